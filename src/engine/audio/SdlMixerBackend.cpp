@@ -1,0 +1,162 @@
+#include "engine/audio/SdlMixerBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/audio/NullAudioBackend.h"
+
+namespace anvil {
+namespace {
+
+constexpr int kSongChannel = 0;
+constexpr int kFirstOneShotChannel = 1;
+constexpr int kLastOneShotChannel = SdlMixerBackend::kOneShotChannels;
+constexpr int kOneShotGroup = 1;
+constexpr int kDeviceChunkSize = 1024;
+
+int MixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// The clip's float samples resampled and reformatted to the device's layout.
+std::vector<uint8_t> ConvertToDevice(const AudioClip& clip, int frequency, uint16_t format, int channels) {
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, clip.sampleRate, format,
+                                                 static_cast<Uint8>(channels), frequency);
+    if (!stream) {
+        throw std::runtime_error("cannot convert sound '" + clip.name + "' for the audio device: " +
+                                 SDL_GetError());
+    }
+    const int inputBytes = static_cast<int>(clip.samples.size() * sizeof(float));
+    std::vector<uint8_t> out;
+    if (SDL_AudioStreamPut(stream, clip.samples.data(), inputBytes) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+        out.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
+        const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
+        out.resize(static_cast<size_t>(std::max(got, 0)));
+    } else {
+        std::string reason = SDL_GetError();
+        SDL_FreeAudioStream(stream);
+        throw std::runtime_error("cannot convert sound '" + clip.name + "' for the audio device: " + reason);
+    }
+    SDL_FreeAudioStream(stream);
+    return out;
+}
+
+}  // namespace
+
+void SdlMixerBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+
+std::unique_ptr<AudioBackend> SdlMixerBackend::Create(Log& log) {
+    try {
+        std::unique_ptr<SdlMixerBackend> backend = Open();
+        if (backend->HasOutput()) return backend;
+        log.Write("Sound is off: the audio driver '" + backend->DriverName() +
+                  "' has no output device (check SDL_AUDIODRIVER).");
+    } catch (const std::exception& error) {
+        log.Write(std::string("Sound is off: ") + error.what());
+    }
+    return std::make_unique<NullAudioBackend>();
+}
+
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        throw std::runtime_error(std::string("SDL could not start its audio system (") + SDL_GetError() + ").");
+    }
+    if (Mix_OpenAudio(kDeviceFrequency, MIX_DEFAULT_FORMAT, 2, kDeviceChunkSize) != 0) {
+        std::string reason = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        throw std::runtime_error("no audio device could be opened (" + reason + ").");
+    }
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    Mix_AllocateChannels(kLastOneShotChannel + 1);
+    Mix_ReserveChannels(kFirstOneShotChannel);  // keeps the song channel out of automatic picks
+    Mix_GroupChannels(kFirstOneShotChannel, kLastOneShotChannel, kOneShotGroup);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return std::unique_ptr<SdlMixerBackend>(
+        new SdlMixerBackend(frequency, format, channels, driver ? driver : "unknown"));
+}
+
+SdlMixerBackend::SdlMixerBackend(int frequency, uint16_t format, int channels, std::string driverName)
+    : frequency_(frequency),
+      format_(format),
+      channels_(channels),
+      driverName_(std::move(driverName)),
+      hasOutput_(driverName_ != "dummy" && driverName_ != "disk") {}
+
+SdlMixerBackend::~SdlMixerBackend() {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    chunks_.clear();  // only once the mixer can no longer read them
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlMixerBackend::PlayOneShot(const AudioClip& clip, float volume) {
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return;
+    const int channel = FreeOrOldestOneShotChannel();
+    Mix_HaltChannel(channel);
+    Mix_Volume(channel, MixerVolume(volume));
+    Mix_PlayChannel(channel, chunk, 0);
+}
+
+void SdlMixerBackend::PlaySong(const AudioClip& clip, float volume) {
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return;
+    Mix_HaltChannel(kSongChannel);
+    Mix_Volume(kSongChannel, MixerVolume(volume));
+    Mix_PlayChannel(kSongChannel, chunk, 0);
+}
+
+int SdlMixerBackend::OneShotsPlaying() const {
+    int playing = 0;
+    for (int channel = kFirstOneShotChannel; channel <= kLastOneShotChannel; ++channel) {
+        playing += Mix_Playing(channel) ? 1 : 0;
+    }
+    return playing;
+}
+
+bool SdlMixerBackend::SongPlaying() const { return Mix_Playing(kSongChannel) != 0; }
+
+int SdlMixerBackend::FreeOrOldestOneShotChannel() const {
+    const int free = Mix_GroupAvailable(kOneShotGroup);
+    if (free >= 0) return free;
+    const int oldest = Mix_GroupOldest(kOneShotGroup);
+    return oldest >= 0 ? oldest : kFirstOneShotChannel;
+}
+
+Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
+    if (clip.samples.empty() || clip.sampleRate <= 0) return nullptr;
+    auto found = chunks_.find(&clip);
+    if (found != chunks_.end()) {
+        if (found->second.source == clip.samples.data() && found->second.sourceCount == clip.samples.size()) {
+            return found->second.chunk.get();
+        }
+        HaltChannelsPlaying(found->second.chunk.get());
+        chunks_.erase(found);
+    }
+    ConvertedClip converted;
+    converted.source = clip.samples.data();
+    converted.sourceCount = clip.samples.size();
+    converted.bytes = ConvertToDevice(clip, frequency_, format_, channels_);
+    if (converted.bytes.empty()) return nullptr;
+    // The chunk borrows the bytes; Mix_FreeChunk leaves them to the vector.
+    converted.chunk.reset(Mix_QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(converted.bytes.size())));
+    if (!converted.chunk) {
+        throw std::runtime_error("cannot hand sound '" + clip.name + "' to the mixer: " + Mix_GetError());
+    }
+    return chunks_.emplace(&clip, std::move(converted)).first->second.chunk.get();
+}
+
+void SdlMixerBackend::HaltChannelsPlaying(const Mix_Chunk* chunk) {
+    for (int channel = kSongChannel; channel <= kLastOneShotChannel; ++channel) {
+        if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk) Mix_HaltChannel(channel);
+    }
+}
+
+}  // namespace anvil

@@ -1,0 +1,72 @@
+#pragma once
+// Sound through SDL2_mixer. Each clip is converted once to the device's format
+// and kept; one-shots share a pool of channels, songs have a channel reserved.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/audio/AudioBackend.h"
+
+struct Mix_Chunk;
+
+namespace anvil {
+
+class SdlMixerBackend : public AudioBackend {
+public:
+    static constexpr int kOneShotChannels = 32;
+    static constexpr int kDeviceFrequency = 44100;
+
+    // Real output when there is a device to play on. Otherwise writes one line
+    // to the log saying sound is off and why, and returns a NullAudioBackend so
+    // the game carries on silently.
+    static std::unique_ptr<AudioBackend> Create(Log& log);
+
+    // Opens the mixer on whichever driver SDL picks, the silent "dummy" one
+    // included. Throws std::runtime_error carrying SDL's reason when it cannot.
+    static std::unique_ptr<SdlMixerBackend> Open();
+
+    ~SdlMixerBackend() override;
+    SdlMixerBackend(const SdlMixerBackend&) = delete;
+    SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
+
+    // When all pool channels are busy the one that started longest ago is cut.
+    void PlayOneShot(const AudioClip& clip, float volume) override;
+    void PlaySong(const AudioClip& clip, float volume) override;
+    // False on SDL's dummy driver, which opens but reaches no speaker.
+    bool HasOutput() const override { return hasOutput_; }
+
+    const std::string& DriverName() const { return driverName_; }
+    int OneShotsPlaying() const;
+    bool SongPlaying() const;
+    size_t ConvertedClips() const { return chunks_.size(); }
+
+private:
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* chunk) const;
+    };
+    struct ConvertedClip {
+        const float* source = nullptr;  // to notice a clip whose samples were replaced
+        size_t sourceCount = 0;
+        std::vector<uint8_t> bytes;
+        std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
+    };
+
+    SdlMixerBackend(int frequency, uint16_t format, int channels, std::string driverName);
+    // Null for an empty clip.
+    Mix_Chunk* ChunkFor(const AudioClip& clip);
+    void HaltChannelsPlaying(const Mix_Chunk* chunk);
+    int FreeOrOldestOneShotChannel() const;
+
+    int frequency_;
+    uint16_t format_;
+    int channels_;
+    std::string driverName_;
+    bool hasOutput_;
+    std::unordered_map<const AudioClip*, ConvertedClip> chunks_;
+};
+
+}  // namespace anvil

@@ -1,0 +1,304 @@
+#include "engine/audio/Synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace anvil::synth {
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+size_t SampleAt(float seconds, int sampleRate) {
+    return static_cast<size_t>(std::max(0.0f, seconds) * static_cast<float>(sampleRate) + 0.5f);
+}
+
+size_t SampleCount(float seconds, int sampleRate) { return SampleAt(seconds, sampleRate); }
+
+// Makes room for `count` samples from `start` and returns a pointer to the first.
+float* Reserve(std::vector<float>& out, size_t start, size_t count) {
+    if (out.size() < start + count) out.resize(start + count, 0.0f);
+    return out.data() + start;
+}
+
+// Softens the jump of a square or saw within one sample of the discontinuity.
+double PolyBlep(double phase, double step) {
+    if (step <= 0.0) return 0.0;
+    if (phase < step) {
+        const double t = phase / step;
+        return t + t - t * t - 1.0;
+    }
+    if (phase > 1.0 - step) {
+        const double t = (phase - 1.0) / step;
+        return t * t + t + t + 1.0;
+    }
+    return 0.0;
+}
+
+// Per-sample factor that takes a value from `from` to `to` in `samples` steps.
+double GlideFactor(float from, float to, size_t samples) {
+    if (from <= 0.0f || to <= 0.0f || samples == 0) return 1.0;
+    return std::pow(static_cast<double>(to) / from, 1.0 / static_cast<double>(samples));
+}
+
+float Length(const Adsr& envelope, float held) { return held + envelope.release; }
+
+void CheckRate(int sampleRate) {
+    if (sampleRate <= 0) throw std::invalid_argument("synth: sample rate must be positive");
+}
+
+}  // namespace
+
+float NoteHz(float midiNote) { return 440.0f * std::exp2((midiNote - 69.0f) / 12.0f); }
+
+Noise::Noise(uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
+
+float Noise::Next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return static_cast<float>(state_ >> 8) * (2.0f / 16777216.0f) - 1.0f;
+}
+
+float Noise::Uniform(float low, float high) { return low + (high - low) * (Next() * 0.5f + 0.5f); }
+
+int Noise::Below(int count) {
+    if (count <= 1) return 0;
+    Next();
+    return static_cast<int>((state_ >> 8) % static_cast<uint32_t>(count));
+}
+
+float WaveAt(Wave wave, double phase, double phaseStep) {
+    phase -= std::floor(phase);
+    switch (wave) {
+        case Wave::Sine:
+            return static_cast<float>(std::sin(kTwoPi * phase));
+        case Wave::Triangle:
+            return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
+        case Wave::Square: {
+            double value = phase < 0.5 ? 1.0 : -1.0;
+            value += PolyBlep(phase, phaseStep);
+            double shifted = phase + 0.5;
+            shifted -= std::floor(shifted);
+            value -= PolyBlep(shifted, phaseStep);
+            return static_cast<float>(value);
+        }
+        case Wave::Saw:
+            return static_cast<float>(2.0 * phase - 1.0 - PolyBlep(phase, phaseStep));
+    }
+    return 0.0f;
+}
+
+float Adsr::At(float seconds, float held) const {
+    auto beforeRelease = [this](float t) {
+        if (t < 0.0f) return 0.0f;
+        if (t < attack) return t / attack;
+        const float sinceAttack = t - attack;
+        return decay > 0.0f ? sustain + (1.0f - sustain) * std::exp(-sinceAttack / decay) : sustain;
+    };
+    if (seconds < held) return beforeRelease(seconds);
+    if (release <= 0.0f) return 0.0f;
+    const float fall = 1.0f - (seconds - held) / release;
+    return fall > 0.0f ? beforeRelease(held) * fall : 0.0f;
+}
+
+Adsr Strike(float timeConstant, float release) { return Adsr{0.001f, timeConstant, 0.0f, release}; }
+
+Filter::Filter(FilterMode mode, float cutoffHz, float resonance, int sampleRate)
+    : mode_(mode), resonance_(std::max(resonance, 0.05f)), sampleRate_(sampleRate) {
+    CheckRate(sampleRate);
+    SetCutoff(cutoffHz);
+}
+
+void Filter::SetCutoff(float cutoffHz) {
+    const float nyquistSafe = 0.49f * static_cast<float>(sampleRate_);
+    const float cutoff = std::clamp(cutoffHz, 5.0f, nyquistSafe);
+    const float g = std::tan(std::numbers::pi_v<float> * cutoff / static_cast<float>(sampleRate_));
+    k_ = 1.0f / resonance_;
+    a1_ = 1.0f / (1.0f + g * (g + k_));
+    a2_ = g * a1_;
+    a3_ = g * a2_;
+}
+
+float Filter::Process(float input) {
+    const float v3 = input - state2_;
+    const float v1 = a1_ * state1_ + a2_ * v3;
+    const float v2 = state2_ + a2_ * state1_ + a3_ * v3;
+    state1_ = 2.0f * v1 - state1_;
+    state2_ = 2.0f * v2 - state2_;
+    switch (mode_) {
+        case FilterMode::LowPass: return v2;
+        case FilterMode::BandPass: return v1;
+        case FilterMode::HighPass: return input - k_ * v1 - v2;
+    }
+    return v2;
+}
+
+void AddTone(std::vector<float>& out, int sampleRate, float startSeconds, const Tone& tone) {
+    CheckRate(sampleRate);
+    const float rate = static_cast<float>(sampleRate);
+    const size_t count = SampleCount(Length(tone.envelope, tone.held), sampleRate);
+    float* dest = Reserve(out, SampleAt(startSeconds, sampleRate), count);
+    const double glide = tone.endHz > 0.0f ? GlideFactor(tone.hz, tone.endHz, SampleCount(tone.held, sampleRate)) : 1.0;
+    const double detune = std::exp2(tone.detuneCents / 1200.0);
+    const bool filtered = tone.lowPassHz > 0.0f;
+    Filter lowPass(FilterMode::LowPass, filtered ? tone.lowPassHz : 1000.0f, 0.707f, sampleRate);
+    double hz = tone.hz;
+    double phase = 0.0, detunedPhase = 0.25;
+    const float heldSamples = tone.held * rate;
+    for (size_t i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / rate;
+        double bent = hz;
+        if (tone.vibratoSemitones != 0.0f) {
+            const double wobble = std::sin(kTwoPi * tone.vibratoHz * t) * tone.vibratoSemitones / 12.0;
+            bent *= std::exp2(wobble);
+        }
+        const double step = bent / rate;
+        float value = WaveAt(tone.wave, phase, step);
+        if (tone.detuneCents != 0.0f) {
+            value = 0.5f * (value + WaveAt(tone.wave, detunedPhase, step * detune));
+            detunedPhase += step * detune;
+            if (detunedPhase >= 1.0) detunedPhase -= 1.0;
+        }
+        phase += step;
+        if (phase >= 1.0) phase -= 1.0;
+        if (static_cast<float>(i) < heldSamples) hz *= glide;
+        if (filtered) value = lowPass.Process(value);
+        dest[i] += tone.amplitude * tone.envelope.At(t, tone.held) * value;
+    }
+}
+
+void AddStruck(std::vector<float>& out, int sampleRate, float startSeconds, float hz,
+               std::span<const Partial> partials, float amplitude, float lengthSeconds) {
+    CheckRate(sampleRate);
+    const float rate = static_cast<float>(sampleRate);
+    const size_t count = SampleCount(lengthSeconds, sampleRate);
+    float* dest = Reserve(out, SampleAt(startSeconds, sampleRate), count);
+    const float nyquist = 0.45f * rate;
+    for (const Partial& partial : partials) {
+        const double partialHz = static_cast<double>(hz) * partial.ratio;
+        if (partialHz >= nyquist || partial.decaySeconds <= 0.0f) continue;
+        // Rotating phasor: one multiply per sample in place of a sine call.
+        const double turn = kTwoPi * partialHz / rate;
+        const double cosTurn = std::cos(turn), sinTurn = std::sin(turn);
+        const double fall = std::exp(-1.0 / (static_cast<double>(partial.decaySeconds) * rate));
+        double re = 1.0, im = 0.0, level = static_cast<double>(amplitude) * partial.amplitude;
+        for (size_t i = 0; i < count; ++i) {
+            dest[i] += static_cast<float>(level * im);
+            const double nextRe = re * cosTurn - im * sinTurn;
+            im = re * sinTurn + im * cosTurn;
+            re = nextRe;
+            level *= fall;
+        }
+    }
+}
+
+void AddNoise(std::vector<float>& out, int sampleRate, float startSeconds, const NoiseBurst& burst, Noise& noise) {
+    CheckRate(sampleRate);
+    const float rate = static_cast<float>(sampleRate);
+    const size_t count = SampleCount(Length(burst.envelope, burst.held), sampleRate);
+    float* dest = Reserve(out, SampleAt(startSeconds, sampleRate), count);
+    Filter filter(burst.mode, burst.fromHz, burst.resonance, sampleRate);
+    const double sweep = GlideFactor(burst.fromHz, burst.toHz, count);
+    double cutoff = burst.fromHz;
+    for (size_t i = 0; i < count; ++i) {
+        if (sweep != 1.0 && i % 8 == 0) filter.SetCutoff(static_cast<float>(cutoff));
+        cutoff *= sweep;
+        const float t = static_cast<float>(i) / rate;
+        dest[i] += burst.amplitude * burst.envelope.At(t, burst.held) * filter.Process(noise.Next());
+    }
+}
+
+void AddPulses(std::vector<float>& out, int sampleRate, float startSeconds, const PulseTrain& train, Noise& noise) {
+    CheckRate(sampleRate);
+    const float rate = static_cast<float>(sampleRate);
+    const size_t count = SampleCount(Length(train.envelope, train.held), sampleRate);
+    float* dest = Reserve(out, SampleAt(startSeconds, sampleRate), count);
+    Filter ring(FilterMode::BandPass, train.toneHz, train.resonance, sampleRate);
+    const double glide = GlideFactor(train.fromHz, train.toHz, count);
+    double pulseHz = train.fromHz;
+    double untilPulse = 0.0;
+    // A narrow band-pass loses level as its resonance grows; give it back.
+    const float makeUp = std::sqrt(train.resonance);
+    for (size_t i = 0; i < count; ++i) {
+        float kick = 0.0f;
+        if (untilPulse <= 0.0) {
+            kick = 1.0f + train.jitter * noise.Next();
+            untilPulse += rate / pulseHz * (1.0 + train.jitter * 0.8 * noise.Next());
+        }
+        untilPulse -= 1.0;
+        pulseHz *= glide;
+        const float t = static_cast<float>(i) / rate;
+        dest[i] += train.amplitude * makeUp * train.envelope.At(t, train.held) * ring.Process(kick);
+    }
+}
+
+void MixInto(std::vector<float>& out, std::span<const float> sound, float startSeconds, int sampleRate, float gain) {
+    CheckRate(sampleRate);
+    float* dest = Reserve(out, SampleAt(startSeconds, sampleRate), sound.size());
+    for (size_t i = 0; i < sound.size(); ++i) dest[i] += gain * sound[i];
+}
+
+void AddEcho(std::vector<float>& samples, int sampleRate, float delaySeconds, float feedback) {
+    CheckRate(sampleRate);
+    const size_t delay = std::max<size_t>(1, SampleCount(delaySeconds, sampleRate));
+    feedback = std::clamp(feedback, 0.0f, 0.95f);
+    if (feedback <= 0.0f) return;
+    // Enough repeats to fall below about -60 dB.
+    const size_t repeats = static_cast<size_t>(std::ceil(std::log(0.001f) / std::log(feedback)));
+    samples.resize(samples.size() + delay * repeats, 0.0f);
+    for (size_t i = delay; i < samples.size(); ++i) samples[i] += feedback * samples[i - delay];
+}
+
+void Saturate(std::vector<float>& samples, float drive) {
+    if (drive <= 0.0f) return;
+    const float scale = 1.0f / std::tanh(drive);
+    for (float& s : samples) s = std::tanh(s * drive) * scale;
+}
+
+void RemoveDc(std::vector<float>& samples, int sampleRate) {
+    CheckRate(sampleRate);
+    const float pole = 1.0f - static_cast<float>(kTwoPi) * 10.0f / static_cast<float>(sampleRate);
+    float previousIn = 0.0f, previousOut = 0.0f;
+    for (float& s : samples) {
+        const float outValue = s - previousIn + pole * previousOut;
+        previousIn = s;
+        previousOut = outValue;
+        s = outValue;
+    }
+}
+
+float Peak(std::span<const float> samples) {
+    float peak = 0.0f;
+    for (float s : samples) peak = std::max(peak, std::fabs(s));
+    return peak;
+}
+
+void Normalise(std::vector<float>& samples, float peak) {
+    const float current = Peak(samples);
+    if (current <= 0.0f) return;
+    const float scale = peak / current;
+    for (float& s : samples) s *= scale;
+}
+
+void FadeEdges(std::vector<float>& samples, int sampleRate, float fadeInSeconds, float fadeOutSeconds) {
+    CheckRate(sampleRate);
+    const size_t n = samples.size();
+    if (n == 0) return;
+    const size_t fadeIn = std::min(n, std::max<size_t>(1, SampleCount(fadeInSeconds, sampleRate)));
+    const size_t fadeOut = std::min(n, std::max<size_t>(1, SampleCount(fadeOutSeconds, sampleRate)));
+    for (size_t i = 0; i < fadeIn; ++i) samples[i] *= static_cast<float>(i) / static_cast<float>(fadeIn);
+    for (size_t i = 0; i < fadeOut; ++i) samples[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(fadeOut);
+}
+
+AudioClip MakeClip(std::string name, int sampleRate, std::vector<float> samples, Finish finish) {
+    CheckRate(sampleRate);
+    if (samples.empty()) throw std::invalid_argument("synth: sound '" + name + "' came out empty");
+    RemoveDc(samples, sampleRate);
+    Normalise(samples, finish.peak);
+    FadeEdges(samples, sampleRate, finish.fadeInSeconds, finish.fadeOutSeconds);
+    return AudioClip{std::move(name), sampleRate, std::move(samples)};
+}
+
+}  // namespace anvil::synth

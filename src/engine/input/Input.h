@@ -1,0 +1,57 @@
+#pragma once
+// The pointer and the keyboard as the frame sees them. The window or the
+// scenario driver feeds events; the scene reads the state during the frame.
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace anvil {
+
+struct PointerEvent {
+    enum class Kind { Press, Move, Release, Wheel } kind;
+    Vec2 canvas;          // position on the 720 x 1280 canvas
+    float wheel = 0;      // wheel steps, positive away from the user
+};
+
+struct Input {
+    // Fed between frames.
+    std::vector<PointerEvent> pendingPointer;
+    std::vector<std::pair<std::string, bool>> pendingKeys;  // key name, down
+
+    // State during the frame.
+    Vec2 pointer{};        // current canvas position
+    bool pointerHeld = false;
+    std::vector<PointerEvent> pointerThisFrame;
+    std::unordered_set<std::string> keysHeld;
+    std::unordered_set<std::string> keysPressed;   // went down this frame
+    std::unordered_set<std::string> keysReleased;  // went up this frame
+
+    bool KeyDown(const std::string& key) const { return keysPressed.count(key) > 0; }
+    bool KeyHeld(const std::string& key) const { return keysHeld.count(key) > 0; }
+    bool KeyReleased(const std::string& key) const { return keysReleased.count(key) > 0; }
+
+    // Moves pending events into this frame's state.
+    void BeginFrame() {
+        pointerThisFrame.clear();
+        keysPressed.clear();
+        keysReleased.clear();
+        pointerThisFrame.swap(pendingPointer);
+        for (auto& e : pointerThisFrame) {
+            if (e.kind != PointerEvent::Kind::Wheel) pointer = e.canvas;
+            if (e.kind == PointerEvent::Kind::Press) pointerHeld = true;
+            if (e.kind == PointerEvent::Kind::Release) pointerHeld = false;
+        }
+        for (auto& [key, down] : pendingKeys) {
+            if (down) {
+                if (keysHeld.insert(key).second) keysPressed.insert(key);
+            } else if (keysHeld.erase(key)) {
+                keysReleased.insert(key);
+            }
+        }
+        pendingKeys.clear();
+    }
+};
+
+}  // namespace anvil

@@ -1,0 +1,211 @@
+#include "engine/render/WorldPass.h"
+
+#include <algorithm>
+
+#include "engine/render/SdlColor.h"
+
+namespace anvil {
+
+namespace {
+
+// How far past the viewport's sides, in viewport half-sizes, triangles may
+// reach before they are cut.
+constexpr float kGuardBand = 2.0f;
+
+float Determinant3(const Mat4& m) {
+    return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+           m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+           m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
+Color Add(Color a, Color b, float s) { return {a.r + b.r * s, a.g + b.g * s, a.b + b.b * s, a.a}; }
+
+// Signed distance-like value; the plane keeps points where it is >= 0.
+using PlaneTest = float (*)(const ClipPoint&);
+constexpr PlaneTest kPlanes[] = {
+    [](const ClipPoint& p) { return p.z; },      // near
+    [](const ClipPoint& p) { return p.w - p.z; },  // far
+    [](const ClipPoint& p) { return kGuardBand * p.w - p.x; },
+    [](const ClipPoint& p) { return kGuardBand * p.w + p.x; },
+    [](const ClipPoint& p) { return kGuardBand * p.w - p.y; },
+    [](const ClipPoint& p) { return kGuardBand * p.w + p.y; },
+};
+
+ClipPoint Mix(const ClipPoint& a, const ClipPoint& b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+}
+
+}  // namespace
+
+WorldProjection::WorldProjection(const CameraView& camera, ViewportPixels viewport)
+    : camera_(camera), viewport_(viewport) {
+    float aspect = viewport.h > 0 ? viewport.w / viewport.h : kCanvasWidth / kCanvasHeight;
+    projection_ = camera.orthographic
+                      ? Mat4::Orthographic(camera.orthoSize, aspect, camera.nearPlane, camera.farPlane)
+                      : Mat4::Perspective(camera.verticalFov, aspect, camera.nearPlane, camera.farPlane);
+}
+
+ClipPoint WorldProjection::ViewToClip(Vec3 v) const {
+    const Mat4& p = projection_;
+    return {p.at(0, 0) * v.x + p.at(0, 1) * v.y + p.at(0, 2) * v.z + p.at(0, 3),
+            p.at(1, 0) * v.x + p.at(1, 1) * v.y + p.at(1, 2) * v.z + p.at(1, 3),
+            p.at(2, 0) * v.x + p.at(2, 1) * v.y + p.at(2, 2) * v.z + p.at(2, 3),
+            p.at(3, 0) * v.x + p.at(3, 1) * v.y + p.at(3, 2) * v.z + p.at(3, 3)};
+}
+
+Vec2 WorldProjection::ClipToScreen(ClipPoint c) const {
+    float nx = c.x / c.w, ny = c.y / c.w;
+    return {viewport_.x + (nx * 0.5f + 0.5f) * viewport_.w, viewport_.y + (0.5f - ny * 0.5f) * viewport_.h};
+}
+
+float WorldProjection::PixelsPerUnitAt(float depth) const {
+    float perUnit = projection_.at(1, 1) * viewport_.h * 0.5f;
+    if (camera_.orthographic) return perUnit;
+    return depth > 0 ? perUnit / depth : 0;
+}
+
+std::optional<ProjectedPoint> WorldProjection::ProjectWorld(Vec3 world) const {
+    Vec3 v = camera_.view.TransformPoint(world);
+    if (v.z < camera_.nearPlane || v.z > camera_.farPlane) return std::nullopt;
+    return ProjectedPoint{ClipToScreen(ViewToClip(v)), v.z, PixelsPerUnitAt(v.z)};
+}
+
+ViewLighting LightingInView(const LightingDraw& light, const Mat4& view) {
+    ViewLighting out;
+    out.towardDirectional = Normalized(-view.TransformVector(light.directionalDir));
+    out.directional = light.directional;
+    out.ambient = light.ambient;
+    out.pointPosition = view.TransformPoint(light.pointPosition);
+    out.pointColor = light.pointColor;
+    out.pointIntensity = light.pointIntensity;
+    out.pointRange = light.pointRange;
+    return out;
+}
+
+Color ShadeFace(Color base, Vec3 normal, Vec3 point, const ViewLighting& light) {
+    Color sum = light.ambient;
+    sum = Add(sum, light.directional, std::max(0.0f, Dot(normal, light.towardDirectional)));
+    if (light.pointIntensity > 0 && light.pointRange > 0) {
+        Vec3 toLight = light.pointPosition - point;
+        float distance = Length(toLight);
+        if (distance < light.pointRange) {
+            float falloff = 1.0f - distance / light.pointRange;
+            float facing = distance > 1e-6f ? std::max(0.0f, Dot(normal, toLight / distance)) : 1.0f;
+            sum = Add(sum, light.pointColor, light.pointIntensity * falloff * falloff * facing);
+        }
+    }
+    return {base.r * sum.r, base.g * sum.g, base.b * sum.b, base.a};
+}
+
+void ClipToViewVolume(ClipPoint* points, int& count) {
+    ClipPoint buffer[kMaxClippedPoints];
+    for (PlaneTest test : kPlanes) {
+        if (count < 3) break;
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            const ClipPoint& p = points[i];
+            const ClipPoint& q = points[(i + 1) % count];
+            float dp = test(p), dq = test(q);
+            if (dp >= 0 && kept < kMaxClippedPoints) buffer[kept++] = p;
+            if (((dp >= 0) != (dq >= 0)) && kept < kMaxClippedPoints) buffer[kept++] = Mix(p, q, dp / (dp - dq));
+        }
+        std::copy(buffer, buffer + kept, points);
+        count = kept;
+    }
+    if (count < 3) count = 0;
+}
+
+WorldPass::WorldPass(int roundSegments) : meshes_(BuildShapeMeshes(roundSegments)) {}
+
+void WorldPass::Build(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices) {
+    vertices.clear();
+    staged_.clear();
+    runs_.clear();
+    if (projection.Viewport().w <= 0 || projection.Viewport().h <= 0) return;
+    ViewLighting light = LightingInView(list.light, list.camera.view);
+    for (const SolidDraw& solid : list.solids) AddSolid(solid, projection, light);
+
+    std::sort(runs_.begin(), runs_.end(), [](const SortedRun& a, const SortedRun& b) {
+        if (a.farthest != b.farthest) return a.farthest > b.farthest;
+        return a.centre > b.centre;
+    });
+    for (const SortedRun& run : runs_)
+        vertices.insert(vertices.end(), staged_.begin() + run.first, staged_.begin() + run.first + run.count);
+    AddParticles(list, projection, vertices);
+}
+
+void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light) {
+    const CameraView& camera = projection.Camera();
+    Mat4 modelView = camera.view * solid.world;
+    float det = Determinant3(modelView);
+    if (std::fabs(det) < 1e-12f || solid.color.a <= 0) return;
+    // A mirroring transform turns the winding inside out.
+    float windingSign = det > 0 ? 1.0f : -1.0f;
+
+    const Mesh& mesh = meshes_[static_cast<size_t>(solid.shape)];
+    viewPositions_.resize(mesh.positions.size());
+    for (size_t i = 0; i < mesh.positions.size(); ++i) viewPositions_[i] = modelView.TransformPoint(mesh.positions[i]);
+
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        Vec3 a = viewPositions_[static_cast<size_t>(mesh.indices[t])];
+        Vec3 b = viewPositions_[static_cast<size_t>(mesh.indices[t + 1])];
+        Vec3 c = viewPositions_[static_cast<size_t>(mesh.indices[t + 2])];
+        Vec3 normal = Cross(b - a, c - a) * windingSign;
+        float length = Length(normal);
+        if (length <= 0) continue;
+        normal = normal / length;
+        bool facesCamera = camera.orthographic ? normal.z < 0 : Dot(normal, a) < 0;
+        if (!facesCamera) continue;
+        float farthest = std::max({a.z, b.z, c.z});
+        float nearest = std::min({a.z, b.z, c.z});
+        if (farthest < camera.nearPlane || nearest > camera.farPlane) continue;
+
+        ClipPoint polygon[kMaxClippedPoints] = {projection.ViewToClip(a), projection.ViewToClip(b),
+                                                projection.ViewToClip(c)};
+        int count = 3;
+        ClipToViewVolume(polygon, count);
+        if (count == 0) continue;
+
+        Vec3 centre = (a + b + c) / 3.0f;
+        SDL_Color color = ToSdlColor(ShadeFace(solid.color, normal, centre, light));
+        SDL_Vertex screen[kMaxClippedPoints];
+        for (int i = 0; i < count; ++i) {
+            Vec2 s = projection.ClipToScreen(polygon[i]);
+            screen[i] = SDL_Vertex{{s.x, s.y}, color, {0, 0}};
+        }
+        unsigned first = static_cast<unsigned>(staged_.size());
+        for (int i = 1; i + 1 < count; ++i) staged_.insert(staged_.end(), {screen[0], screen[i], screen[i + 1]});
+        runs_.push_back({farthest, centre.z, first, static_cast<unsigned>(staged_.size()) - first});
+    }
+}
+
+void WorldPass::AddParticles(const DrawList& list, const WorldProjection& projection,
+                             std::vector<SDL_Vertex>& vertices) {
+    particleOrder_.clear();
+    const CameraView& camera = projection.Camera();
+    for (unsigned i = 0; i < list.particles.size(); ++i) {
+        const ParticleDraw& particle = list.particles[i];
+        if (particle.size <= 0 || particle.color.a <= 0) continue;
+        float depth = camera.view.TransformPoint(particle.position).z;
+        if (depth < camera.nearPlane || depth > camera.farPlane) continue;
+        particleOrder_.push_back({depth, i});
+    }
+    std::sort(particleOrder_.begin(), particleOrder_.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    ViewportPixels vp = projection.Viewport();
+    for (const auto& [depth, index] : particleOrder_) {
+        const ParticleDraw& particle = list.particles[index];
+        std::optional<ProjectedPoint> p = projection.ProjectWorld(particle.position);
+        if (!p) continue;
+        float half = std::max(0.5f, particle.size * 0.5f * p->pixelsPerUnit);
+        float x0 = p->screen.x - half, x1 = p->screen.x + half;
+        float y0 = p->screen.y - half, y1 = p->screen.y + half;
+        if (x1 < vp.x || y1 < vp.y || x0 > vp.x + vp.w || y0 > vp.y + vp.h) continue;
+        SDL_Color color = ToSdlColor(particle.color);
+        SDL_Vertex tl{{x0, y0}, color, {0, 0}}, tr{{x1, y0}, color, {0, 0}};
+        SDL_Vertex br{{x1, y1}, color, {0, 0}}, bl{{x0, y1}, color, {0, 0}};
+        vertices.insert(vertices.end(), {tl, tr, br, tl, br, bl});
+    }
+}
+
+}  // namespace anvil

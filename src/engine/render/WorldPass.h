@@ -1,0 +1,90 @@
+#pragma once
+// The 3D part of a frame: solids become flat-shaded, clipped, painter-sorted
+// screen triangles; particles become camera-facing squares drawn after them.
+#include <SDL2/SDL_render.h>
+
+#include <optional>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Shapes.h"
+
+namespace anvil {
+
+// Output pixels the 3D view covers; its aspect is the camera's.
+struct ViewportPixels {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+struct ProjectedPoint {
+    Vec2 screen;          // output pixels
+    float depth = 0;      // view-space z
+    float pixelsPerUnit;  // how many pixels one world unit spans at that depth
+};
+
+struct ClipPoint {
+    float x = 0, y = 0, z = 0, w = 0;
+};
+
+class WorldProjection {
+public:
+    WorldProjection(const CameraView& camera, ViewportPixels viewport);
+
+    ClipPoint ViewToClip(Vec3 view) const;
+    Vec2 ClipToScreen(ClipPoint clip) const;
+    float PixelsPerUnitAt(float depth) const;
+    // Nothing when the point lies outside the near..far range.
+    std::optional<ProjectedPoint> ProjectWorld(Vec3 world) const;
+
+    const CameraView& Camera() const { return camera_; }
+    ViewportPixels Viewport() const { return viewport_; }
+
+private:
+    CameraView camera_;
+    ViewportPixels viewport_;
+    Mat4 projection_;
+};
+
+// Lighting moved into view space once per frame.
+struct ViewLighting {
+    Vec3 towardDirectional;  // unit vector pointing at the directional light
+    Color directional, ambient;
+    Vec3 pointPosition;
+    Color pointColor;
+    float pointIntensity = 0, pointRange = 0;
+};
+ViewLighting LightingInView(const LightingDraw& light, const Mat4& view);
+// Flat shade of a face with unit normal `normal` through `point` (view space).
+Color ShadeFace(Color base, Vec3 normal, Vec3 point, const ViewLighting& light);
+
+// Keeps the part of a polygon inside the view volume (near and far planes, and
+// a guard band around the sides so screen coordinates stay small). `count` is
+// updated; the array must hold `kMaxClippedPoints`.
+inline constexpr int kMaxClippedPoints = 12;
+void ClipToViewVolume(ClipPoint* points, int& count);
+
+class WorldPass {
+public:
+    explicit WorldPass(int roundSegments = 20);
+
+    // Replaces `vertices` with triangles in draw order: solids far to near,
+    // then particles far to near.
+    void Build(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices);
+
+private:
+    struct SortedRun {
+        float farthest, centre;  // view depths used for ordering
+        unsigned first, count;   // range in staged_
+    };
+    void AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light);
+    void AddParticles(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices);
+
+    ShapeMeshes meshes_;
+    std::vector<Vec3> viewPositions_;
+    std::vector<SDL_Vertex> staged_;
+    std::vector<SortedRun> runs_;
+    std::vector<std::pair<float, unsigned>> particleOrder_;
+};
+
+}  // namespace anvil

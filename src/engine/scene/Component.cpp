@@ -1,0 +1,68 @@
+#include "engine/scene/Component.h"
+
+#include "engine/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace anvil {
+
+Scene& Component::GetScene() const { return object_->GetScene(); }
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && object_ && object_->ActiveInHierarchy() && !removed_;
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (object_) GetScene().OnComponentEnabledChanged(*this);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!IsActiveAndEnabled()) {
+        GetScene().GetLog().Write(std::string("Routine not started: ") + std::string(TypeName()) + " on " +
+                                  object_->Path() + " is inactive");
+        return {};
+    }
+    return GetScene().Routines().Start(std::move(routine), this);
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+    GetScene().Routines().Stop(handle);
+    handle = {};
+}
+
+void Component::StopAllRoutines() { GetScene().Routines().StopOwner(this); }
+
+bool Component::IsRunning(RoutineHandle handle) const { return GetScene().Routines().IsRunning(handle); }
+
+namespace {
+class OpFinder : public Describer {
+public:
+    explicit OpFinder(std::string_view name) : name_(name) {}
+    void OnField(std::string_view, FieldAccess) override {}
+    void OnOp(std::string_view name, Operation op) override {
+        if (name == name_) found = std::move(op);
+    }
+    Operation found;
+
+private:
+    std::string_view name_;
+};
+}  // namespace
+
+void Component::InvokeRepeating(std::string_view name, float firstDelay, float period) {
+    OpFinder finder(name);
+    Describe(finder);
+    if (!finder.found) {
+        GetScene().GetLog().Write(std::string("Repeating call not found: ") + std::string(TypeName()) + "." +
+                                  std::string(name));
+        return;
+    }
+    GetScene().Routines().Repeat([op = std::move(finder.found)] { op(0); }, firstDelay, period, this,
+                                 std::string(name));
+}
+
+void Component::CancelInvoke() { GetScene().Routines().CancelRepeatingOwner(this); }
+
+}  // namespace anvil

@@ -1,0 +1,152 @@
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/scene/Scene.h"
+
+namespace anvil {
+
+GameObject::GameObject(Scene& scene, std::string name, uint64_t id) : scene_(&scene), name_(std::move(name)), id_(id) {}
+
+GameObject::~GameObject() {
+    children_.clear();
+    components_.clear();
+    scene_->Forget(*this);
+}
+
+std::string GameObject::Path() const {
+    return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+    const GameObject* at = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (auto& c : at->children_)
+            if (c->name_ == part) {
+                next = c.get();
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(at);
+}
+
+int GameObject::SiblingIndex() const {
+    if (!parent_) {
+        auto& roots = scene_->Roots();
+        for (size_t i = 0; i < roots.size(); ++i)
+            if (roots[i].get() == this) return static_cast<int>(i);
+        return 0;
+    }
+    for (size_t i = 0; i < parent_->children_.size(); ++i)
+        if (parent_->children_[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& list = parent_->children_;
+    auto it = std::find_if(list.begin(), list.end(), [this](auto& c) { return c.get() == this; });
+    if (it == list.end()) return;
+    std::unique_ptr<GameObject> self = std::move(*it);
+    list.erase(it);
+    size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
+}
+
+void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
+    if (newParent == parent_) return;
+    Vec3 worldPos = Position();
+    Quat worldRot = Rotation();
+    Vec3 worldScale = LossyScale();
+
+    // Take ownership out of the old place.
+    std::unique_ptr<GameObject> self;
+    auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
+        auto it = std::find_if(list.begin(), list.end(), [this](auto& c) { return c.get() == this; });
+        if (it != list.end()) {
+            self = std::move(*it);
+            list.erase(it);
+        }
+    };
+    take(parent_ ? parent_->children_ : scene_->roots_);
+    if (!self) return;
+
+    parent_ = newParent;
+    (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
+
+    if (keepWorldPosition) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3{1, 1, 1};
+        auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
+        localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                       safeDiv(worldScale.z, parentScale.z)};
+    }
+    if (!isTemplate_) UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (isTemplate_) return;
+    UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+    bool now = parentActive && activeSelf_ && !isTemplate_;
+    if (now == activeInHierarchy_) {
+        // Children may still differ after a re-parent.
+        for (auto& c : children_) c->UpdateActiveInHierarchy(now);
+        return;
+    }
+    activeInHierarchy_ = now;
+    if (now) scene_->OnActivated(*this);
+    else scene_->OnDeactivated(*this);
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(now);
+}
+
+Mat4 GameObject::WorldMatrix() const {
+    Mat4 local = LocalMatrix();
+    return parent_ ? parent_->WorldMatrix() * local : local;
+}
+
+Vec3 GameObject::Position() const {
+    return parent_ ? parent_->WorldMatrix().TransformPoint(localPosition_) : localPosition_;
+}
+
+void GameObject::SetPosition(Vec3 world) {
+    localPosition_ = parent_ ? parent_->WorldMatrix().AffineInverse().TransformPoint(world) : world;
+}
+
+Quat GameObject::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
+
+void GameObject::SetRotation(Quat world) {
+    localRotation_ = parent_ ? parent_->Rotation().Inverse() * world : world;
+}
+
+Vec3 GameObject::LossyScale() const {
+    return parent_ ? Scale(parent_->LossyScale(), localScale_) : localScale_;
+}
+
+void GameObject::LookAt(Vec3 worldPoint, Vec3 up) {
+    Vec3 dir = worldPoint - Position();
+    if (Length(dir) < 1e-6f) return;
+    SetRotation(Quat::LookRotation(dir, up));
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    component->object_ = this;
+    Component& ref = *component;
+    components_.push_back(std::move(component));
+    scene_->OnAttached(ref);
+}
+
+}  // namespace anvil

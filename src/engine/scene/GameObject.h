@@ -1,0 +1,114 @@
+#pragma once
+// A node of the scene: a name, a parent, ordered children, an active flag,
+// a transform and components. The scene owns every object; parents own their
+// children.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/scene/Component.h"
+
+namespace anvil {
+
+class Scene;
+
+class GameObject {
+public:
+    GameObject(Scene& scene, std::string name, uint64_t id);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    uint64_t Id() const { return id_; }
+    Scene& GetScene() const { return *scene_; }
+    std::string Path() const;  // "Root/Panel/Row"
+
+    // Hierarchy.
+    GameObject* Parent() const { return parent_; }
+    const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
+    size_t ChildCount() const { return children_.size(); }
+    GameObject& Child(size_t index) const { return *children_.at(index); }
+    GameObject* FindChild(std::string_view path) const;  // "A/B"
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(INT32_MAX); }
+    // Moves under a new parent (nullptr: the scene root).
+    void SetParent(GameObject* newParent, bool keepWorldPosition = true);
+    bool IsTemplate() const { return isTemplate_; }
+
+    // Activity.
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    // Transform. Rotations read and written as Euler degrees about x, y, z.
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q) { localRotation_ = q; }
+    Vec3 LocalEuler() const { return localRotation_.ToEuler(); }
+    void SetLocalEuler(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+    Mat4 LocalMatrix() const { return Mat4::TRS(localPosition_, localRotation_, localScale_); }
+    Mat4 WorldMatrix() const;
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    Quat Rotation() const;
+    void SetRotation(Quat world);
+    Vec3 Euler() const { return Rotation().ToEuler(); }
+    void SetEuler(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+    Vec3 LossyScale() const;
+    Vec3 Forward() const { return Rotation() * Vec3{0, 0, 1}; }
+    void LookAt(Vec3 worldPoint, Vec3 up = {0, 1, 0});
+
+    // Components.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed_) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (!activeInHierarchy_ && !isTemplate_) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& child : children_)
+            if (auto* t = child->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+private:
+    friend class Scene;
+    void Attach(std::unique_ptr<Component> component);
+    void UpdateActiveInHierarchy(bool parentActive);
+
+    Scene* scene_;
+    std::string name_;
+    uint64_t id_;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool isTemplate_ = false;
+    bool removalQueued_ = false;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace anvil

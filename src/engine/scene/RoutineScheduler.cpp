@@ -1,0 +1,213 @@
+#include "engine/scene/RoutineScheduler.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "engine/Log.h"
+
+namespace anvil {
+
+namespace {
+// Free lists of coroutine frames, bucketed by size in 64-byte steps.
+constexpr std::size_t kBucket = 64;
+constexpr std::size_t kBuckets = 32;
+struct FrameNode {
+    FrameNode* next;
+};
+FrameNode* g_freeFrames[kBuckets] = {};
+
+// Scheduled times are compared with a little slack so that 30 frames of 1/60 s
+// meet a 0.5 s wait on the 30th frame, not the 31st.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    std::size_t bucket = (size + kBucket - 1) / kBucket;
+    if (bucket < kBuckets && g_freeFrames[bucket]) {
+        FrameNode* node = g_freeFrames[bucket];
+        g_freeFrames[bucket] = node->next;
+        return node;
+    }
+    std::size_t rounded = bucket < kBuckets ? bucket * kBucket : size;
+    void* p = std::malloc(rounded);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    std::size_t bucket = (size + kBucket - 1) / kBucket;
+    if (bucket < kBuckets) {
+        auto* node = static_cast<FrameNode*>(p);
+        node->next = g_freeFrames[bucket];
+        g_freeFrames[bucket] = node;
+        return;
+    }
+    std::free(p);
+}
+
+void Routine::promise_type::SecondsAwaiter::await_suspend(std::coroutine_handle<>) const noexcept {
+    promise->scheduler->WaitSecondsFor(promise->slot, seconds);
+}
+
+void Routine::promise_type::FrameAwaiter::await_suspend(std::coroutine_handle<>) const noexcept {
+    promise->scheduler->WaitFrameFor(promise->slot);
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    for (auto& s : slots_)
+        if (s.live && s.handle) s.handle.destroy();
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
+    auto handle = routine.Release();
+    if (!handle) return {};
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.handle = handle;
+    slot.owner = owner;
+    slot.live = true;
+    slot.byFrame = false;
+    slot.wakeAt = now_;
+    handle.promise().scheduler = this;
+    handle.promise().slot = index;
+    RoutineHandle result{index, slot.generation};
+    Resume(index);  // runs up to its first wait
+    return result;
+}
+
+void RoutineScheduler::Resume(uint32_t index) {
+    auto handle = slots_[index].handle;
+    handle.resume();
+    // The routine may have started others, so slots_ may have moved.
+    if (handle.done()) {
+        if (auto error = handle.promise().error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                log_.Write(std::string("A timed routine failed: ") + e.what());
+            } catch (...) {
+                log_.Write("A timed routine failed with an unknown error");
+            }
+        }
+        if (slots_[index].live && slots_[index].handle == handle) Release(index);
+    }
+}
+
+void RoutineScheduler::Release(uint32_t index) {
+    Slot& slot = slots_[index];
+    if (!slot.live) return;
+    auto handle = slot.handle;
+    slot.live = false;
+    slot.handle = {};
+    slot.owner = nullptr;
+    ++slot.generation;
+    freeSlots_.push_back(index);
+    if (handle) handle.destroy();
+}
+
+void RoutineScheduler::Stop(RoutineHandle h) {
+    if (h.IsNone() || h.index >= slots_.size()) return;
+    Slot& slot = slots_[h.index];
+    if (!slot.live || slot.generation != h.generation) return;
+    Release(h.index);
+}
+
+void RoutineScheduler::StopOwner(const void* owner) {
+    for (uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].live && slots_[i].owner == owner) Release(i);
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle h) const {
+    return !h.IsNone() && h.index < slots_.size() && slots_[h.index].live &&
+           slots_[h.index].generation == h.generation;
+}
+
+void RoutineScheduler::WaitSecondsFor(uint32_t slot, float seconds) {
+    slots_[slot].byFrame = false;
+    slots_[slot].wakeAt = now_ + static_cast<double>(seconds);
+}
+
+void RoutineScheduler::WaitFrameFor(uint32_t slot) {
+    slots_[slot].byFrame = true;
+    slots_[slot].wakeFrame = frame_ + 1;
+}
+
+RoutineScheduler::RepeatingHandle RoutineScheduler::Repeat(std::function<void()> call, float firstDelay,
+                                                           float period, const void* owner, std::string name) {
+    uint32_t index;
+    if (!freeRepeating_.empty()) {
+        index = freeRepeating_.back();
+        freeRepeating_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(repeating_.size());
+        repeating_.emplace_back();
+    }
+    RepeatingSlot& r = repeating_[index];
+    r.call = std::move(call);
+    r.owner = owner;
+    r.name = std::move(name);
+    r.nextAt = now_ + static_cast<double>(firstDelay);
+    r.period = period;
+    r.live = true;
+    return {index, r.generation};
+}
+
+void RoutineScheduler::CancelRepeating(RepeatingHandle h) {
+    if (h.index >= repeating_.size()) return;
+    RepeatingSlot& r = repeating_[h.index];
+    if (!r.live || r.generation != h.generation) return;
+    r.live = false;
+    r.call = nullptr;
+    ++r.generation;
+    freeRepeating_.push_back(h.index);
+}
+
+void RoutineScheduler::CancelRepeatingOwner(const void* owner) {
+    for (uint32_t i = 0; i < repeating_.size(); ++i)
+        if (repeating_[i].live && repeating_[i].owner == owner) CancelRepeating({i, repeating_[i].generation});
+}
+
+void RoutineScheduler::RunDue() {
+    const double scaledNow = now_;
+    const uint64_t frame = frame_;
+    // Only routines that exist now run this frame; ones started meanwhile wait.
+    const size_t count = slots_.size();
+    for (uint32_t i = 0; i < count; ++i) {
+        Slot& s = slots_[i];
+        if (!s.live) continue;
+        bool due = s.byFrame ? frame >= s.wakeFrame : scaledNow + kTimeSlack >= s.wakeAt;
+        if (due) Resume(i);
+    }
+    const size_t repeatCount = repeating_.size();
+    for (uint32_t i = 0; i < repeatCount; ++i) {
+        if (!repeating_[i].live || scaledNow + kTimeSlack < repeating_[i].nextAt) continue;
+        repeating_[i].nextAt += repeating_[i].period > 0 ? repeating_[i].period : 1e30;
+        uint32_t generation = repeating_[i].generation;
+        repeating_[i].call();
+        // Catch-up after a long pause would fire many calls at once; one is enough.
+        if (i < repeating_.size() && repeating_[i].live && repeating_[i].generation == generation &&
+            repeating_[i].nextAt + kTimeSlack <= scaledNow)
+            repeating_[i].nextAt = scaledNow + repeating_[i].period;
+    }
+}
+
+size_t RoutineScheduler::RunningCount() const {
+    size_t n = 0;
+    for (auto& s : slots_) n += s.live ? 1 : 0;
+    return n;
+}
+
+size_t RoutineScheduler::RepeatingCount() const {
+    size_t n = 0;
+    for (auto& r : repeating_) n += r.live ? 1 : 0;
+    return n;
+}
+
+}  // namespace anvil

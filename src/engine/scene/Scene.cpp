@@ -1,0 +1,407 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace anvil {
+
+namespace {
+constexpr double kStepSlack = 1e-7;
+
+template <class F>
+void ForEachInTree(GameObject& root, F&& f) {
+    f(root);
+    for (size_t i = 0; i < root.ChildCount(); ++i) ForEachInTree(root.Child(i), f);
+}
+}  // namespace
+
+Scene::Scene(Services services) : services_(services), routines_(*services.log) {}
+
+Scene::~Scene() { Clear(); }
+
+void Scene::Load(std::function<void(Scene&)> build) {
+    build_ = std::move(build);
+    loading_ = true;
+    try {
+        build_(*this);
+    } catch (...) {
+        loading_ = false;
+        pendingCreation_.clear();
+        throw;
+    }
+    loading_ = false;
+    std::vector<Component*> pending;
+    pending.swap(pendingCreation_);
+    for (Component* c : pending)
+        if (!c->removed_ && c->object_->ActiveInHierarchy()) RunCreation(*c);
+}
+
+void Scene::Restart() {
+    restartRequested_ = false;
+    Clear();
+    if (build_) Load(build_);
+}
+
+void Scene::Clear() {
+    // Disable, then remove, everything live; templates last.
+    for (Component* c : live_)
+        if (!c->removed_ && c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+    for (Component* c : live_)
+        if (!c->removed_) {
+            c->removed_ = true;
+            c->OnRemove();
+            routines_.StopOwner(c);
+            routines_.CancelRepeatingOwner(c);
+        }
+    for (auto* s : systems_) s->OnSceneCleared(*this);
+    live_.clear();
+    firstFrameQueue_.clear();
+    removalQueue_.clear();
+    delayedRemovals_.clear();
+    pendingCreation_.clear();
+    roots_.clear();
+    templates_.clear();
+    byId_.clear();
+    time_.fixedAccumulator = 0;
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name), nextObjectId_++);
+    GameObject& ref = *obj;
+    byId_[ref.id_] = &ref;
+    ref.parent_ = parent;
+    if (parent) {
+        ref.isTemplate_ = parent->isTemplate_;
+        ref.activeInHierarchy_ = parent->activeInHierarchy_;
+        parent->children_.push_back(std::move(obj));
+    } else {
+        ref.activeInHierarchy_ = true;
+        roots_.push_back(std::move(obj));
+    }
+    return ref;
+}
+
+GameObject& Scene::CreateTemplate(std::string name) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name), nextObjectId_++);
+    GameObject& ref = *obj;
+    byId_[ref.id_] = &ref;
+    ref.isTemplate_ = true;
+    ref.activeInHierarchy_ = false;
+    templates_.push_back(std::move(obj));
+    return ref;
+}
+
+GameObject* Scene::FindById(uint64_t id) const {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+GameObject* Scene::FindPath(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (auto& r : roots_)
+        if (r->Name() == head)
+            return slash == std::string_view::npos ? r.get() : r->FindChild(path.substr(slash + 1));
+    return nullptr;
+}
+
+void Scene::OnAttached(Component& c) {
+    if (c.object_->isTemplate_) return;
+    c.creationOrder_ = nextCreationOrder_++;
+    live_.push_back(&c);
+    if (loading_) {
+        pendingCreation_.push_back(&c);
+        return;
+    }
+    if (c.object_->ActiveInHierarchy()) RunCreation(c);
+}
+
+void Scene::RunCreation(Component& c) {
+    if (!c.created_) {
+        c.created_ = true;
+        c.OnCreate();
+    }
+    if (c.enabled_ && c.object_->ActiveInHierarchy() && !c.enabledCalled_ && !c.removed_) {
+        c.enabledCalled_ = true;
+        c.OnEnable();
+    }
+    QueueFirstFrame(c);
+}
+
+void Scene::QueueFirstFrame(Component& c) {
+    if (c.firstFrameDone_ || c.queuedForFirstFrame_) return;
+    if (!c.IsActiveAndEnabled()) return;
+    c.queuedForFirstFrame_ = true;
+    firstFrameQueue_.push_back(&c);
+}
+
+void Scene::OnActivated(GameObject& object) {
+    if (loading_) return;  // creation runs when loading ends
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (!c.removed_) RunCreation(c);
+    }
+}
+
+void Scene::OnDeactivated(GameObject& object) {
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.enabledCalled_) {
+            c.enabledCalled_ = false;
+            c.OnDisable();
+        }
+        routines_.StopOwner(&c);
+    }
+}
+
+void Scene::OnComponentEnabledChanged(Component& c) {
+    if (c.object_->isTemplate_ || loading_) return;
+    if (c.enabled_) {
+        if (c.object_->ActiveInHierarchy()) RunCreation(c);
+    } else if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+}
+
+GameObject& Scene::CloneTree(const GameObject& source, GameObject* parent,
+                             std::vector<std::pair<const GameObject*, GameObject*>>& objects,
+                             std::vector<std::pair<const Component*, Component*>>& components) {
+    // Built detached (as a template part) so nothing runs until the copy is complete.
+    auto obj = std::make_unique<GameObject>(*this, source.name_, nextObjectId_++);
+    GameObject& copy = *obj;
+    byId_[copy.id_] = &copy;
+    copy.isTemplate_ = true;
+    copy.activeSelf_ = source.activeSelf_;
+    copy.localPosition_ = source.localPosition_;
+    copy.localRotation_ = source.localRotation_;
+    copy.localScale_ = source.localScale_;
+    copy.parent_ = parent;
+    if (parent) parent->children_.push_back(std::move(obj));
+    else templates_.push_back(std::move(obj));
+    objects.emplace_back(&source, &copy);
+    for (auto& c : source.components_) {
+        if (c->removed_) continue;
+        auto clone = c->Clone();
+        clone->object_ = &copy;
+        components.emplace_back(c.get(), clone.get());
+        copy.components_.push_back(std::move(clone));
+    }
+    for (auto& child : source.children_) CloneTree(*child, &copy, objects, components);
+    return copy;
+}
+
+namespace {
+class ReferenceRemapper : public Describer {
+public:
+    ReferenceRemapper(const std::vector<std::pair<const GameObject*, GameObject*>>& objects,
+                      const std::vector<std::pair<const Component*, Component*>>& components)
+        : objects_(objects), components_(components) {}
+    void OnField(std::string_view, FieldAccess access) override {
+        if (!access.references) return;
+        access.references(
+            [this](Component*& c) {
+                for (auto& [from, to] : components_)
+                    if (from == c) {
+                        c = to;
+                        return;
+                    }
+            },
+            [this](GameObject*& o) {
+                for (auto& [from, to] : objects_)
+                    if (from == o) {
+                        o = to;
+                        return;
+                    }
+            });
+    }
+
+private:
+    const std::vector<std::pair<const GameObject*, GameObject*>>& objects_;
+    const std::vector<std::pair<const Component*, Component*>>& components_;
+};
+}  // namespace
+
+GameObject& Scene::Clone(const GameObject& source, GameObject* parent) {
+    return Clone(source, source.localPosition_, source.localRotation_, parent);
+}
+
+GameObject& Scene::Clone(const GameObject& source, Vec3 worldPosition, Quat worldRotation, GameObject* parent) {
+    std::vector<std::pair<const GameObject*, GameObject*>> objects;
+    std::vector<std::pair<const Component*, Component*>> components;
+    GameObject& copy = CloneTree(source, nullptr, objects, components);
+    ReferenceRemapper remap(objects, components);
+    for (auto& [from, to] : components) to->Describe(remap);
+
+    // Move the finished copy into the live scene.
+    auto it = std::find_if(templates_.begin(), templates_.end(), [&](auto& t) { return t.get() == &copy; });
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    templates_.erase(it);
+    copy.parent_ = parent;
+    bool intoTemplate = parent && parent->isTemplate_;
+    ForEachInTree(copy, [&](GameObject& o) { o.isTemplate_ = intoTemplate; });
+    (parent ? parent->children_ : roots_).push_back(std::move(owned));
+    copy.SetPosition(worldPosition);
+    copy.SetRotation(worldRotation);
+    if (intoTemplate) return copy;
+
+    for (auto& [from, to] : components) {
+        to->creationOrder_ = nextCreationOrder_++;
+        live_.push_back(to);
+    }
+    std::vector<GameObject*> activeOnes;
+    ForEachInTree(copy, [&](GameObject& o) {
+        bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : true;
+        o.activeInHierarchy_ = parentActive && o.activeSelf_;
+    });
+    if (loading_) {
+        for (auto& [from, to] : components) pendingCreation_.push_back(to);
+        return copy;
+    }
+    for (auto& [from, to] : components)
+        if (to->object_->activeInHierarchy_ && !to->removed_) RunCreation(*to);
+    return copy;
+}
+
+void Scene::Remove(GameObject& object, float delaySeconds) {
+    if (delaySeconds > 0) {
+        delayedRemovals_.push_back({object.Id(), time_.time + static_cast<double>(delaySeconds)});
+        return;
+    }
+    if (object.removalQueued_) return;
+    object.removalQueued_ = true;
+    removalQueue_.push_back(&object);
+}
+
+void Scene::NotifyRemoved(GameObject& object) {
+    ForEachInTree(object, [&](GameObject& o) {
+        for (auto& c : o.components_) {
+            if (c->removed_) continue;
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+        }
+    });
+    ForEachInTree(object, [&](GameObject& o) {
+        for (auto& c : o.components_) {
+            if (c->removed_) continue;
+            c->removed_ = true;
+            if (c->created_) c->OnRemove();
+            routines_.StopOwner(c.get());
+            routines_.CancelRepeatingOwner(c.get());
+        }
+        for (auto* s : systems_) s->OnObjectRemoved(*this, o);
+    });
+    liveDirty_ = true;
+}
+
+void Scene::DestroyNow(GameObject& object) {
+    NotifyRemoved(object);
+    // Compact before the components are freed.
+    std::erase_if(live_, [](Component* c) { return c->removed_; });
+    std::erase_if(firstFrameQueue_, [](Component* c) { return c->removed_; });
+    liveDirty_ = false;
+    auto& list = object.parent_ ? object.parent_->children_ : (object.isTemplate_ ? templates_ : roots_);
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &object; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Scene::ProcessRemovals() {
+    if (!delayedRemovals_.empty()) {
+        for (size_t i = 0; i < delayedRemovals_.size();) {
+            if (time_.time + 1e-6 >= delayedRemovals_[i].at) {
+                if (GameObject* o = FindById(delayedRemovals_[i].objectId)) Remove(*o);
+                delayedRemovals_[i] = delayedRemovals_.back();
+                delayedRemovals_.pop_back();
+            } else {
+                ++i;
+            }
+        }
+    }
+    while (!removalQueue_.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(removalQueue_);
+        // An object may already be gone with a removed ancestor.
+        std::vector<uint64_t> ids;
+        ids.reserve(batch.size());
+        for (GameObject* o : batch) ids.push_back(o->Id());
+        for (uint64_t id : ids)
+            if (GameObject* o = FindById(id)) DestroyNow(*o);
+    }
+}
+
+void Scene::RunFirstFrames() {
+    if (firstFrameQueue_.empty()) return;
+    std::vector<Component*> batch;
+    batch.swap(firstFrameQueue_);
+    std::sort(batch.begin(), batch.end(),
+              [](Component* a, Component* b) { return a->creationOrder_ < b->creationOrder_; });
+    for (Component* c : batch) {
+        c->queuedForFirstFrame_ = false;
+        if (c->removed_ || c->firstFrameDone_) continue;
+        if (!c->IsActiveAndEnabled()) continue;  // queued again when it is enabled
+        c->firstFrameDone_ = true;
+        c->OnFirstFrame();
+    }
+}
+
+void Scene::RunFixedSteps() {
+    const double step = time_.fixedDeltaTime;
+    if (step <= 0) return;
+    time_.fixedAccumulator += time_.deltaTime;
+    const float frameDelta = time_.deltaTime;
+    while (time_.fixedAccumulator + kStepSlack >= step) {
+        time_.fixedAccumulator -= step;
+        time_.inFixedStep = true;
+        time_.deltaTime = time_.fixedDeltaTime;
+        ++time_.fixedStepCount;
+        const size_t count = live_.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = live_[i];
+            if (c->firstFrameDone_ && c->IsActiveAndEnabled()) c->OnFixedStep();
+        }
+        for (auto* s : systems_) s->AfterFixedStep(*this);
+        time_.inFixedStep = false;
+        time_.deltaTime = frameDelta;
+        if (restartRequested_) break;
+    }
+    if (time_.fixedAccumulator < 0) time_.fixedAccumulator = 0;
+}
+
+void Scene::RunFrameCalls() {
+    const size_t count = live_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = live_[i];
+        if (c->firstFrameDone_ && c->IsActiveAndEnabled()) c->OnFrame();
+    }
+}
+
+void Scene::Frame(float unscaledDt) {
+    time_.unscaledDeltaTime = unscaledDt;
+    time_.deltaTime = unscaledDt * time_.timeScale;
+    time_.unscaledTime += unscaledDt;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+    routines_.SetClock(time_.time, time_.frameCount);
+
+    for (auto* s : systems_) s->OnInput(*this);
+    RunFirstFrames();
+    RunFixedSteps();
+    RunFrameCalls();
+    routines_.RunDue();
+    for (auto* s : systems_) s->OnTweens(*this, time_.deltaTime);
+    for (auto* s : systems_) s->OnAnimation(*this, time_.deltaTime);
+    ProcessRemovals();
+    if (liveDirty_) {
+        std::erase_if(live_, [](Component* c) { return c->removed_; });
+        liveDirty_ = false;
+    }
+    if (restartRequested_) Restart();
+}
+
+}  // namespace anvil

@@ -1,0 +1,147 @@
+#pragma once
+// The one scene: owns every scene object and runs the frame.
+//
+// A frame: input, first-frame calls, as many fixed steps as the accumulated
+// scaled time holds (each followed by trigger detection), each-frame calls,
+// due routines and repeating calls, tweens, animation controllers and their
+// clip events, deferred removals, then the store's commit.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RoutineScheduler.h"
+#include "engine/scene/Time.h"
+
+namespace anvil {
+
+class Log;
+class Random;
+class PreferenceStore;
+class AudioBackend;
+class TweenRunner;
+struct Input;
+
+// What the scene borrows from the engine; kept across restarts.
+struct Services {
+    Log* log = nullptr;
+    Random* random = nullptr;
+    PreferenceStore* store = nullptr;
+    AudioBackend* audio = nullptr;
+    Input* input = nullptr;
+};
+
+// Engine systems that take part in the frame (triggers, UI, tweens,
+// animation). Each is told about the phases it serves.
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    virtual void OnInput(Scene&) {}
+    virtual void AfterFixedStep(Scene&) {}
+    virtual void OnTweens(Scene&, float /*scaledDt*/) {}
+    virtual void OnAnimation(Scene&, float /*scaledDt*/) {}
+    virtual void OnObjectRemoved(Scene&, GameObject&) {}
+    virtual void OnSceneCleared(Scene&) {}
+};
+
+class Scene {
+public:
+    explicit Scene(Services services);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const Services& GetServices() const { return services_; }
+    Log& GetLog() const { return *services_.log; }
+    Random& GetRandom() const { return *services_.random; }
+    PreferenceStore* Store() const { return services_.store; }
+    Input& GetInput() const { return *services_.input; }
+    Time& GetTime() { return time_; }
+    const Time& GetTime() const { return time_; }
+    RoutineScheduler& Routines() { return routines_; }
+
+    void AddSystem(FrameSystem* system) { systems_.push_back(system); }
+    template <class T>
+    T* FindSystem() const {
+        for (auto* s : systems_)
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
+
+    // Builds the scene with `build`; creation calls run once it has returned,
+    // in creation order, so every component sees its references set.
+    void Load(std::function<void(Scene&)> build);
+    // Tears everything down and builds the scene again; the store is kept.
+    void Restart();
+    void RequestRestart() { restartRequested_ = true; }  // at the end of this frame
+
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // A template lives outside the running scene: it is never called, only cloned.
+    GameObject& CreateTemplate(std::string name);
+    // Copies `source` with its subtree and components. References inside the
+    // copy to the source's own parts point at the copy's parts. Creation runs
+    // before this returns (when the copy is active in the hierarchy).
+    GameObject& Clone(const GameObject& source, GameObject* parent = nullptr);
+    GameObject& Clone(const GameObject& source, Vec3 worldPosition, Quat worldRotation, GameObject* parent);
+
+    // Removal happens at the end of the frame, or `delaySeconds` of scaled time later.
+    void Remove(GameObject& object, float delaySeconds = 0);
+
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+    GameObject* FindPath(std::string_view path) const;  // "Root/Child"
+    GameObject* FindById(uint64_t id) const;
+    // Called by ~GameObject.
+    void Forget(GameObject& object) { byId_.erase(object.Id()); }
+    // Live components in creation order (templates excluded).
+    const std::vector<Component*>& LiveComponents() const { return live_; }
+
+    void Frame(float unscaledDt);
+    bool IsLoading() const { return loading_; }
+
+    // Called by GameObject and Component.
+    void OnAttached(Component& component);
+    void OnActivated(GameObject& object);
+    void OnDeactivated(GameObject& object);
+    void OnComponentEnabledChanged(Component& component);
+
+private:
+    friend class GameObject;
+    void RunCreation(Component& c);
+    void QueueFirstFrame(Component& c);
+    void RunFirstFrames();
+    void RunFixedSteps();
+    void RunFrameCalls();
+    void ProcessRemovals();
+    void DestroyNow(GameObject& object);
+    void NotifyRemoved(GameObject& object);
+    void Clear();
+    GameObject& CloneTree(const GameObject& source, GameObject* parent, std::vector<std::pair<const GameObject*, GameObject*>>& objects,
+                          std::vector<std::pair<const Component*, Component*>>& components);
+
+    Services services_;
+    Time time_;
+    RoutineScheduler routines_;
+    std::vector<FrameSystem*> systems_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<std::unique_ptr<GameObject>> templates_;
+    std::vector<Component*> live_;
+    std::unordered_map<uint64_t, GameObject*> byId_;
+    std::vector<Component*> pendingCreation_;  // while loading
+    std::vector<Component*> firstFrameQueue_;
+    std::vector<GameObject*> removalQueue_;
+    struct DelayedRemoval {
+        uint64_t objectId;
+        double at;
+    };
+    std::vector<DelayedRemoval> delayedRemovals_;
+    std::function<void(Scene&)> build_;
+    uint64_t nextObjectId_ = 1;
+    uint64_t nextCreationOrder_ = 1;
+    bool loading_ = false;
+    bool restartRequested_ = false;
+    bool liveDirty_ = false;
+};
+
+}  // namespace anvil

@@ -1,0 +1,101 @@
+#pragma once
+// The game's persistent preference store: a map from string keys to a signed
+// 32-bit integer, a 32-bit float or a string, kept in an SQLite database.
+//
+// Reads are served from an in-memory copy, and every write is visible to the
+// next read at once. Writes are queued and reach the database together, in one
+// transaction, at the end of each frame (CommitFrame) or on Flush, so a process
+// that dies loses at most the writes of the frame in progress and never leaves
+// a half-written file. Only the engine's main thread uses a store.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <variant>
+
+namespace anvil {
+
+class Log;
+
+class PreferenceStore {
+public:
+    enum class Kind { Int, Float, String };
+
+    // path: a file path, or ":memory:" for a store that keeps nothing. Missing
+    // parent folders are created. A file that is not a readable store is
+    // renamed to "<path>.corrupt-<YYYYmmdd-HHMMSS>" (with "-2", "-3"... if that
+    // name is taken), one line saying so goes to the log, and an empty store
+    // starts in its place. Throws std::runtime_error only when the file cannot
+    // be used at all: a folder cannot be created, the file cannot be opened or
+    // moved aside, or another program holds it locked.
+    // The log must outlive the store.
+    static std::unique_ptr<PreferenceStore> Open(const std::string& path, Log& log);
+
+    // Commits pending writes; a failure is logged, not thrown.
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // A key that is absent, or holds another kind than asked for, reads as
+    // 0, 0.0, "" or the given fallback.
+    int32_t GetInt(const std::string& key) const { return GetInt(key, 0); }
+    int32_t GetInt(const std::string& key, int32_t fallback) const;
+    float GetFloat(const std::string& key) const { return GetFloat(key, 0.0f); }
+    float GetFloat(const std::string& key, float fallback) const;
+    std::string GetString(const std::string& key) const { return GetString(key, std::string()); }
+    std::string GetString(const std::string& key, const std::string& fallback) const;
+
+    // A write replaces the key's value and kind.
+    void SetInt(const std::string& key, int32_t value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    void DeleteAll();
+
+    // Writes everything queued since the last commit in one transaction. When
+    // the database refuses, one line goes to the log, the queued writes are
+    // kept and the next commit tries again; in-memory values are never lost.
+    void Flush();
+    // Called by the engine once at the end of every frame.
+    void CommitFrame() { Flush(); }
+
+    bool HasKey(const std::string& key) const { return values_.contains(key); }
+    std::optional<Kind> KindOf(const std::string& key) const;
+    std::size_t KeyCount() const { return values_.size(); }
+    // Writes (counting a DeleteAll as one) not yet in the database.
+    std::size_t PendingWriteCount() const;
+    const std::string& Path() const { return path_; }
+
+private:
+    // Alternatives in the order of Kind.
+    using Value = std::variant<int32_t, float, std::string>;
+    using ValueMap = std::unordered_map<std::string, Value>;
+    struct Database;
+
+    PreferenceStore(std::string path, Log& log, std::unique_ptr<Database> database, ValueMap values);
+
+    template <typename T>
+    const T* Find(const std::string& key) const {
+        auto found = values_.find(key);
+        return found == values_.end() ? nullptr : std::get_if<T>(&found->second);
+    }
+    void Write(const std::string& key, Value value);
+    // Empty on success, otherwise what went wrong.
+    std::string WritePending();
+
+    std::string path_;
+    Log& log_;
+    std::unique_ptr<Database> database_;
+    ValueMap values_;
+    ValueMap pendingSets_;
+    bool deleteAllPending_ = false;  // applied before pendingSets_
+    bool commitFailing_ = false;
+};
+
+// $XDG_DATA_HOME/anvilheart/prefs.sqlite when XDG_DATA_HOME is an absolute
+// path, otherwise ~/.local/share/anvilheart/prefs.sqlite. Throws
+// std::runtime_error when no home folder can be found.
+std::string DefaultStorePath();
+
+}  // namespace anvil

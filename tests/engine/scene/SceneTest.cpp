@@ -1,0 +1,249 @@
+#include "SceneFixture.h"
+
+namespace anvil::testing {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+TEST_F(SceneTest, LifeCycleRunsInOrderAndCreationWaitsForTheWholeScene) {
+    Journal& j = journal;
+    scene.Load([&](Scene& s) {
+        auto& a = s.CreateObject("A");
+        a.AddComponent<Recorder>(&j, "a");
+        auto& b = s.CreateObject("B");
+        b.AddComponent<Recorder>(&j, "b");
+        j.push_back("built");
+    });
+    EXPECT_EQ(j, (Journal{"built", "a:create", "a:enable", "b:create", "b:enable"}));
+    j.clear();
+    Frames(1, 0.02f);
+    EXPECT_EQ(j, (Journal{"a:first", "b:first", "a:fixed", "b:fixed", "a:frame", "b:frame"}));
+}
+
+TEST_F(SceneTest, InactiveObjectIsCreatedWhenFirstActivated) {
+    Journal& j = journal;
+    GameObject* parent = nullptr;
+    scene.Load([&](Scene& s) {
+        parent = &s.CreateObject("P");
+        parent->SetActive(false);
+        s.CreateObject("C", parent).AddComponent<Recorder>(&j, "c");
+    });
+    Frames(2);
+    EXPECT_TRUE(j.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(j, (Journal{"c:create", "c:enable"}));
+    Frames(1);
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(j, (Journal{"c:create", "c:enable", "c:first", "c:fixed", "c:frame", "c:disable", "c:enable"}));
+}
+
+TEST_F(SceneTest, FixedStepsFollowScaledTime) {
+    struct Case {
+        float timeScale, fixedStep;
+        int frames;
+        int expectedSteps;
+    };
+    // One second of 60 Hz frames.
+    for (Case c : {Case{1, 0.02f, 60, 50}, Case{0.1f, 0.02f, 60, 5}, Case{0.1f, 0.002f, 60, 50}, Case{0, 0.02f, 60, 0}}) {
+        Scene s{Services{&log, &random, nullptr, nullptr, &input}};
+        Recorder* r = nullptr;
+        s.Load([&](Scene& sc) { r = &sc.CreateObject("R").AddComponent<Recorder>(); });
+        s.GetTime().timeScale = c.timeScale;
+        s.GetTime().fixedDeltaTime = c.fixedStep;
+        for (int i = 0; i < c.frames; ++i) s.Frame(kFrame);
+        EXPECT_NEAR(r->fixedSteps, c.expectedSteps, 1) << "scale " << c.timeScale << " step " << c.fixedStep;
+    }
+}
+
+class Waiter : public ComponentOf<Waiter> {
+public:
+    static constexpr std::string_view kTypeName = "Waiter";
+    std::vector<double> resumedAt;
+    int saves = 0;
+    Routine Wait() {
+        for (;;) {
+            co_await WaitSeconds{0.5f};
+            resumedAt.push_back(GetScene().GetTime().time);
+        }
+    }
+    void OnFirstFrame() override { StartRoutine(Wait()); }
+    void Describe(Describer& d) override { d.Op("SaveData", [this] { ++saves; }); }
+};
+
+TEST_F(SceneTest, RoutineResumesOnTimeAndNeverWhileTimeIsHalted) {
+    Waiter* w = nullptr;
+    scene.Load([&](Scene& s) { w = &s.CreateObject("W").AddComponent<Waiter>(); });
+    Frames(1);       // first frame starts the routine at t = 1/60
+    Frames(29);
+    EXPECT_TRUE(w->resumedAt.empty());
+    Frames(1);
+    ASSERT_EQ(w->resumedAt.size(), 1u);
+    EXPECT_NEAR(w->resumedAt[0], 31.0 / 60.0, 1e-6);
+    scene.GetTime().timeScale = 0;
+    Frames(600);
+    EXPECT_EQ(w->resumedAt.size(), 1u);
+    scene.GetTime().timeScale = 1;
+    Frames(30);
+    EXPECT_EQ(w->resumedAt.size(), 2u);
+}
+
+TEST_F(SceneTest, RepeatingCallRunsAtFirstDelayThenEveryPeriod) {
+    Waiter* w = nullptr;
+    scene.Load([&](Scene& s) {
+        w = &s.CreateObject("W").AddComponent<Waiter>();
+    });
+    w->InvokeRepeating("SaveData", 3, 3);
+    Frames(179);
+    EXPECT_EQ(w->saves, 0);
+    Frames(1);
+    EXPECT_EQ(w->saves, 1);  // at 3 s
+    Frames(180);
+    EXPECT_EQ(w->saves, 2);  // at 6 s
+    w->InvokeRepeating("NoSuchOperation", 1, 1);
+    EXPECT_EQ(log.All().back(), "Repeating call not found: Waiter.NoSuchOperation");
+}
+
+TEST_F(SceneTest, DeactivatingAnObjectEndsItsRoutines) {
+    Waiter* w = nullptr;
+    scene.Load([&](Scene& s) { w = &s.CreateObject("W").AddComponent<Waiter>(); });
+    Frames(10);
+    w->Object().SetActive(false);
+    w->Object().SetActive(true);
+    Frames(60);
+    EXPECT_TRUE(w->resumedAt.empty());
+}
+
+TEST_F(SceneTest, RemovalIsDeferredToTheEndOfTheFrameOrDelayed) {
+    Journal& j = journal;
+    GameObject* a = nullptr;
+    GameObject* b = nullptr;
+    scene.Load([&](Scene& s) {
+        a = &s.CreateObject("A");
+        a->AddComponent<Recorder>(&j, "a");
+        s.CreateObject("Child", a).AddComponent<Recorder>(&j, "child");
+        b = &s.CreateObject("B");
+        b->AddComponent<Recorder>(&j, "b");
+    });
+    Frames(3);
+    j.clear();
+    scene.Remove(*a);
+    EXPECT_NE(scene.FindPath("A/Child"), nullptr);  // still there until the frame ends
+    Frames(1);
+    EXPECT_EQ(scene.FindPath("A"), nullptr);
+    EXPECT_EQ(j, (Journal{"a:disable", "child:disable", "a:remove", "child:remove"}));
+    j.clear();
+    scene.Remove(*b, 1.0f);
+    Frames(59);
+    EXPECT_NE(scene.FindPath("B"), nullptr);
+    Frames(1);
+    EXPECT_EQ(scene.FindPath("B"), nullptr);
+}
+
+class Holder : public ComponentOf<Holder> {
+public:
+    static constexpr std::string_view kTypeName = "Holder";
+    GameObject* part = nullptr;
+    Recorder* recorder = nullptr;
+    GameObject* outside = nullptr;
+    int value = 0;
+    bool createdWithValue = false;
+    void OnCreate() override { createdWithValue = value == 7; }
+    void Describe(Describer& d) override {
+        d.Field("part", part);
+        d.Field("recorder", recorder);
+        d.Field("outside", outside);
+        d.Field("value", value);
+    }
+};
+
+TEST_F(SceneTest, CloneCopiesFieldsAndPointsInnerReferencesAtTheCopy) {
+    GameObject* tmpl = nullptr;
+    GameObject* container = nullptr;
+    scene.Load([&](Scene& s) {
+        container = &s.CreateObject("Container");
+        tmpl = &s.CreateTemplate("Popup");
+        auto& label = s.CreateObject("Label", tmpl);
+        auto& h = tmpl->AddComponent<Holder>();
+        h.part = &label;
+        h.recorder = &label.AddComponent<Recorder>(nullptr, "inner");
+        h.outside = container;
+        h.value = 7;
+    });
+    Frames(1);
+    GameObject& copy = scene.Clone(*tmpl, {1, 2, 3}, {}, container);
+    auto* h = copy.GetComponent<Holder>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->createdWithValue);  // creation ran during the clone, with the copied value
+    EXPECT_EQ(h->part, copy.FindChild("Label"));
+    EXPECT_EQ(h->recorder, copy.FindChild("Label")->GetComponent<Recorder>());
+    EXPECT_EQ(h->outside, container);
+    EXPECT_EQ(copy.Parent(), container);
+    EXPECT_EQ(copy.Position(), (Vec3{1, 2, 3}));
+    EXPECT_FALSE(tmpl->GetComponent<Holder>()->createdWithValue);  // templates are never called
+}
+
+TEST_F(SceneTest, RestartRebuildsTheScene) {
+    int builds = 0;
+    scene.Load([&](Scene& s) {
+        ++builds;
+        s.CreateObject("Root").AddComponent<Recorder>();
+    });
+    Frames(5);
+    scene.RequestRestart();
+    Frames(1);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(scene.LiveComponents().size(), 1u);
+    EXPECT_NE(scene.FindPath("Root"), nullptr);
+}
+
+TEST_F(SceneTest, SiblingOrderAndWorldTransforms) {
+    GameObject *p = nullptr, *a = nullptr, *b = nullptr;
+    scene.Load([&](Scene& s) {
+        p = &s.CreateObject("P");
+        a = &s.CreateObject("A", p);
+        b = &s.CreateObject("B", p);
+    });
+    b->SetAsFirstSibling();
+    EXPECT_EQ(&p->Child(0), b);
+    p->SetLocalPosition({10, 0, 0});
+    p->SetLocalEuler({0, 90, 0});
+    p->SetLocalScale({2, 2, 2});
+    a->SetLocalPosition({0, 0, 1});
+    Vec3 w = a->Position();
+    EXPECT_NEAR(w.x, 12, 1e-4);
+    EXPECT_NEAR(w.z, 0, 1e-4);
+    a->SetPosition({0, 0, 0});
+    EXPECT_NEAR(a->Position().x, 0, 1e-4);
+    Vec3 e = p->LocalEuler();
+    EXPECT_NEAR(e.y, 90, 1e-3);
+    a->SetParent(nullptr, true);
+    EXPECT_NEAR(a->Position().x, 0, 1e-4);
+    EXPECT_NEAR(a->LocalScale().x, 2, 1e-4);
+}
+
+TEST(RandomTest, DrawsStayWithinTheirBounds) {
+    Random r(3);
+    bool sawLow = false, sawHigh = false;
+    for (int i = 0; i < 2000; ++i) {
+        int n = r.RandInt(0, 3);
+        ASSERT_GE(n, 0);
+        ASSERT_LT(n, 3);
+        sawLow |= n == 0;
+        sawHigh |= n == 2;
+        float f = r.RandFloat(0.5f, 1.5f);
+        ASSERT_GE(f, 0.5f);
+        ASSERT_LE(f, 1.5f);
+        float g = r.RandFloat(2.0f, 1.0f);
+        ASSERT_GE(g, 1.0f);
+        ASSERT_LE(g, 2.0f);
+    }
+    EXPECT_TRUE(sawLow && sawHigh);
+    EXPECT_EQ(r.RandInt(5, 5), 5);
+    EXPECT_EQ(r.RandInt(5, 2), 5);
+    Random a(9), b(9);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(a.RandInt(0, 1000), b.RandInt(0, 1000));
+}
+
+}  // namespace
+}  // namespace anvil::testing
