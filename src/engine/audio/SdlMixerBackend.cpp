@@ -134,7 +134,9 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
     if (clip.samples.empty() || clip.sampleRate <= 0) return nullptr;
     auto found = chunks_.find(&clip);
     if (found != chunks_.end()) {
-        if (found->second.source == clip.samples.data() && found->second.sourceCount == clip.samples.size()) {
+        const ConvertedClip& known = found->second;
+        if (known.source == clip.samples.data() && known.sourceCount == clip.samples.size() &&
+            known.sourceRate == clip.sampleRate) {
             return found->second.chunk.get();
         }
         HaltChannelsPlaying(found->second.chunk.get());
@@ -143,6 +145,7 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
     ConvertedClip converted;
     converted.source = clip.samples.data();
     converted.sourceCount = clip.samples.size();
+    converted.sourceRate = clip.sampleRate;
     converted.bytes = ConvertToDevice(clip, frequency_, format_, channels_);
     if (converted.bytes.empty()) return nullptr;
     // The chunk borrows the bytes; Mix_FreeChunk leaves them to the vector.

@@ -51,6 +51,7 @@ private:
     struct ConvertedClip {
         const float* source = nullptr;  // to notice a clip whose samples were replaced
         size_t sourceCount = 0;
+        int sourceRate = 0;
         std::vector<uint8_t> bytes;
         std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
     };

@@ -44,6 +44,43 @@ double GlideFactor(float from, float to, size_t samples) {
 
 float Length(const Adsr& envelope, float held) { return held + envelope.release; }
 
+// Adsr::At sample by sample, without an exp call per sample.
+class EnvelopeRun {
+public:
+    EnvelopeRun(const Adsr& envelope, float held, int sampleRate)
+        : envelope_(envelope),
+          rate_(static_cast<float>(sampleRate)),
+          attackSamples_(envelope.attack * rate_),
+          heldSamples_(held * rate_),
+          releaseSamples_(envelope.release * rate_),
+          levelAtRelease_(envelope.At(held - 0.5f / rate_, held)),
+          decayStep_(envelope.decay > 0.0f ? std::exp(-1.0f / (envelope.decay * rate_)) : 0.0f) {}
+
+    float Next() {
+        const float i = static_cast<float>(index_++);
+        if (i >= heldSamples_) {
+            if (releaseSamples_ <= 0.0f) return 0.0f;
+            const float fall = 1.0f - (i - heldSamples_) / releaseSamples_;
+            return fall > 0.0f ? levelAtRelease_ * fall : 0.0f;
+        }
+        if (i < attackSamples_) return i / attackSamples_;
+        const float level = envelope_.sustain + (1.0f - envelope_.sustain) * decay_;
+        decay_ *= decayStep_;
+        return level;
+    }
+
+private:
+    Adsr envelope_;
+    float rate_;
+    float attackSamples_;
+    float heldSamples_;
+    float releaseSamples_;
+    float levelAtRelease_;
+    float decayStep_;
+    float decay_ = 1.0f;
+    size_t index_ = 0;
+};
+
 void CheckRate(int sampleRate) {
     if (sampleRate <= 0) throw std::invalid_argument("synth: sample rate must be positive");
 }
@@ -69,23 +106,33 @@ int Noise::Below(int count) {
     return static_cast<int>((state_ >> 8) % static_cast<uint32_t>(count));
 }
 
+namespace {
+
+// `phase` already in [0, 1).
+template <Wave kWave>
+inline float WaveSample(double phase, double phaseStep) {
+    if constexpr (kWave == Wave::Sine) {
+        return static_cast<float>(std::sin(kTwoPi * phase));
+    } else if constexpr (kWave == Wave::Triangle) {
+        return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
+    } else if constexpr (kWave == Wave::Square) {
+        const double shifted = phase < 0.5 ? phase + 0.5 : phase - 0.5;
+        return static_cast<float>((phase < 0.5 ? 1.0 : -1.0) + PolyBlep(phase, phaseStep) -
+                                  PolyBlep(shifted, phaseStep));
+    } else {
+        return static_cast<float>(2.0 * phase - 1.0 - PolyBlep(phase, phaseStep));
+    }
+}
+
+}  // namespace
+
 float WaveAt(Wave wave, double phase, double phaseStep) {
     phase -= std::floor(phase);
     switch (wave) {
-        case Wave::Sine:
-            return static_cast<float>(std::sin(kTwoPi * phase));
-        case Wave::Triangle:
-            return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
-        case Wave::Square: {
-            double value = phase < 0.5 ? 1.0 : -1.0;
-            value += PolyBlep(phase, phaseStep);
-            double shifted = phase + 0.5;
-            shifted -= std::floor(shifted);
-            value -= PolyBlep(shifted, phaseStep);
-            return static_cast<float>(value);
-        }
-        case Wave::Saw:
-            return static_cast<float>(2.0 * phase - 1.0 - PolyBlep(phase, phaseStep));
+        case Wave::Sine: return WaveSample<Wave::Sine>(phase, phaseStep);
+        case Wave::Triangle: return WaveSample<Wave::Triangle>(phase, phaseStep);
+        case Wave::Square: return WaveSample<Wave::Square>(phase, phaseStep);
+        case Wave::Saw: return WaveSample<Wave::Saw>(phase, phaseStep);
     }
     return 0.0f;
 }
@@ -135,37 +182,52 @@ float Filter::Process(float input) {
     return v2;
 }
 
-void AddTone(std::vector<float>& out, int sampleRate, float startSeconds, const Tone& tone) {
-    CheckRate(sampleRate);
+namespace {
+
+// The tone's sample loop, compiled once per wave so the inner loop has no switch.
+template <Wave kWave>
+void RenderTone(float* dest, size_t count, int sampleRate, const Tone& tone) {
     const float rate = static_cast<float>(sampleRate);
-    const size_t count = SampleCount(Length(tone.envelope, tone.held), sampleRate);
-    float* dest = Reserve(out, SampleAt(startSeconds, sampleRate), count);
     const double glide = tone.endHz > 0.0f ? GlideFactor(tone.hz, tone.endHz, SampleCount(tone.held, sampleRate)) : 1.0;
+    const size_t glideSamples = SampleCount(tone.held, sampleRate);
+    const bool detuned = tone.detuneCents != 0.0f;
     const double detune = std::exp2(tone.detuneCents / 1200.0);
     const bool filtered = tone.lowPassHz > 0.0f;
     Filter lowPass(FilterMode::LowPass, filtered ? tone.lowPassHz : 1000.0f, 0.707f, sampleRate);
+    const bool vibrato = tone.vibratoSemitones != 0.0f && tone.vibratoHz > 0.0f;
+    const double vibratoTurn = kTwoPi * tone.vibratoHz / rate;
+    EnvelopeRun envelope(tone.envelope, tone.held, sampleRate);
     double hz = tone.hz;
     double phase = 0.0, detunedPhase = 0.25;
-    const float heldSamples = tone.held * rate;
     for (size_t i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / rate;
-        double bent = hz;
-        if (tone.vibratoSemitones != 0.0f) {
-            const double wobble = std::sin(kTwoPi * tone.vibratoHz * t) * tone.vibratoSemitones / 12.0;
-            bent *= std::exp2(wobble);
-        }
-        const double step = bent / rate;
-        float value = WaveAt(tone.wave, phase, step);
-        if (tone.detuneCents != 0.0f) {
-            value = 0.5f * (value + WaveAt(tone.wave, detunedPhase, step * detune));
-            detunedPhase += step * detune;
-            if (detunedPhase >= 1.0) detunedPhase -= 1.0;
-        }
+        double step = hz / rate;
+        if (vibrato) step *= std::exp2(std::sin(vibratoTurn * static_cast<double>(i)) * tone.vibratoSemitones / 12.0);
+        float value = WaveSample<kWave>(phase, step);
         phase += step;
         if (phase >= 1.0) phase -= 1.0;
-        if (static_cast<float>(i) < heldSamples) hz *= glide;
+        if (detuned) {
+            const double detunedStep = step * detune;
+            value = 0.5f * (value + WaveSample<kWave>(detunedPhase, detunedStep));
+            detunedPhase += detunedStep;
+            if (detunedPhase >= 1.0) detunedPhase -= 1.0;
+        }
+        if (i < glideSamples) hz *= glide;
         if (filtered) value = lowPass.Process(value);
-        dest[i] += tone.amplitude * tone.envelope.At(t, tone.held) * value;
+        dest[i] += tone.amplitude * envelope.Next() * value;
+    }
+}
+
+}  // namespace
+
+void AddTone(std::vector<float>& out, int sampleRate, float startSeconds, const Tone& tone) {
+    CheckRate(sampleRate);
+    const size_t count = SampleCount(Length(tone.envelope, tone.held), sampleRate);
+    float* dest = Reserve(out, SampleAt(startSeconds, sampleRate), count);
+    switch (tone.wave) {
+        case Wave::Sine: return RenderTone<Wave::Sine>(dest, count, sampleRate, tone);
+        case Wave::Triangle: return RenderTone<Wave::Triangle>(dest, count, sampleRate, tone);
+        case Wave::Square: return RenderTone<Wave::Square>(dest, count, sampleRate, tone);
+        case Wave::Saw: return RenderTone<Wave::Saw>(dest, count, sampleRate, tone);
     }
 }
 
@@ -196,17 +258,16 @@ void AddStruck(std::vector<float>& out, int sampleRate, float startSeconds, floa
 
 void AddNoise(std::vector<float>& out, int sampleRate, float startSeconds, const NoiseBurst& burst, Noise& noise) {
     CheckRate(sampleRate);
-    const float rate = static_cast<float>(sampleRate);
     const size_t count = SampleCount(Length(burst.envelope, burst.held), sampleRate);
     float* dest = Reserve(out, SampleAt(startSeconds, sampleRate), count);
     Filter filter(burst.mode, burst.fromHz, burst.resonance, sampleRate);
     const double sweep = GlideFactor(burst.fromHz, burst.toHz, count);
     double cutoff = burst.fromHz;
+    EnvelopeRun envelope(burst.envelope, burst.held, sampleRate);
     for (size_t i = 0; i < count; ++i) {
         if (sweep != 1.0 && i % 8 == 0) filter.SetCutoff(static_cast<float>(cutoff));
         cutoff *= sweep;
-        const float t = static_cast<float>(i) / rate;
-        dest[i] += burst.amplitude * burst.envelope.At(t, burst.held) * filter.Process(noise.Next());
+        dest[i] += burst.amplitude * envelope.Next() * filter.Process(noise.Next());
     }
 }
 
@@ -221,6 +282,7 @@ void AddPulses(std::vector<float>& out, int sampleRate, float startSeconds, cons
     double untilPulse = 0.0;
     // A narrow band-pass loses level as its resonance grows; give it back.
     const float makeUp = std::sqrt(train.resonance);
+    EnvelopeRun envelope(train.envelope, train.held, sampleRate);
     for (size_t i = 0; i < count; ++i) {
         float kick = 0.0f;
         if (untilPulse <= 0.0) {
@@ -229,8 +291,7 @@ void AddPulses(std::vector<float>& out, int sampleRate, float startSeconds, cons
         }
         untilPulse -= 1.0;
         pulseHz *= glide;
-        const float t = static_cast<float>(i) / rate;
-        dest[i] += train.amplitude * makeUp * train.envelope.At(t, train.held) * ring.Process(kick);
+        dest[i] += train.amplitude * makeUp * envelope.Next() * ring.Process(kick);
     }
 }
 

@@ -24,8 +24,10 @@ bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c, float orientation) {
            Cross2(a - c, p - c) * orientation >= 0;
 }
 
-int CurveSegments(float radiusPixels, int least, int most) {
-    return std::clamp(static_cast<int>(radiusPixels / 3.0f), least, most);
+// Segments for a full turn that keep the outline within about half a pixel
+// of the true circle.
+int CircleSegments(float radiusPixels, int least, int most) {
+    return std::clamp(static_cast<int>(std::ceil(kPi * std::sqrt(std::max(radiusPixels, 0.0f)))), least, most);
 }
 
 void AppendFan(std::span<const Vec2> convex, std::vector<Vec2>& triangles) {
@@ -141,7 +143,7 @@ void AppendRoundedRect(CanvasRect rect, float cornerRadius, float pixelsPerUnit,
         triangles.insert(triangles.end(), {a, b, c, a, c, d});
         return;
     }
-    int segments = CurveSegments(r * pixelsPerUnit, 2, 16);
+    int segments = (CircleSegments(r * pixelsPerUnit, 8, 96) + 3) / 4;
     // Corner centres clockwise from the top-left, each with its arc's start angle
     // (standard angle in y-down space).
     const Vec2 centres[4] = {{rect.x + r, rect.y + r},
@@ -181,7 +183,7 @@ bool AppendPictureShape(const PictureShape& shape, CanvasRect rect, float pixels
         float inner = shape.kind == PictureShape::Ring ? std::max(outer - shape.thickness, 0.0f) : 0.0f;
         if (outer <= 0 || inner >= outer) return true;
         float pixels = outer * std::max(rect.w, rect.h) * pixelsPerUnit;
-        int segments = CurveSegments(pixels, 12, 72);
+        int segments = CircleSegments(pixels, 12, 96);
         Vec2 centre = place(shape.centre);
         auto at = [&](float radius, int s) {
             float angle = 2.0f * kPi * static_cast<float>(s % segments) / static_cast<float>(segments);

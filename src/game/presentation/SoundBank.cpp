@@ -142,9 +142,9 @@ AudioClip ChestOpen(Noise& noise) {
                               .mode = FilterMode::LowPass, .fromHz = 900, .toHz = 300}, noise);
     // Treasure glitter: rising pentatonic tinks over a fizz of air.
     const std::array<float, 5> pentatonic{0, 2, 4, 7, 9};
-    for (int i = 0; i < 12; ++i) {
-        const float note = 84.0f + static_cast<float>(12 * (i / 5) + pentatonic[static_cast<size_t>(i % 5)]);
-        const float at = 0.58f + 0.05f * static_cast<float>(i) + noise.Uniform(0.0f, 0.02f);
+    for (int i = 0; i < 10; ++i) {
+        const float note = 81.0f + static_cast<float>(12 * (i / 5) + pentatonic[static_cast<size_t>(i % 5)]);
+        const float at = 0.58f + 0.055f * static_cast<float>(i) + noise.Uniform(0.0f, 0.02f);
         AddStruck(s, kRate, at, NoteHz(note), kChimePartials, noise.Uniform(0.12f, 0.2f), 0.5f);
     }
     AddNoise(s, kRate, 0.55f, {.amplitude = 0.08f, .held = 0.6f, .envelope = {0.1f, 0.3f, 0.3f, 0.3f},

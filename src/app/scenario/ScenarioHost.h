@@ -1,0 +1,31 @@
+#pragma once
+// What the scenario driver needs from the running game.
+#include <optional>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace anvil {
+
+class Scene;
+class PreferenceStore;
+class Log;
+struct Input;
+class GameObject;
+
+class ScenarioHost {
+public:
+    virtual ~ScenarioHost() = default;
+    virtual Scene& GetScene() = 0;
+    virtual PreferenceStore& Store() = 0;
+    virtual Log& GetLog() = 0;
+    virtual Input& GetInput() = 0;
+    virtual void Frame(float unscaledDt) = 0;
+    virtual void Restart() = 0;
+    // Canvas point at the centre of an interface object; none for others.
+    virtual std::optional<Vec2> TapPoint(const GameObject& object) = 0;
+    // Writes the current frame as PNG; false with `error` set when it cannot.
+    virtual bool Screenshot(const std::string& path, std::string& error) = 0;
+};
+
+}  // namespace anvil

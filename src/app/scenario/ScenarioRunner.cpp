@@ -1,0 +1,251 @@
+#include "app/scenario/ScenarioRunner.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/scenario/JsonOut.h"
+#include "app/scenario/Selector.h"
+#include "engine/Log.h"
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/PreferenceStore.h"
+
+namespace anvil {
+
+namespace {
+
+struct ScriptError {
+    std::string message;
+};
+
+std::vector<std::string> Words(const std::string& line) {
+    // Whitespace-separated, with "double quoted" words kept whole (quotes kept).
+    std::vector<std::string> words;
+    std::string cur;
+    bool quoted = false, any = false;
+    for (char ch : line) {
+        if (ch == '"') quoted = !quoted;
+        if (!quoted && std::isspace(static_cast<unsigned char>(ch))) {
+            if (any) words.push_back(cur);
+            cur.clear();
+            any = false;
+        } else {
+            cur += ch;
+            any = true;
+        }
+    }
+    if (quoted) throw ScriptError{"unclosed quote"};
+    if (any) words.push_back(cur);
+    return words;
+}
+
+std::string StripComment(const std::string& line) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        if (line[i] == '#' && !quoted) return line.substr(0, i);
+    }
+    return line;
+}
+
+double ParseNumber(const std::string& word, const char* what) {
+    char* end = nullptr;
+    double d = std::strtod(word.c_str(), &end);
+    if (word.empty() || *end != '\0' || !std::isfinite(d)) throw ScriptError{std::string(what) + " must be a number, not '" + word + "'"};
+    return d;
+}
+
+bool Compare(const Value& a, const std::string& cmp, const Value& b) {
+    double x, y;
+    if (detail::ValueToDouble(a, x) && detail::ValueToDouble(b, y)) {
+        // Single-precision fields compare equal to the decimal written in the script.
+        bool eq = x == y || std::fabs(x - y) <= 1e-6 * std::max(1.0, std::max(std::fabs(x), std::fabs(y)));
+        if (cmp == "==") return eq;
+        if (cmp == "!=") return !eq;
+        if (cmp == "<") return x < y && !eq;
+        if (cmp == "<=") return x <= y || eq;
+        if (cmp == ">") return x > y && !eq;
+        if (cmp == ">=") return x >= y || eq;
+    }
+    auto text = [](const Value& v) -> std::string {
+        if (auto s = std::get_if<std::string>(&v)) return *s;
+        return ToJson(v).dump();
+    };
+    bool ab;
+    if (auto p = std::get_if<bool>(&a); p && detail::ValueToBool(b, ab)) {
+        if (cmp == "==") return *p == ab;
+        if (cmp == "!=") return *p != ab;
+    }
+    std::string s = text(a), t = text(b);
+    if (cmp == "==") return s == t;
+    if (cmp == "!=") return s != t;
+    if (cmp == "<") return s < t;
+    if (cmp == "<=") return s <= t;
+    if (cmp == ">") return s > t;
+    if (cmp == ">=") return s >= t;
+    throw ScriptError{"unknown comparison '" + cmp + "': use == != < <= > >="};
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(ScenarioHost& host, std::ostream& out, std::ostream& err)
+    : host_(host), out_(out), err_(err) {}
+
+void ScenarioRunner::Frames(long n) {
+    for (long i = 0; i < n; ++i) host_.Frame(kFrameSeconds);
+}
+
+ScenarioResult ScenarioRunner::Run(std::istream& script, const std::string& name) {
+    result_ = {};
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        try {
+            RunLine(line);
+        } catch (const ScriptError& e) {
+            err_ << name << ":" << number << ": " << e.message << "\n";
+            result_.exitCode = 2;
+            return result_;
+        } catch (const SelectorError& e) {
+            err_ << name << ":" << number << ": " << e.message << "\n";
+            result_.exitCode = 2;
+            return result_;
+        }
+        out_.flush();
+    }
+    result_.exitCode = result_.expectsFailed > 0 ? 1 : 0;
+    return result_;
+}
+
+void ScenarioRunner::RunLine(const std::string& raw) {
+    std::vector<std::string> w = Words(StripComment(raw));
+    if (w.empty()) return;
+    const std::string& cmd = w[0];
+    auto need = [&](size_t n, const char* usage) {
+        if (w.size() != n) throw ScriptError{std::string("usage: ") + usage};
+    };
+    auto rest = [&](size_t from) {
+        std::string s;
+        for (size_t i = from; i < w.size(); ++i) s += (i > from ? " " : "") + w[i];
+        return s;
+    };
+
+    if (cmd == "wait") {
+        need(2, "wait SECONDS");
+        double s = ParseNumber(w[1], "wait's seconds");
+        if (s < 0) throw ScriptError{"wait's seconds must not be negative"};
+        Frames(std::lround(s * 60.0));
+    } else if (cmd == "frames") {
+        need(2, "frames N");
+        double n = ParseNumber(w[1], "frames' count");
+        if (n < 0 || std::trunc(n) != n) throw ScriptError{"frames' count must be a whole number"};
+        Frames(static_cast<long>(n));
+    } else if (cmd == "tap") {
+        need(2, "tap SELECTOR");
+        Selection s = Select(host_.GetScene(), w[1]);
+        GameObject* target = detail::ValueToObject(s.value);
+        if (!target) throw ScriptError{w[1] + " is not a scene object or component"};
+        auto point = host_.TapPoint(*target);
+        if (!point) throw ScriptError{w[1] + " (" + target->Path() + ") has no rectangle to tap"};
+        Input& in = host_.GetInput();
+        in.pendingPointer.push_back({PointerEvent::Kind::Press, *point, 0});
+        in.pendingPointer.push_back({PointerEvent::Kind::Release, *point, 0});
+        Frames(1);
+    } else if (cmd == "key") {
+        need(2, "key K");
+        host_.GetInput().pendingKeys.emplace_back(w[1], true);
+        Frames(1);
+        host_.GetInput().pendingKeys.emplace_back(w[1], false);
+        Frames(1);
+    } else if (cmd == "call") {
+        if (w.size() != 3 && w.size() != 4) throw ScriptError{"usage: call SELECTOR OPERATION [INT]"};
+        Selection s = Select(host_.GetScene(), w[1]);
+        auto c = std::get_if<Component*>(&s.value);
+        if (!c || !*c) throw ScriptError{w[1] + " is not a component"};
+        auto op = FindOperation(**c, w[2]);
+        if (!op) throw ScriptError{std::string((*c)->TypeName()) + " has no operation '" + w[2] + "'"};
+        int arg = 0;
+        if (w.size() == 4) {
+            double d = ParseNumber(w[3], "the argument");
+            if (std::trunc(d) != d) throw ScriptError{"the argument must be a whole number"};
+            arg = static_cast<int>(d);
+        }
+        (*op)(arg);
+    } else if (cmd == "get") {
+        need(2, "get SELECTOR");
+        Selection s = Select(host_.GetScene(), w[1]);
+        out_ << nlohmann::json{{"get", w[1]}, {"value", ToJson(s.value)}}.dump() << "\n";
+    } else if (cmd == "set") {
+        if (w.size() < 3) throw ScriptError{"usage: set SELECTOR VALUE"};
+        Selection s = Select(host_.GetScene(), w[1]);
+        if (!s.field) throw ScriptError{w[1] + " is not a field that can be written"};
+        if (!s.field->set(ParseValue(rest(2)))) throw ScriptError{"'" + rest(2) + "' does not fit " + w[1]};
+    } else if (cmd == "expect") {
+        if (w.size() < 4) throw ScriptError{"usage: expect SELECTOR CMP VALUE"};
+        Selection s = Select(host_.GetScene(), w[1]);
+        bool ok = Compare(s.value, w[2], ParseValue(rest(3)));
+        ok ? ++result_.expectsPassed : ++result_.expectsFailed;
+        out_ << nlohmann::json{{"expect", w[1] + " " + w[2] + " " + rest(3)}, {"ok", ok}, {"value", ToJson(s.value)}}.dump()
+             << "\n";
+    } else if (cmd == "store") {
+        if (w.size() < 2) throw ScriptError{"usage: store get KEY | store set KEY int|float|string VALUE | store delete-all"};
+        PreferenceStore& store = host_.Store();
+        if (w[1] == "get") {
+            need(3, "store get KEY");
+            nlohmann::json value = nullptr;
+            std::string kind = "absent";
+            if (auto k = store.KindOf(w[2])) {
+                switch (*k) {
+                    case PreferenceStore::Kind::Int: value = store.GetInt(w[2]); kind = "int"; break;
+                    case PreferenceStore::Kind::Float: value = store.GetFloat(w[2]); kind = "float"; break;
+                    case PreferenceStore::Kind::String: value = store.GetString(w[2]); kind = "string"; break;
+                }
+            }
+            out_ << nlohmann::json{{"store", w[2]}, {"kind", kind}, {"value", value}}.dump() << "\n";
+        } else if (w[1] == "set") {
+            if (w.size() < 5) throw ScriptError{"usage: store set KEY int|float|string VALUE"};
+            const std::string& kind = w[3];
+            std::string text = rest(4);
+            if (kind == "int") {
+                double d = ParseNumber(text, "an int value");
+                if (std::trunc(d) != d || d < INT32_MIN || d > INT32_MAX) throw ScriptError{"an int value must be a whole 32-bit number"};
+                store.SetInt(w[2], static_cast<int32_t>(d));
+            } else if (kind == "float") {
+                store.SetFloat(w[2], static_cast<float>(ParseNumber(text, "a float value")));
+            } else if (kind == "string") {
+                Value v = ParseValue(text);
+                auto s = std::get_if<std::string>(&v);
+                store.SetString(w[2], s ? *s : text);
+            } else {
+                throw ScriptError{"store set takes int, float or string, not '" + kind + "'"};
+            }
+        } else if (w[1] == "delete-all") {
+            need(2, "store delete-all");
+            store.DeleteAll();
+        } else {
+            throw ScriptError{"unknown store command '" + w[1] + "': use get, set or delete-all"};
+        }
+    } else if (cmd == "log") {
+        need(1, "log");
+        out_ << nlohmann::json{{"log", host_.GetLog().TakeNew()}}.dump() << "\n";
+    } else if (cmd == "screenshot") {
+        need(2, "screenshot FILE");
+        std::string error;
+        if (!host_.Screenshot(w[1], error)) throw ScriptError{"screenshot failed: " + error};
+        out_ << nlohmann::json{{"screenshot", w[1]}}.dump() << "\n";
+    } else if (cmd == "restart") {
+        need(1, "restart");
+        host_.Restart();
+    } else {
+        throw ScriptError{"unknown command '" + cmd + "'"};
+    }
+}
+
+}  // namespace anvil

@@ -1,0 +1,49 @@
+#pragma once
+// Runs a scenario script against the game, one command a line:
+//
+//   wait S                 advance S seconds in 60 Hz frames
+//   frames N               advance N frames
+//   tap SEL                press and release on the centre of SEL's object
+//   key K                  key K down in one frame, up in the next
+//   call SEL OP [INT]      a bound operation of the component SEL names
+//   get SEL                prints {"get": SEL, "value": V}
+//   set SEL VALUE          writes a reflected field
+//   expect SEL CMP VALUE   CMP one of == != < <= > >=
+//   store get KEY | store set KEY int|float|string VALUE | store delete-all
+//   log                    prints the log lines written since the last `log`
+//   screenshot FILE        writes the current frame as PNG
+//   restart                the scene restart
+//
+// '#' starts a comment. Output is one JSON object a line.
+#include <iosfwd>
+#include <string>
+
+#include "app/scenario/ScenarioHost.h"
+
+namespace anvil {
+
+struct ScenarioResult {
+    int exitCode = 0;  // 0 all expects held, 1 an expect failed, 2 a script error
+    int expectsFailed = 0;
+    int expectsPassed = 0;
+};
+
+class ScenarioRunner {
+public:
+    ScenarioRunner(ScenarioHost& host, std::ostream& out, std::ostream& err);
+    // `name` is used in messages ("walk.scenario:12: ...").
+    ScenarioResult Run(std::istream& script, const std::string& name);
+
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+private:
+    void RunLine(const std::string& line);
+    void Frames(long n);
+
+    ScenarioHost& host_;
+    std::ostream& out_;
+    std::ostream& err_;
+    ScenarioResult result_;
+};
+
+}  // namespace anvil

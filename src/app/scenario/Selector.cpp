@@ -1,0 +1,189 @@
+#include "app/scenario/Selector.h"
+
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace anvil {
+
+namespace {
+
+class FieldFinder : public Describer {
+public:
+    explicit FieldFinder(std::string_view name) : name_(name) {}
+    void OnField(std::string_view name, FieldAccess access) override {
+        if (name == name_ && !found) found = std::move(access);
+    }
+    void OnOp(std::string_view name, Operation op) override {
+        if (name == name_ && !op_) op_ = std::move(op);
+    }
+    std::optional<FieldAccess> found;
+    std::optional<Operation> op_;
+
+private:
+    std::string_view name_;
+};
+
+bool ValuesEqual(const Value& a, const Value& b) {
+    double x, y;
+    if (detail::ValueToDouble(a, x) && detail::ValueToDouble(b, y)) return x == y;
+    if (auto s = std::get_if<std::string>(&a)) {
+        if (auto t = std::get_if<std::string>(&b)) return *s == *t;
+        return false;
+    }
+    if (auto p = std::get_if<bool>(&a)) {
+        bool q;
+        return detail::ValueToBool(b, q) && *p == q;
+    }
+    return a == b;
+}
+
+std::optional<Selection> ObjectStep(GameObject& o, const std::string& step) {
+    auto num = [](double d) { return Selection{Value{d}, std::nullopt}; };
+    if (step == "active") return Selection{Value{o.ActiveInHierarchy()}, std::nullopt};
+    if (step == "activeSelf") {
+        FieldAccess a;
+        a.get = [&o] { return Value{o.ActiveSelf()}; };
+        a.set = [&o](const Value& v) {
+            bool b;
+            if (!detail::ValueToBool(v, b)) return false;
+            o.SetActive(b);
+            return true;
+        };
+        return Selection{a.get(), a};
+    }
+    if (step == "name") return Selection{Value{o.Name()}, std::nullopt};
+    if (step == "path") return Selection{Value{o.Path()}, std::nullopt};
+    if (step == "childCount") return Selection{Value{static_cast<int64_t>(o.ChildCount())}, std::nullopt};
+    Vec3 p = o.Position(), l = o.LocalPosition(), s = o.LocalScale();
+    if (step == "x") return num(p.x);
+    if (step == "y") return num(p.y);
+    if (step == "z") return num(p.z);
+    if (step == "localX") return num(l.x);
+    if (step == "localY") return num(l.y);
+    if (step == "localZ") return num(l.z);
+    if (step == "scaleX") return num(s.x);
+    if (step == "scaleY") return num(s.y);
+    if (step == "scaleZ") return num(s.z);
+    for (auto& c : o.Components())
+        if (c->TypeName() == step) return Selection{Value{c.get()}, std::nullopt};
+    return std::nullopt;
+}
+
+std::vector<std::string> SplitSteps(const std::string& text) {
+    // Splits at dots outside brackets and quotes.
+    std::vector<std::string> parts;
+    std::string cur;
+    int depth = 0;
+    bool quoted = false;
+    for (char ch : text) {
+        if (ch == '"') quoted = !quoted;
+        if (!quoted && ch == '[') ++depth;
+        if (!quoted && ch == ']') --depth;
+        if (ch == '.' && depth == 0 && !quoted) {
+            parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += ch;
+        }
+    }
+    parts.push_back(cur);
+    return parts;
+}
+
+}  // namespace
+
+std::optional<FieldAccess> FindField(Component& c, std::string_view name) {
+    FieldFinder f(name);
+    c.Describe(f);
+    return std::move(f.found);
+}
+
+std::optional<Operation> FindOperation(Component& c, std::string_view name) {
+    FieldFinder f(name);
+    c.Describe(f);
+    return std::move(f.op_);
+}
+
+Value ParseValue(const std::string& text) {
+    if (text.empty()) return Value{std::string{}};
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) return Value{text};
+    if (j.is_null()) return Value{};
+    if (j.is_boolean()) return Value{j.get<bool>()};
+    if (j.is_number_integer()) return Value{j.get<int64_t>()};
+    if (j.is_number()) return Value{j.get<double>()};
+    if (j.is_string()) return Value{j.get<std::string>()};
+    return Value{text};
+}
+
+Selection Select(const Scene& scene, const std::string& selector) {
+    std::vector<std::string> steps = SplitSteps(selector);
+    std::string head = steps.front();
+    std::string type = head, filterField, filterValue;
+    long index = -1;
+    if (auto b = head.find('['); b != std::string::npos) {
+        auto e = head.rfind(']');
+        auto eq = head.find('=', b);
+        if (e == std::string::npos || eq == std::string::npos || eq > e)
+            throw SelectorError{"malformed filter in '" + head + "': write Type[field=value]"};
+        type = head.substr(0, b);
+        filterField = head.substr(b + 1, eq - b - 1);
+        filterValue = head.substr(eq + 1, e - eq - 1);
+    } else if (auto h = head.find('#'); h != std::string::npos) {
+        type = head.substr(0, h);
+        char* end = nullptr;
+        index = std::strtol(head.c_str() + h + 1, &end, 10);
+        if (*end != '\0' || index < 0) throw SelectorError{"malformed index in '" + head + "': write Type#n"};
+    }
+
+    Component* found = nullptr;
+    long seen = 0;
+    bool typeExists = false;
+    Value wanted = ParseValue(filterValue);
+    for (Component* c : scene.LiveComponents()) {
+        if (c->TypeName() != type) continue;
+        typeExists = true;
+        if (!filterField.empty()) {
+            auto f = FindField(*c, filterField);
+            if (!f || !ValuesEqual(f->get(), wanted)) continue;
+        } else if (index >= 0 && seen++ != index) {
+            continue;
+        }
+        found = c;
+        break;
+    }
+    if (!found) {
+        if (!typeExists) throw SelectorError{"no live component of type '" + type + "'"};
+        throw SelectorError{"no " + type + " matches '" + head + "'"};
+    }
+
+    Selection at{Value{found}, std::nullopt};
+    std::string walked = head;
+    for (size_t i = 1; i < steps.size(); ++i) {
+        const std::string& step = steps[i];
+        if (auto c = std::get_if<Component*>(&at.value); c && *c) {
+            auto f = FindField(**c, step);
+            if (!f) {
+                auto obj = ObjectStep((*c)->Object(), step);
+                if (!obj) throw SelectorError{walked + " (" + std::string((*c)->TypeName()) + ") has no field '" + step + "'"};
+                at = std::move(*obj);
+            } else {
+                at = Selection{f->get(), std::move(f)};
+            }
+        } else if (auto o = std::get_if<GameObject*>(&at.value); o && *o) {
+            auto obj = ObjectStep(**o, step);
+            if (!obj) throw SelectorError{walked + " (scene object " + (*o)->Path() + ") has no step '" + step + "'"};
+            at = std::move(*obj);
+        } else {
+            throw SelectorError{walked + " is " + ValueToText(at.value) + ", which has no field '" + step + "'"};
+        }
+        walked += "." + step;
+    }
+    return at;
+}
+
+}  // namespace anvil

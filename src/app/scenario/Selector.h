@@ -1,0 +1,43 @@
+#pragma once
+// Selectors name what a scenario line acts on:
+//   Type                the first live component of that type, in creation order
+//   Type[field=value]   the first whose field equals value
+//   Type#n              the n-th (from 0)
+// each optionally followed by .field steps; a step that lands on a component
+// or a scene object continues from there. On a scene object a step may name
+// one of its components by type, or one of: active, activeSelf, name, path,
+// childCount, x, y, z (world position), localX, localY, localZ, scaleX,
+// scaleY, scaleZ.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/reflect/Describe.h"
+#include "engine/reflect/Value.h"
+
+namespace anvil {
+
+class Scene;
+
+struct SelectorError {
+    std::string message;
+};
+
+// Where a selector lands: a value, plus how to write it when it is a field.
+struct Selection {
+    Value value;
+    std::optional<FieldAccess> field;
+};
+
+// Throws SelectorError with a message a scenario author can act on.
+Selection Select(const Scene& scene, const std::string& selector);
+
+// Fields and operations of a component, by name.
+std::optional<FieldAccess> FindField(Component& c, std::string_view name);
+std::optional<Operation> FindOperation(Component& c, std::string_view name);
+
+// Parses a scenario value: JSON numbers, strings, true, false, null; any
+// other word is taken as a string.
+Value ParseValue(const std::string& text);
+
+}  // namespace anvil

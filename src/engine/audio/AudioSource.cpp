@@ -1,0 +1,15 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/scene/Scene.h"
+
+namespace anvil {
+
+void AudioSource::PlayOneShot(const AudioClip& clip) {
+    AudioBackend* backend = GetScene().GetServices().audio;
+    if (!backend) return;
+    backend->SetClock(GetScene().GetTime().time);
+    if (music) backend->PlaySong(clip, volume);
+    else backend->PlayOneShot(clip, volume);
+}
+
+}  // namespace anvil

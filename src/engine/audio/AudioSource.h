@@ -1,0 +1,22 @@
+#pragma once
+// Plays clips through the engine's audio back end: one-shots overlap; a
+// music source plays its clips on the song channel.
+#include "engine/audio/AudioBackend.h"
+#include "engine/scene/Component.h"
+
+namespace anvil {
+
+class AudioSource : public ComponentOf<AudioSource> {
+public:
+    static constexpr std::string_view kTypeName = "AudioSource";
+    float volume = 1;
+    bool music = false;
+
+    void PlayOneShot(const AudioClip& clip);
+    void Describe(Describer& d) override {
+        d.Field("volume", volume);
+        d.Field("music", music);
+    }
+};
+
+}  // namespace anvil

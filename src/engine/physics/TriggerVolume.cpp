@@ -1,0 +1,162 @@
+#include "engine/physics/TriggerVolume.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+
+namespace anvil {
+
+void TriggerVolume::Describe(Describer& d) {
+    d.Field("layer", layer);
+    d.Field("radius", radius);
+    d.Field("height", height);
+}
+
+void TriggerVolume::OnEnable() {
+    if (auto* s = GetScene().FindSystem<TriggerSystem>()) s->Register(this);
+}
+
+void TriggerVolume::OnDisable() {
+    if (auto* s = GetScene().FindSystem<TriggerSystem>()) s->Unregister(this);
+}
+
+void TriggerSystem::Register(TriggerVolume* v) {
+    if (std::find(volumes_.begin(), volumes_.end(), v) == volumes_.end()) volumes_.push_back(v);
+}
+
+void TriggerSystem::Unregister(TriggerVolume* v) {
+    std::erase(volumes_, v);
+    std::erase_if(overlapping_, [v](auto& p) { return p.first == v || p.second == v; });
+}
+
+namespace {
+
+struct Box {
+    Vec3 min, max;
+};
+struct Segment {
+    Vec3 a, b;
+    float radius;
+};
+
+Box WorldBox(const TriggerVolume& v) {
+    Mat4 m = v.Object().WorldMatrix();
+    Vec3 h = v.size * 0.5f;
+    Box box{{1e30f, 1e30f, 1e30f}, {-1e30f, -1e30f, -1e30f}};
+    for (int i = 0; i < 8; ++i) {
+        Vec3 corner{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
+        Vec3 p = m.TransformPoint(v.centre + corner);
+        box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y), std::min(box.min.z, p.z)};
+        box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y), std::max(box.max.z, p.z)};
+    }
+    return box;
+}
+
+Segment WorldSegment(const TriggerVolume& v) {
+    Mat4 m = v.Object().WorldMatrix();
+    Vec3 s = v.Object().LossyScale();
+    float radius = v.radius * std::max(std::fabs(s.x), std::fabs(s.z));
+    float half = std::max(0.0f, v.height * 0.5f - v.radius);
+    return {m.TransformPoint(v.centre + Vec3{0, half, 0}), m.TransformPoint(v.centre - Vec3{0, half, 0}), radius};
+}
+
+Vec3 ClampToBox(Vec3 p, const Box& b) {
+    return {std::clamp(p.x, b.min.x, b.max.x), std::clamp(p.y, b.min.y, b.max.y), std::clamp(p.z, b.min.z, b.max.z)};
+}
+
+float SegmentBoxDistance(const Segment& s, const Box& b) {
+    // The distance along the segment is convex: a ternary search finds its least value.
+    auto at = [&](float t) {
+        Vec3 p = Lerp(s.a, s.b, t);
+        return Length(p - ClampToBox(p, b));
+    };
+    float lo = 0, hi = 1;
+    for (int i = 0; i < 40; ++i) {
+        float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        if (at(m1) < at(m2)) hi = m2;
+        else lo = m1;
+    }
+    return at((lo + hi) * 0.5f);
+}
+
+float SegmentSegmentDistance(const Segment& p, const Segment& q) {
+    Vec3 d1 = p.b - p.a, d2 = q.b - q.a, r = p.a - q.a;
+    float a = Dot(d1, d1), e = Dot(d2, d2), f = Dot(d2, r);
+    float s = 0, t = 0;
+    if (a <= 1e-9f && e <= 1e-9f) return Length(r);
+    if (a <= 1e-9f) {
+        t = std::clamp(f / e, 0.0f, 1.0f);
+    } else {
+        float c = Dot(d1, r);
+        if (e <= 1e-9f) {
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        } else {
+            float b = Dot(d1, d2), denom = a * e - b * b;
+            s = denom > 1e-9f ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, 0.0f, 1.0f);
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
+            }
+        }
+    }
+    return Length((p.a + d1 * s) - (q.a + d2 * t));
+}
+
+}  // namespace
+
+bool VolumesOverlap(const TriggerVolume& a, const TriggerVolume& b) {
+    using S = TriggerVolume::Shape;
+    if (a.shape == S::Box && b.shape == S::Box) {
+        Box x = WorldBox(a), y = WorldBox(b);
+        return x.min.x <= y.max.x && y.min.x <= x.max.x && x.min.y <= y.max.y && y.min.y <= x.max.y &&
+               x.min.z <= y.max.z && y.min.z <= x.max.z;
+    }
+    if (a.shape == S::Capsule && b.shape == S::Capsule) {
+        Segment p = WorldSegment(a), q = WorldSegment(b);
+        return SegmentSegmentDistance(p, q) <= p.radius + q.radius;
+    }
+    const TriggerVolume& cap = a.shape == S::Capsule ? a : b;
+    const TriggerVolume& box = a.shape == S::Capsule ? b : a;
+    Segment s = WorldSegment(cap);
+    return SegmentBoxDistance(s, WorldBox(box)) <= s.radius;
+}
+
+void TriggerSystem::AfterFixedStep(Scene&) {
+    now_.clear();
+    for (size_t i = 0; i < volumes_.size(); ++i)
+        for (size_t j = i + 1; j < volumes_.size(); ++j) {
+            TriggerVolume* a = volumes_[i];
+            TriggerVolume* b = volumes_[j];
+            if (&a->Object() == &b->Object()) continue;
+            if (!(a->collidesWith & (1u << b->layer)) || !(b->collidesWith & (1u << a->layer))) continue;
+            if (VolumesOverlap(*a, *b)) now_.emplace_back(a, b);
+        }
+    // Entries are the pairs that overlap now and did not at the last step.
+    std::vector<std::pair<TriggerVolume*, TriggerVolume*>> entered;
+    for (auto& p : now_)
+        if (std::find(overlapping_.begin(), overlapping_.end(), p) == overlapping_.end()) entered.push_back(p);
+    overlapping_.swap(now_);
+    for (auto& [a, b] : entered) {
+        // A callback may disable either volume; check before each side.
+        auto notify = [](TriggerVolume* self, TriggerVolume* other) {
+            GameObject& obj = self->Object();
+            for (size_t k = 0; k < obj.Components().size(); ++k) {
+                Component* c = obj.Components()[k].get();
+                if (c->IsActiveAndEnabled()) c->OnTriggerEntry(*other);
+            }
+        };
+        if (std::find(volumes_.begin(), volumes_.end(), a) == volumes_.end() ||
+            std::find(volumes_.begin(), volumes_.end(), b) == volumes_.end())
+            continue;
+        notify(a, b);
+        if (std::find(volumes_.begin(), volumes_.end(), b) != volumes_.end() &&
+            std::find(volumes_.begin(), volumes_.end(), a) != volumes_.end())
+            notify(b, a);
+    }
+}
+
+}  // namespace anvil

@@ -1,0 +1,98 @@
+#include "engine/render/FontLibrary.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+
+namespace anvil {
+
+namespace {
+
+constexpr const char* kRegularFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+bool IsFile(const std::string& path) {
+    std::error_code ignored;
+    return !path.empty() && std::filesystem::is_regular_file(path, ignored);
+}
+
+std::string Locate(bool bold) {
+    std::string matched = MatchDejaVuFile(bold);
+    if (IsFile(matched)) return matched;
+    std::string fallback = bold ? kBoldFallback : kRegularFallback;
+    return IsFile(fallback) ? fallback : std::string();
+}
+
+}  // namespace
+
+std::string MatchDejaVuFile(bool bold) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    std::string result;
+    FcPattern* pattern =
+        FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
+    if (pattern) {
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult matchResult = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(config, pattern, &matchResult);
+        if (match) {
+            FcChar8* file = nullptr;
+            FcChar8* family = nullptr;
+            int weight = 0;
+            bool isDejaVu = FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+                            std::string_view(reinterpret_cast<const char*>(family)) == "DejaVu Sans";
+            bool weightFits = FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+                              (bold ? weight >= FC_WEIGHT_BOLD : weight < FC_WEIGHT_BOLD);
+            if (isDejaVu && weightFits && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+                result = reinterpret_cast<const char*>(file);
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+    }
+    FcConfigDestroy(config);
+    return result;
+}
+
+FontLibrary::FontLibrary() {
+    regularPath_ = Locate(false);
+    if (regularPath_.empty())
+        throw std::runtime_error(
+            "No DejaVu Sans font found (asked fontconfig, then looked for " + std::string(kRegularFallback) +
+            "). Install the Debian package fonts-dejavu-core.");
+    boldPath_ = Locate(true);
+    if (boldPath_.empty()) boldPath_ = regularPath_;
+    if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf failed to start: ") + TTF_GetError());
+    try {
+        Font(16, false);
+        Font(16, true);
+    } catch (...) {
+        for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+        TTF_Quit();
+        throw;
+    }
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    TTF_Quit();
+}
+
+TTF_Font* FontLibrary::Font(int pixelSize, bool bold) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    auto key = std::make_pair(pixelSize, bold);
+    if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+    const std::string& path = bold ? boldPath_ : regularPath_;
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font)
+        throw std::runtime_error("Cannot open font " + path + " at " + std::to_string(pixelSize) +
+                                 " px: " + TTF_GetError() + ". Reinstalling fonts-dejavu-core may help.");
+    if (bold && boldPath_ == regularPath_) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    fonts_.emplace(key, font);
+    return font;
+}
+
+}  // namespace anvil

@@ -1,0 +1,43 @@
+#pragma once
+// The interface font (DejaVu Sans, regular and bold), located through
+// fontconfig, opened once per pixel size on demand.
+#include <SDL2/SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+namespace anvil {
+
+class FontLibrary {
+public:
+    // Finds the font files and starts SDL_ttf. Throws std::runtime_error,
+    // naming the package to install, when no usable font is found.
+    FontLibrary();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // `pixelSize` is the em height in pixels (clamped to 1..kMaxPixelSize).
+    // Throws std::runtime_error if the file cannot be opened at that size.
+    TTF_Font* Font(int pixelSize, bool bold);
+
+    const std::string& RegularPath() const { return regularPath_; }
+    // Equal to RegularPath() when no bold face was found; the regular face is
+    // then emboldened by SDL_ttf.
+    const std::string& BoldPath() const { return boldPath_; }
+    size_t OpenFontCount() const { return fonts_.size(); }
+
+    static constexpr int kMaxPixelSize = 512;
+
+private:
+    std::string regularPath_;
+    std::string boldPath_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+};
+
+// Fontconfig's file for a "DejaVu Sans" (or bold) request, or "" when what
+// it offers is some other family.
+std::string MatchDejaVuFile(bool bold);
+
+}  // namespace anvil

@@ -1,0 +1,185 @@
+#pragma once
+// Tweens: interpolations of a property over seconds of scaled time, shaped by
+// an ease. The runner knows nothing of scene objects; it talks to its targets
+// through the callbacks of a TweenSpec, and an owner key (the scene object's
+// id) lets the scene kill all of an object's tweens when the object goes.
+//
+// Each tween calls, in order: onStart once when it actually starts (after its
+// delay; the value tweens read their start value here), apply(easedT) on every
+// update while it runs, ending with apply(1) exactly when its duration has
+// passed, then onComplete. Kill stops a tween where it is, with no further
+// calls; Complete runs it to the end at once (onStart if it had not started,
+// apply(1), onComplete). Callbacks may start, kill and complete tweens,
+// their own included. A tween started inside Update is first advanced by the
+// next Update.
+//
+// Rotations come in two kinds:
+// - Vec3Tween on Euler degrees interpolates each angle on its own, so going
+//   from (0, 0, 0) to (0, -720, 0) spins two whole turns about y;
+// - QuatTween takes the shortest way between two orientations (spherical
+//   interpolation), so a target of (0, -720, 0) is the start orientation and
+//   nothing turns.
+//
+// Update walks a pooled vector and allocates nothing; starting a tween
+// allocates only when the pool grows and for the callbacks' captures.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/tween/Ease.h"
+
+namespace anvil {
+
+class Random;
+
+// A small value naming one running tween or sequence. A handle whose tween has
+// finished or been killed is stale: every operation on it does nothing.
+struct TweenHandle {
+    uint32_t index = UINT32_MAX;
+    uint32_t generation = 0;
+    friend bool operator==(TweenHandle, TweenHandle) = default;
+};
+
+struct TweenSpec {
+    float duration = 0;  // seconds of scaled time; 0 ends on the update that starts it
+    float delay = 0;     // seconds before onStart
+    Ease ease = kDefaultEase;
+    std::function<void()> onStart;
+    std::function<void(float easedT)> apply;
+    std::function<void()> onComplete;
+};
+
+// Value tweens: the start value is read through `get` when the tween starts,
+// and every update writes Lerp(start, to, easedT) through `set`.
+TweenSpec FloatTween(std::function<float()> get, std::function<void(float)> set, float to, float duration,
+                     Ease ease = kDefaultEase);
+TweenSpec Vec3Tween(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to, float duration,
+                    Ease ease = kDefaultEase);
+TweenSpec ColorTween(std::function<Color()> get, std::function<void(Color)> set, Color to, float duration,
+                     Ease ease = kDefaultEase);
+// Shortest-way rotation; see the note on rotations above.
+TweenSpec QuatTween(std::function<Quat()> get, std::function<void(Quat)> set, Quat to, float duration,
+                    Ease ease = kDefaultEase);
+
+// Position shake around the position read at start: the offsets visit about
+// `vibrato` points per second, each at most `strength` away, each turning back
+// from the one before by up to `randomness` degrees; with `fadeOut` the reach
+// shrinks linearly to 0. The last update writes the start position exactly.
+// The offsets are drawn from `random` now, so it need not outlive the tween.
+TweenSpec ShakeTween(std::function<Vec3()> get, std::function<void(Vec3)> set, float duration, float strength,
+                     float vibrato, float randomness, bool fadeOut, Random& random);
+
+// Several tweens on one timeline, played as one tween. Each added step keeps
+// its own ease and callbacks; a step's own delay shifts it within its place.
+class SequenceBuilder {
+public:
+    // After everything added so far.
+    SequenceBuilder& Append(TweenSpec step);
+    // At the same time as the step (or interval) added last.
+    SequenceBuilder& Join(TweenSpec step);
+    // At `atTime` seconds from the sequence's start.
+    SequenceBuilder& Insert(float atTime, TweenSpec step);
+    SequenceBuilder& AppendInterval(float seconds);
+    SequenceBuilder& AppendCallback(std::function<void()> call);
+    SequenceBuilder& SetDelay(float seconds);
+    // After the last step's own onComplete.
+    SequenceBuilder& OnComplete(std::function<void()> call);
+
+    // Seconds from the first step's start to the end of the last, without the delay.
+    float Duration() const { return end_; }
+
+private:
+    friend class TweenRunner;
+    struct Placed {
+        float start = 0;
+        TweenSpec spec;
+    };
+    std::vector<Placed> steps_;
+    std::function<void()> onComplete_;
+    float end_ = 0;
+    float lastStart_ = 0;
+    float delay_ = 0;
+};
+
+class TweenRunner {
+public:
+    TweenRunner() = default;
+    TweenRunner(const TweenRunner&) = delete;
+    TweenRunner& operator=(const TweenRunner&) = delete;
+
+    // Throws std::invalid_argument for a negative or non-finite duration or delay.
+    TweenHandle Start(uint64_t owner, TweenSpec spec);
+    TweenHandle Start(uint64_t owner, SequenceBuilder sequence);
+
+    TweenHandle TweenFloat(uint64_t owner, std::function<float()> get, std::function<void(float)> set, float to,
+                           float duration, Ease ease = kDefaultEase);
+    TweenHandle TweenVec3(uint64_t owner, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to,
+                          float duration, Ease ease = kDefaultEase);
+    TweenHandle TweenColor(uint64_t owner, std::function<Color()> get, std::function<void(Color)> set, Color to,
+                           float duration, Ease ease = kDefaultEase);
+    TweenHandle TweenQuat(uint64_t owner, std::function<Quat()> get, std::function<void(Quat)> set, Quat to,
+                          float duration, Ease ease = kDefaultEase);
+    TweenHandle Shake(uint64_t owner, std::function<Vec3()> get, std::function<void(Vec3)> set, float duration,
+                      float strength, float vibrato, float randomness, bool fadeOut, Random& random);
+
+    // Advances every tween by `scaledDt` seconds; 0 (a time scale of 0) moves
+    // nothing, and negative or non-finite values count as 0. Throws
+    // std::logic_error when called from inside a tween's callback.
+    void Update(float scaledDt);
+
+    // Each returns false when the handle is stale.
+    bool Complete(TweenHandle handle);
+    bool Kill(TweenHandle handle);
+    // Kills every tween of `owner`; returns how many.
+    size_t KillOwner(uint64_t owner);
+
+    bool IsActive(TweenHandle handle) const;
+    size_t ActiveCount() const { return active_; }
+
+private:
+    enum class Phase : uint8_t { Waiting, Running, Done };
+    struct Step {
+        double start = 0;
+        float duration = 0;
+        Ease ease = kDefaultEase;
+        Phase phase = Phase::Waiting;
+        std::function<void()> onStart;
+        std::function<void(float)> apply;
+        std::function<void()> onComplete;
+    };
+    struct Entry {
+        std::vector<Step> steps;  // ordered by start
+        std::function<void()> onComplete;
+        uint64_t owner = 0;
+        uint64_t startedInUpdate = 0;
+        double elapsed = 0;  // from the first step's start; negative during the delay
+        double total = 0;
+        size_t firstPending = 0;
+        uint32_t index = 0;
+        uint32_t generation = 0;
+        bool inUse = false;
+        bool killed = false;  // killed while its callbacks ran; released once they return
+        bool busy = false;    // its callbacks are running
+        bool completeRequested = false;
+    };
+
+    Entry& Acquire(uint64_t owner);
+    Entry* Find(TweenHandle handle);
+    const Entry* Find(TweenHandle handle) const;
+    void Run(Entry& entry, double target);
+    // One pass over the steps at `time`; true when a callback killed the tween.
+    bool RunStepsAt(Entry& entry, double time);
+    void KillEntry(Entry& entry);
+    void Release(Entry& entry);
+
+    // A deque, so entries stay put while callbacks start new tweens.
+    std::deque<Entry> pool_;
+    std::vector<uint32_t> free_;
+    size_t active_ = 0;
+    uint64_t updateSerial_ = 0;
+    bool inUpdate_ = false;
+};
+
+}  // namespace anvil

@@ -1,0 +1,30 @@
+#pragma once
+// A camera (the "lens" of a virtual camera): perspective with a vertical
+// field of view, or orthographic with a size. The active camera with the
+// highest priority is what the window draws. When `lookAt` is set the camera
+// turns toward it every frame.
+#include "engine/scene/Component.h"
+
+namespace anvil {
+
+class Camera : public ComponentOf<Camera> {
+public:
+    static constexpr std::string_view kTypeName = "Camera";
+    bool orthographic = false;
+    float verticalFov = 60.0f;   // degrees
+    float orthographicSize = 5;  // half the view height
+    float nearPlane = 0.1f;
+    float farPlane = 500.0f;
+    int priority = 0;
+    GameObject* lookAt = nullptr;
+    float aspect = 720.0f / 1280.0f;  // width / height of the output, set by the renderer's owner
+    Color clear{0.07f, 0.06f, 0.08f, 1};
+
+    void Describe(Describer& d) override;
+    void OnFrame() override;
+};
+
+// The camera the window draws: the active one with the highest priority.
+Camera* ActiveCamera(const Scene& scene);
+
+}  // namespace anvil

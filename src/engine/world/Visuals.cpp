@@ -1,0 +1,98 @@
+#include "engine/world/Visuals.h"
+
+#include "engine/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/world/Camera.h"
+
+namespace anvil {
+
+void Solid::Describe(Describer& d) {
+    d.Field("opacity", opacity);
+}
+
+void WorldText::Describe(Describer& d) {
+    d.Field("text", text);
+    d.Field("size", size);
+}
+
+void PointLight::Describe(Describer& d) {
+    d.Field("intensity", intensity);
+    d.Field("range", range);
+}
+
+void ParticleBurst::Describe(Describer& d) {
+    d.Field("count", count);
+    d.Field("lifetime", lifetime);
+    d.Op("Play", [this] { Play(); });
+}
+
+void ParticleBurst::OnFirstFrame() {
+    if (playOnCreate) Play();
+}
+
+void ParticleBurst::Play() {
+    Random& random = GetScene().GetRandom();
+    Vec3 origin = Object().Position();
+    Quat rotation = Object().Rotation();
+    for (int i = 0; i < count; ++i) {
+        float yaw = random.RandFloat(0, 360) * kDegToRad;
+        float tilt = random.RandFloat(0, spread) * kDegToRad;
+        Vec3 local{std::sin(tilt) * std::cos(yaw), std::cos(tilt), std::sin(tilt) * std::sin(yaw)};
+        float s = speed * random.RandFloat(0.5f, 1.0f);
+        specks_.push_back({origin, rotation * local * s, random.RandFloat(0, lifetime * 0.2f)});
+    }
+}
+
+void ParticleBurst::OnFrame() {
+    float dt = GetScene().GetTime().deltaTime;
+    for (auto& s : specks_) {
+        s.velocity.y -= gravity * dt;
+        s.position += s.velocity * dt;
+        s.age += dt;
+    }
+    std::erase_if(specks_, [this](const Speck& s) { return s.age >= lifetime; });
+}
+
+void ParticleBurst::Gather(std::vector<ParticleDraw>& out) const {
+    for (auto& s : specks_) {
+        float t = lifetime > 0 ? s.age / lifetime : 1;
+        out.push_back({s.position, size, Lerp(color, colorEnd, t)});
+    }
+}
+
+void GatherWorld(const Scene& scene, float aspect, DrawList& out) {
+    Camera* camera = ActiveCamera(scene);
+    if (camera) {
+        GameObject& o = camera->Object();
+        Mat4 world = Mat4::TRS(o.Position(), o.Rotation(), {1, 1, 1});
+        out.camera.view = world.AffineInverse();
+        out.camera.orthographic = camera->orthographic;
+        out.camera.verticalFov = camera->verticalFov;
+        out.camera.orthoSize = camera->orthographicSize;
+        out.camera.nearPlane = camera->nearPlane;
+        out.camera.farPlane = camera->farPlane;
+        out.camera.clear = camera->clear;
+        camera->aspect = aspect;
+    }
+    out.light.pointIntensity = 0;
+    for (Component* c : scene.LiveComponents()) {
+        if (!c->IsActiveAndEnabled()) continue;
+        if (auto* solid = dynamic_cast<Solid*>(c)) {
+            Color color = solid->color;
+            color.a *= solid->opacity;
+            if (color.a > 0.01f) out.solids.push_back({solid->shape, solid->Object().WorldMatrix(), color});
+        } else if (auto* text = dynamic_cast<WorldText*>(c)) {
+            if (!text->text.empty()) out.worldTexts.push_back({text->Object().Position(), text->text, text->size, text->color});
+        } else if (auto* light = dynamic_cast<PointLight*>(c)) {
+            out.light.pointPosition = light->Object().Position();
+            out.light.pointIntensity = light->intensity;
+            out.light.pointRange = light->range;
+            out.light.pointColor = light->color;
+        } else if (auto* burst = dynamic_cast<ParticleBurst*>(c)) {
+            burst->Gather(out.particles);
+        }
+    }
+}
+
+}  // namespace anvil

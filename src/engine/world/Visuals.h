@@ -1,0 +1,73 @@
+#pragma once
+// What the world view draws: shaded solids, camera-facing texts, a point
+// light and bursts of particles.
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/scene/Component.h"
+
+namespace anvil {
+
+// A unit solid shaped by its object's transform.
+class Solid : public ComponentOf<Solid> {
+public:
+    static constexpr std::string_view kTypeName = "Solid";
+    SolidShape shape = SolidShape::Box;
+    Color color{0.7f, 0.7f, 0.7f, 1};
+    float opacity = 1;  // animated fades multiply this
+    void Describe(Describer& d) override;
+};
+
+class WorldText : public ComponentOf<WorldText> {
+public:
+    static constexpr std::string_view kTypeName = "WorldText";
+    std::string text;
+    float size = 0.5f;
+    Color color{1, 1, 1, 1};
+    void Describe(Describer& d) override;
+};
+
+class PointLight : public ComponentOf<PointLight> {
+public:
+    static constexpr std::string_view kTypeName = "PointLight";
+    float intensity = 1;
+    float range = 10;
+    Color color{1, 0.6f, 0.3f, 1};
+    void Describe(Describer& d) override;
+};
+
+// A burst of specks that fly out, fall and fade, then end by themselves.
+class ParticleBurst : public ComponentOf<ParticleBurst> {
+public:
+    static constexpr std::string_view kTypeName = "ParticleBurst";
+    int count = 16;
+    Color color{1, 0.8f, 0.3f, 1};
+    Color colorEnd{1, 0.3f, 0.1f, 0};
+    float speed = 3;        // units per second
+    float spread = 60;      // cone half-angle in degrees around local up
+    float gravity = 9.8f;
+    float lifetime = 0.8f;  // seconds
+    float size = 0.08f;
+    bool playOnCreate = false;
+
+    void Play();
+    bool IsPlaying() const { return !specks_.empty(); }
+    void Describe(Describer& d) override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void Gather(std::vector<ParticleDraw>& out) const;
+
+private:
+    struct Speck {
+        Vec3 position, velocity;
+        float age;
+    };
+    std::vector<Speck> specks_;
+};
+
+class Scene;
+// The world part of a frame: camera, lights, solids, texts and particles.
+// `aspect` is the width / height of the view the camera fills.
+void GatherWorld(const Scene& scene, float aspect, DrawList& out);
+
+}  // namespace anvil

@@ -1,0 +1,108 @@
+#include "engine/audio/SdlMixerBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "engine/audio/NullAudioBackend.h"
+
+namespace anvil {
+namespace {
+
+AudioClip Tone(std::string name, float seconds, int sampleRate = 22050) {
+    AudioClip clip{std::move(name), sampleRate, {}};
+    clip.samples.resize(static_cast<size_t>(seconds * static_cast<float>(sampleRate)));
+    for (size_t i = 0; i < clip.samples.size(); ++i) clip.samples[i] = (i / 20) % 2 ? 0.2f : -0.2f;
+    return clip;
+}
+
+class SdlMixerBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+};
+
+TEST_F(SdlMixerBackendTest, CreateOnSilentDriverFallsBackWithOneLineOrOpens) {
+    Log log;
+    std::unique_ptr<AudioBackend> backend = SdlMixerBackend::Create(log);
+    ASSERT_NE(backend, nullptr);
+    const std::vector<std::string> lines = log.TakeNew();
+    if (backend->HasOutput()) {
+        EXPECT_TRUE(lines.empty());
+    } else {
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("Sound is off"), std::string::npos) << lines[0];
+        EXPECT_NE(dynamic_cast<NullAudioBackend*>(backend.get()), nullptr);
+    }
+    const AudioClip click = Tone("click", 0.05f);
+    backend->PlayOneShot(click, 1.0f);
+    backend->PlaySong(click, 0.5f);
+    EXPECT_TRUE(log.TakeNew().empty());
+}
+
+TEST_F(SdlMixerBackendTest, CreatingTwiceInARowWorks) {
+    Log log;
+    for (int round = 0; round < 2; ++round) {
+        std::unique_ptr<AudioBackend> backend = SdlMixerBackend::Create(log);
+        ASSERT_NE(backend, nullptr);
+        EXPECT_LE(log.TakeNew().size(), 1u);
+    }
+}
+
+class OpenMixer : public SdlMixerBackendTest {
+protected:
+    void SetUp() override {
+        SdlMixerBackendTest::SetUp();
+        try {
+            backend_ = SdlMixerBackend::Open();
+        } catch (const std::runtime_error& error) {
+            GTEST_SKIP() << "no mixer on this machine: " << error.what();
+        }
+    }
+    std::unique_ptr<SdlMixerBackend> backend_;
+};
+
+TEST_F(OpenMixer, OneShotsOverlapAndReuseTheOldestWhenThePoolIsFull) {
+    EXPECT_FALSE(backend_->HasOutput()) << "the dummy driver reaches no speaker";
+    const AudioClip hit = Tone("hit", 5.0f);
+    backend_->PlayOneShot(hit, 1.0f);
+    backend_->PlayOneShot(hit, 1.0f);
+    EXPECT_EQ(backend_->OneShotsPlaying(), 2);
+    for (int i = 0; i < SdlMixerBackend::kOneShotChannels + 8; ++i) backend_->PlayOneShot(hit, 0.5f);
+    EXPECT_EQ(backend_->OneShotsPlaying(), SdlMixerBackend::kOneShotChannels);
+    EXPECT_FALSE(backend_->SongPlaying()) << "one-shots never take the song channel";
+    EXPECT_EQ(backend_->ConvertedClips(), 1u) << "a clip is converted once, however often it plays";
+}
+
+TEST_F(OpenMixer, SongsHaveTheirOwnChannelAndReplaceEachOther) {
+    const AudioClip first = Tone("first", 5.0f);
+    const AudioClip second = Tone("second", 5.0f, 44100);
+    const AudioClip click = Tone("click", 5.0f);
+    backend_->PlaySong(first, 0.6f);
+    backend_->PlayOneShot(click, 1.0f);
+    EXPECT_TRUE(backend_->SongPlaying());
+    EXPECT_EQ(backend_->OneShotsPlaying(), 1);
+    backend_->PlaySong(second, 0.6f);
+    EXPECT_TRUE(backend_->SongPlaying());
+    EXPECT_EQ(backend_->OneShotsPlaying(), 1) << "a new song does not spill onto the one-shot channels";
+}
+
+TEST_F(OpenMixer, ClipWhoseSamplesWereReplacedIsConvertedAgain) {
+    AudioClip clip = Tone("changing", 1.0f);
+    backend_->PlayOneShot(clip, 1.0f);
+    clip.samples = std::vector<float>(44100, 0.1f);
+    backend_->PlayOneShot(clip, 1.0f);
+    EXPECT_EQ(backend_->ConvertedClips(), 1u);
+    EXPECT_EQ(backend_->OneShotsPlaying(), 1) << "the play of the stale conversion was stopped";
+}
+
+TEST_F(OpenMixer, EmptyClipPlaysNothing) {
+    const AudioClip empty{"empty", 44100, {}};
+    backend_->PlayOneShot(empty, 1.0f);
+    backend_->PlaySong(empty, 1.0f);
+    EXPECT_EQ(backend_->OneShotsPlaying(), 0);
+    EXPECT_FALSE(backend_->SongPlaying());
+}
+
+}  // namespace
+}  // namespace anvil
