@@ -1,6 +1,6 @@
 #include "engine/Engine.h"
 
-#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
 #include "engine/physics/TriggerVolume.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -11,11 +11,11 @@ Engine::Engine(const EngineOptions& options, std::unique_ptr<AudioBackend> audio
     : random_(options.seed), audio_(std::move(audio)) {
     log_.SetEcho(options.echoLog);
     store_ = PreferenceStore::Open(options.storePath, log_);
+    scene_ = std::make_unique<Scene>(Services{&log_, &random_, store_.get(), audio_.get(), &input_});
     triggers_ = std::make_unique<TriggerSystem>();
-    ui_ = std::make_unique<UiSystem>();
+    ui_ = std::make_unique<UiSystem>(*scene_);
     tweens_ = std::make_unique<TweenSystem>();
     animation_ = std::make_unique<AnimationSystem>();
-    scene_ = std::make_unique<Scene>(Services{&log_, &random_, store_.get(), audio_.get(), &input_});
     scene_->AddSystem(ui_.get());
     scene_->AddSystem(triggers_.get());
     scene_->AddSystem(tweens_.get());

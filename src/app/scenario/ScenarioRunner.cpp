@@ -49,7 +49,9 @@ std::string StripComment(const std::string& line) {
     bool quoted = false;
     for (size_t i = 0; i < line.size(); ++i) {
         if (line[i] == '"') quoted = !quoted;
-        if (line[i] == '#' && !quoted) return line.substr(0, i);
+        // '#' inside a word is a selector's index (Type#2), not a comment.
+        bool wordStart = i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1]));
+        if (line[i] == '#' && !quoted && wordStart) return line.substr(0, i);
     }
     return line;
 }

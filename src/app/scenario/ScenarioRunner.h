@@ -14,7 +14,7 @@
 //   screenshot FILE        writes the current frame as PNG
 //   restart                the scene restart
 //
-// '#' starts a comment. Output is one JSON object a line.
+// '#' at the start of a word starts a comment. Output is one JSON object a line.
 #include <iosfwd>
 #include <string>
 

@@ -176,7 +176,7 @@ float Filter::Process(float input) {
     state2_ = 2.0f * v2 - state2_;
     switch (mode_) {
         case FilterMode::LowPass: return v2;
-        case FilterMode::BandPass: return v1;
+        case FilterMode::BandPass: return k_ * v1;
         case FilterMode::HighPass: return input - k_ * v1 - v2;
     }
     return v2;
@@ -198,7 +198,7 @@ void RenderTone(float* dest, size_t count, int sampleRate, const Tone& tone) {
     const double vibratoTurn = kTwoPi * tone.vibratoHz / rate;
     EnvelopeRun envelope(tone.envelope, tone.held, sampleRate);
     double hz = tone.hz;
-    double phase = 0.0, detunedPhase = 0.25;
+    double phase = 0.0, detunedPhase = 0.0;
     for (size_t i = 0; i < count; ++i) {
         double step = hz / rate;
         if (vibrato) step *= std::exp2(std::sin(vibratoTurn * static_cast<double>(i)) * tone.vibratoSemitones / 12.0);
@@ -280,8 +280,10 @@ void AddPulses(std::vector<float>& out, int sampleRate, float startSeconds, cons
     const double glide = GlideFactor(train.fromHz, train.toHz, count);
     double pulseHz = train.fromHz;
     double untilPulse = 0.0;
-    // A narrow band-pass loses level as its resonance grows; give it back.
-    const float makeUp = std::sqrt(train.resonance);
+    // A click through a unit-gain band-pass peaks near its bandwidth in radians
+    // per sample; scale it back so `amplitude` is about the peak of each ring.
+    const float bandwidth = static_cast<float>(kTwoPi) * std::max(train.toneHz, 1.0f) / rate;
+    const float makeUp = std::max(train.resonance, 0.05f) / bandwidth;
     EnvelopeRun envelope(train.envelope, train.held, sampleRate);
     for (size_t i = 0; i < count; ++i) {
         float kick = 0.0f;
@@ -312,22 +314,22 @@ void AddEcho(std::vector<float>& samples, int sampleRate, float delaySeconds, fl
     for (size_t i = delay; i < samples.size(); ++i) samples[i] += feedback * samples[i - delay];
 }
 
+void ApplyFilter(std::vector<float>& samples, Filter filter) {
+    for (float& s : samples) s = filter.Process(s);
+}
+
 void Saturate(std::vector<float>& samples, float drive) {
     if (drive <= 0.0f) return;
     const float scale = 1.0f / std::tanh(drive);
     for (float& s : samples) s = std::tanh(s * drive) * scale;
 }
 
-void RemoveDc(std::vector<float>& samples, int sampleRate) {
-    CheckRate(sampleRate);
-    const float pole = 1.0f - static_cast<float>(kTwoPi) * 10.0f / static_cast<float>(sampleRate);
-    float previousIn = 0.0f, previousOut = 0.0f;
-    for (float& s : samples) {
-        const float outValue = s - previousIn + pole * previousOut;
-        previousIn = s;
-        previousOut = outValue;
-        s = outValue;
-    }
+void RemoveDc(std::vector<float>& samples) {
+    if (samples.empty()) return;
+    double sum = 0.0;
+    for (float s : samples) sum += s;
+    const float mean = static_cast<float>(sum / static_cast<double>(samples.size()));
+    for (float& s : samples) s -= mean;
 }
 
 float Peak(std::span<const float> samples) {
@@ -356,7 +358,7 @@ void FadeEdges(std::vector<float>& samples, int sampleRate, float fadeInSeconds,
 AudioClip MakeClip(std::string name, int sampleRate, std::vector<float> samples, Finish finish) {
     CheckRate(sampleRate);
     if (samples.empty()) throw std::invalid_argument("synth: sound '" + name + "' came out empty");
-    RemoveDc(samples, sampleRate);
+    RemoveDc(samples);
     Normalise(samples, finish.peak);
     FadeEdges(samples, sampleRate, finish.fadeInSeconds, finish.fadeOutSeconds);
     return AudioClip{std::move(name), sampleRate, std::move(samples)};

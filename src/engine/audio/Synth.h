@@ -51,6 +51,7 @@ enum class FilterMode { LowPass, BandPass, HighPass };
 
 // State-variable filter (trapezoidal form): stays stable for any cutoff up to
 // just below half the sample rate, and the cutoff may change every sample.
+// The band-pass has unit gain at its centre; `resonance` is its Q.
 class Filter {
 public:
     Filter(FilterMode mode, float cutoffHz, float resonance, int sampleRate);
@@ -121,9 +122,11 @@ void MixInto(std::vector<float>& out, std::span<const float> sound, float startS
              float gain = 1.0f);
 // Feedback echo; the buffer grows until the echoes have died away.
 void AddEcho(std::vector<float>& samples, int sampleRate, float delaySeconds, float feedback);
+// Runs the whole buffer through `filter`.
+void ApplyFilter(std::vector<float>& samples, Filter filter);
 // Soft saturation; drive 1 is gentle, higher is grittier.
 void Saturate(std::vector<float>& samples, float drive);
-void RemoveDc(std::vector<float>& samples, int sampleRate);
+void RemoveDc(std::vector<float>& samples);  // subtracts the mean
 void Normalise(std::vector<float>& samples, float peak);
 void FadeEdges(std::vector<float>& samples, int sampleRate, float fadeInSeconds, float fadeOutSeconds);
 float Peak(std::span<const float> samples);

@@ -45,6 +45,13 @@ public:
     void Field(std::string_view name, T& field);
     template <class T>
     void ReadOnly(std::string_view name, const T& field);
+    // A value computed when read.
+    void Getter(std::string_view name, std::function<Value()> get) {
+        FieldAccess a;
+        a.get = std::move(get);
+        a.set = [](const Value&) { return false; };
+        OnField(name, std::move(a));
+    }
 
     void Op(std::string_view name, std::function<void()> call) {
         OnOp(name, [call = std::move(call)](int) { call(); });

@@ -11,18 +11,17 @@ namespace anvil {
 
 namespace {
 
-constexpr const char* kRegularFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
 bool IsFile(const std::string& path) {
     std::error_code ignored;
     return !path.empty() && std::filesystem::is_regular_file(path, ignored);
 }
 
-std::string Locate(bool bold) {
-    std::string matched = MatchDejaVuFile(bold);
-    if (IsFile(matched)) return matched;
-    std::string fallback = bold ? kBoldFallback : kRegularFallback;
+std::string Locate(const FontSources& sources, bool bold) {
+    if (sources.askFontconfig) {
+        std::string matched = MatchDejaVuFile(bold);
+        if (IsFile(matched)) return matched;
+    }
+    const std::string& fallback = bold ? sources.boldFallback : sources.regularFallback;
     return IsFile(fallback) ? fallback : std::string();
 }
 
@@ -57,13 +56,13 @@ std::string MatchDejaVuFile(bool bold) {
     return result;
 }
 
-FontLibrary::FontLibrary() {
-    regularPath_ = Locate(false);
+FontLibrary::FontLibrary(const FontSources& sources) {
+    regularPath_ = Locate(sources, false);
     if (regularPath_.empty())
-        throw std::runtime_error(
-            "No DejaVu Sans font found (asked fontconfig, then looked for " + std::string(kRegularFallback) +
-            "). Install the Debian package fonts-dejavu-core.");
-    boldPath_ = Locate(true);
+        throw std::runtime_error("No DejaVu Sans font found (" +
+                                 std::string(sources.askFontconfig ? "asked fontconfig, then " : "") + "looked for " +
+                                 sources.regularFallback + "). Install the Debian package fonts-dejavu-core.");
+    boldPath_ = Locate(sources, true);
     if (boldPath_.empty()) boldPath_ = regularPath_;
     if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf failed to start: ") + TTF_GetError());
     try {

@@ -9,11 +9,18 @@
 
 namespace anvil {
 
+// Where to look for the font files: fontconfig first, then fixed paths.
+struct FontSources {
+    bool askFontconfig = true;
+    std::string regularFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string boldFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
 class FontLibrary {
 public:
     // Finds the font files and starts SDL_ttf. Throws std::runtime_error,
     // naming the package to install, when no usable font is found.
-    FontLibrary();
+    explicit FontLibrary(const FontSources& sources = {});
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;

@@ -185,7 +185,7 @@ void Renderer::DrawUiRect(const UiRectDraw& rect) {
         shapeTriangles_.clear();
         if (!AppendPictureShape(shape, area, fit_.scale, polygonScratch_, indexScratch_, shapeTriangles_))
             Fail("picture \"" + rect.picture->name + "\" has a polygon that crosses itself or has no area");
-        EmitUiTriangles(shapeTriangles_, Multiply(shape.color, rect.color), fill);
+        EmitUiTriangles(shapeTriangles_, MultiplyColors(shape.color, rect.color), fill);
     }
 }
 

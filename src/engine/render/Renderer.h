@@ -22,8 +22,9 @@ class Renderer {
 public:
     Renderer(SDL_Renderer* renderer, FontLibrary& fonts);
 
-    // Draws the frame without presenting it. Returns false when some part
-    // could not be drawn (the rest still is); LastError() says why.
+    // Draws the frame without presenting it. The output size is the
+    // renderer's in pixels (SDL_GetRendererOutputSize). Returns false when
+    // some part could not be drawn (the rest still is); LastError() says why.
     bool Draw(const DrawList& list, int outputWidth, int outputHeight);
     // The fit used by the last Draw.
     CanvasFit Fit() const { return fit_; }

@@ -1,6 +1,7 @@
 #include "engine/render/TextCache.h"
 
 #include <functional>
+#include <stdexcept>
 
 namespace anvil {
 
@@ -29,7 +30,13 @@ const TextTexture* TextCache::Get(const TextRequest& request, std::string& error
         error = "empty text has no texture";
         return nullptr;
     }
-    TTF_Font* font = fonts_.Font(request.pixelSize, request.bold);
+    TTF_Font* font = nullptr;
+    try {
+        font = fonts_.Font(request.pixelSize, request.bold);
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+        return nullptr;
+    }
     std::string text(request.text);
     const SDL_Color white{255, 255, 255, 255};
     int wrappedAlign = request.align == TextAlign::Centre  ? TTF_WRAPPED_ALIGN_CENTER

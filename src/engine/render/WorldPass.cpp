@@ -32,7 +32,18 @@ constexpr PlaneTest kPlanes[] = {
 };
 
 ClipPoint Mix(const ClipPoint& a, const ClipPoint& b, float t) {
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t,
+            Lerp(a.color, b.color, t)};
+}
+
+// Boxes are cut into cells about this many world units across so the point
+// light can vary over their faces.
+constexpr float kLightCell = 1.0f;
+constexpr int kMaxCellsPerSide = 16;
+
+int CellsAlong(const Mat4& world, Vec3 axis) {
+    float length = Length(world.TransformVector(axis));
+    return std::clamp(static_cast<int>(std::ceil(length / kLightCell)), 1, kMaxCellsPerSide);
 }
 
 }  // namespace
@@ -50,7 +61,7 @@ ClipPoint WorldProjection::ViewToClip(Vec3 v) const {
     return {p.at(0, 0) * v.x + p.at(0, 1) * v.y + p.at(0, 2) * v.z + p.at(0, 3),
             p.at(1, 0) * v.x + p.at(1, 1) * v.y + p.at(1, 2) * v.z + p.at(1, 3),
             p.at(2, 0) * v.x + p.at(2, 1) * v.y + p.at(2, 2) * v.z + p.at(2, 3),
-            p.at(3, 0) * v.x + p.at(3, 1) * v.y + p.at(3, 2) * v.z + p.at(3, 3)};
+            p.at(3, 0) * v.x + p.at(3, 1) * v.y + p.at(3, 2) * v.z + p.at(3, 3), Color{}};
 }
 
 Vec2 WorldProjection::ClipToScreen(ClipPoint c) const {
@@ -82,7 +93,7 @@ ViewLighting LightingInView(const LightingDraw& light, const Mat4& view) {
     return out;
 }
 
-Color ShadeFace(Color base, Vec3 normal, Vec3 point, const ViewLighting& light) {
+Color Shade(Color base, Vec3 normal, Vec3 point, const ViewLighting& light) {
     Color sum = light.ambient;
     sum = Add(sum, light.directional, std::max(0.0f, Dot(normal, light.towardDirectional)));
     if (light.pointIntensity > 0 && light.pointRange > 0) {
@@ -134,6 +145,18 @@ void WorldPass::Build(const DrawList& list, const WorldProjection& projection, s
     AddParticles(list, projection, vertices);
 }
 
+const Mesh& WorldPass::MeshFor(const SolidDraw& solid) {
+    if (solid.shape != SolidShape::Box) return meshes_[static_cast<size_t>(solid.shape)];
+    int cells[3] = {CellsAlong(solid.world, {1, 0, 0}), CellsAlong(solid.world, {0, 1, 0}),
+                    CellsAlong(solid.world, {0, 0, 1})};
+    if (cells[0] == 1 && cells[1] == 1 && cells[2] == 1) return meshes_[static_cast<size_t>(SolidShape::Box)];
+    if (!std::equal(cells, cells + 3, boxGridCells_)) {
+        BuildBoxGrid(cells[0], cells[1], cells[2], boxGrid_);
+        std::copy(cells, cells + 3, boxGridCells_);
+    }
+    return boxGrid_;
+}
+
 void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light) {
     const CameraView& camera = projection.Camera();
     Mat4 modelView = camera.view * solid.world;
@@ -142,40 +165,51 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
     // A mirroring transform turns the winding inside out.
     float windingSign = det > 0 ? 1.0f : -1.0f;
 
-    const Mesh& mesh = meshes_[static_cast<size_t>(solid.shape)];
+    const Mesh& mesh = MeshFor(solid);
     viewPositions_.resize(mesh.positions.size());
     for (size_t i = 0; i < mesh.positions.size(); ++i) viewPositions_[i] = modelView.TransformPoint(mesh.positions[i]);
+    auto corner = [&](size_t index) { return viewPositions_[static_cast<size_t>(mesh.indices[index])]; };
 
-    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        Vec3 a = viewPositions_[static_cast<size_t>(mesh.indices[t])];
-        Vec3 b = viewPositions_[static_cast<size_t>(mesh.indices[t + 1])];
-        Vec3 c = viewPositions_[static_cast<size_t>(mesh.indices[t + 2])];
+    for (size_t face = 0; face < mesh.FaceCount(); ++face) {
+        size_t first = static_cast<size_t>(mesh.faceStarts[face]), end = mesh.FaceEnd(face);
+        Vec3 a = corner(first * 3), b = corner(first * 3 + 1), c = corner(first * 3 + 2);
         Vec3 normal = Cross(b - a, c - a) * windingSign;
         float length = Length(normal);
         if (length <= 0) continue;
         normal = normal / length;
+        // The face is flat, so one corner tells whether all of it faces the eye.
         bool facesCamera = camera.orthographic ? normal.z < 0 : Dot(normal, a) < 0;
         if (!facesCamera) continue;
-        float farthest = std::max({a.z, b.z, c.z});
-        float nearest = std::min({a.z, b.z, c.z});
+
+        float farthest = -1e30f, nearest = 1e30f, depthSum = 0;
+        for (size_t i = first * 3; i < end * 3; ++i) {
+            float z = corner(i).z;
+            farthest = std::max(farthest, z);
+            nearest = std::min(nearest, z);
+            depthSum += z;
+        }
         if (farthest < camera.nearPlane || nearest > camera.farPlane) continue;
 
-        ClipPoint polygon[kMaxClippedPoints] = {projection.ViewToClip(a), projection.ViewToClip(b),
-                                                projection.ViewToClip(c)};
-        int count = 3;
-        ClipToViewVolume(polygon, count);
-        if (count == 0) continue;
-
-        Vec3 centre = (a + b + c) / 3.0f;
-        SDL_Color color = ToSdlColor(ShadeFace(solid.color, normal, centre, light));
-        SDL_Vertex screen[kMaxClippedPoints];
-        for (int i = 0; i < count; ++i) {
-            Vec2 s = projection.ClipToScreen(polygon[i]);
-            screen[i] = SDL_Vertex{{s.x, s.y}, color, {0, 0}};
+        unsigned runStart = static_cast<unsigned>(staged_.size());
+        for (size_t t = first; t < end; ++t) {
+            ClipPoint polygon[kMaxClippedPoints];
+            for (size_t k = 0; k < 3; ++k) {
+                Vec3 p = corner(t * 3 + k);
+                polygon[k] = projection.ViewToClip(p);
+                polygon[k].color = Shade(solid.color, normal, p, light);
+            }
+            int count = 3;
+            ClipToViewVolume(polygon, count);
+            SDL_Vertex screen[kMaxClippedPoints];
+            for (int i = 0; i < count; ++i) {
+                Vec2 s = projection.ClipToScreen(polygon[i]);
+                screen[i] = SDL_Vertex{{s.x, s.y}, ToSdlColor(polygon[i].color), {0, 0}};
+            }
+            for (int i = 1; i + 1 < count; ++i) staged_.insert(staged_.end(), {screen[0], screen[i], screen[i + 1]});
         }
-        unsigned first = static_cast<unsigned>(staged_.size());
-        for (int i = 1; i + 1 < count; ++i) staged_.insert(staged_.end(), {screen[0], screen[i], screen[i + 1]});
-        runs_.push_back({farthest, centre.z, first, static_cast<unsigned>(staged_.size()) - first});
+        unsigned runCount = static_cast<unsigned>(staged_.size()) - runStart;
+        if (runCount > 0)
+            runs_.push_back({farthest, depthSum / static_cast<float>((end - first) * 3), runStart, runCount});
     }
 }
 

@@ -1,6 +1,11 @@
 #pragma once
-// The 3D part of a frame: solids become flat-shaded, clipped, painter-sorted
+// The 3D part of a frame: solids become shaded, clipped, painter-sorted
 // screen triangles; particles become camera-facing squares drawn after them.
+//
+// Faces are flat (one normal each); the point light is evaluated at the
+// corners, so its pool spreads smoothly over a face. Large boxes are cut into
+// cells for that. Each flat face is ordered as one piece by its farthest
+// point, which keeps floors and walls behind what stands on or before them.
 #include <SDL2/SDL_render.h>
 
 #include <optional>
@@ -25,6 +30,7 @@ struct ProjectedPoint {
 
 struct ClipPoint {
     float x = 0, y = 0, z = 0, w = 0;
+    Color color;  // carried through clipping
 };
 
 class WorldProjection {
@@ -55,8 +61,10 @@ struct ViewLighting {
     float pointIntensity = 0, pointRange = 0;
 };
 ViewLighting LightingInView(const LightingDraw& light, const Mat4& view);
-// Flat shade of a face with unit normal `normal` through `point` (view space).
-Color ShadeFace(Color base, Vec3 normal, Vec3 point, const ViewLighting& light);
+// Shade at `point` of a face with unit normal `normal` (both view space):
+// ambient, plus the directional light by Lambert's law, plus the point light
+// scaled by its intensity and fading to nothing at its range.
+Color Shade(Color base, Vec3 normal, Vec3 point, const ViewLighting& light);
 
 // Keeps the part of a polygon inside the view volume (near and far planes, and
 // a guard band around the sides so screen coordinates stay small). `count` is
@@ -78,9 +86,12 @@ private:
         unsigned first, count;   // range in staged_
     };
     void AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light);
+    const Mesh& MeshFor(const SolidDraw& solid);
     void AddParticles(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices);
 
     ShapeMeshes meshes_;
+    Mesh boxGrid_;
+    int boxGridCells_[3] = {0, 0, 0};
     std::vector<Vec3> viewPositions_;
     std::vector<SDL_Vertex> staged_;
     std::vector<SortedRun> runs_;

@@ -40,7 +40,8 @@ TweenSpec ValueTween(std::function<T()> get, std::function<void(T)> set, T to, f
     spec.duration = duration;
     spec.ease = ease;
     spec.onStart = [state] { state->from = state->get(); };
-    spec.apply = [state, lerp](float t) { state->set(lerp(state->from, state->to, t)); };
+    // The last update writes `to` itself, which the lerp may miss by a rounding.
+    spec.apply = [state, lerp](float t) { state->set(t == 1.0f ? state->to : lerp(state->from, state->to, t)); };
     return spec;
 }
 
@@ -260,6 +261,17 @@ void TweenRunner::Update(float scaledDt) {
 }
 
 void TweenRunner::Run(Entry& entry, double target) {
+    try {
+        RunUnguarded(entry, target);
+    } catch (...) {
+        // A callback threw: the tween ends here so it cannot throw again every frame.
+        entry.busy = false;
+        if (entry.inUse) Release(entry);
+        throw;
+    }
+}
+
+void TweenRunner::RunUnguarded(Entry& entry, double target) {
     entry.busy = true;
     bool killed = false;
     double now = entry.elapsed;

@@ -169,6 +169,7 @@ private:
     Entry* Find(TweenHandle handle);
     const Entry* Find(TweenHandle handle) const;
     void Run(Entry& entry, double target);
+    void RunUnguarded(Entry& entry, double target);
     // One pass over the steps at `time`; true when a callback killed the tween.
     bool RunStepsAt(Entry& entry, double time);
     void KillEntry(Entry& entry);

@@ -90,11 +90,15 @@ MelodyBar ComposeBar(int chordRoot, bool cadence, Range range, int& cursor, Nois
         if (cadence && last) {
             cursor = NearestDegree(cursor, range, [&](int d) { return IsRoot(d, chordRoot); }, noise);
         } else if (strong) {
+            // Mostly move to another chord tone; now and then hold the note.
+            const int from = cursor;
+            const bool mayRepeat = noise.Below(4) == 0;
             cursor = NearestDegree(cursor + noise.Below(3) - 1, range,
-                                   [&](int d) { return IsChordTone(d, chordRoot); }, noise);
+                                   [&](int d) { return IsChordTone(d, chordRoot) && (mayRepeat || d != from); },
+                                   noise);
         } else {
-            static constexpr std::array<int, 7> kSteps{-2, -1, -1, 0, 1, 1, 2};
-            int step = kSteps[static_cast<size_t>(noise.Below(7))];
+            static constexpr std::array<int, 6> kSteps{-2, -1, -1, 1, 1, 2};
+            int step = kSteps[static_cast<size_t>(noise.Below(6))];
             if (cursor + step > range.high || cursor + step < range.low) step = -step;
             cursor = std::clamp(cursor + step, range.low, range.high);
         }
@@ -136,8 +140,9 @@ std::vector<Bar> Arrange(const SongStyle& style, Noise& noise) {
     for (size_t i = 0; i < 4; ++i) bars.push_back({style.verseChords[i], answer[i]});
     for (size_t i = 0; i < 4; ++i) bars.push_back({style.bridgeChords[i], b[i]});
     for (size_t i = 0; i < 4; ++i) bars.push_back({style.verseChords[i], answer[i]});
-    const int home = answer[3].empty() ? 7 : answer[3].back().degree;
-    bars.push_back({0, {{0.0f, 4.0f, IsRoot(home, 0) ? home : 7, 1.0f}}, false, true});
+    const int last = answer[3].empty() ? 7 : answer[3].back().degree;
+    const int home = std::abs(last) < std::abs(last - 7) ? 0 : 7;
+    bars.push_back({0, {{0.0f, 4.0f, home, 1.0f}}, false, true});
     bars.push_back({0, {}, false, false});
     return bars;
 }
@@ -155,7 +160,8 @@ Kit MakeKit(Noise& noise) {
     AddNoise(kit.kick, kRate, 0.0f, {.amplitude = 0.3f, .held = 0.01f, .envelope = Strike(0.004f, 0.005f),
                                      .mode = FilterMode::LowPass, .fromHz = 2500, .toHz = 2500}, noise);
     AddNoise(kit.snare, kRate, 0.0f, {.amplitude = 0.8f, .held = 0.16f, .envelope = Strike(0.05f, 0.03f),
-                                      .mode = FilterMode::BandPass, .fromHz = 2200, .toHz = 1600, .resonance = 0.6f}, noise);
+                                      .mode = FilterMode::BandPass, .fromHz = 2200, .toHz = 1600,
+                                      .resonance = 0.6f}, noise);
     AddTone(kit.snare, kRate, 0.0f, {.wave = Wave::Sine, .hz = 200, .endHz = 160, .amplitude = 0.4f, .held = 0.08f,
                                      .envelope = Strike(0.03f, 0.02f)});
     AddNoise(kit.hat, kRate, 0.0f, {.amplitude = 0.8f, .held = 0.04f, .envelope = Strike(0.012f, 0.01f),
@@ -283,7 +289,8 @@ AudioClip SynthesiseSong(const SongStyle& style, uint32_t seed) {
         if (bar.bass) {
             const float root = Fold(Pitch(style, bar.chordRoot) - 24.0f, bassLow);
             for (const BassNote& note : BassBar(closing ? Groove::HalfTime : style.groove)) {
-                const float pitch = root + Pitch(style, bar.chordRoot + note.degreeAboveRoot) - Pitch(style, bar.chordRoot);
+                const float interval = Pitch(style, bar.chordRoot + note.degreeAboveRoot) - Pitch(style, bar.chordRoot);
+                const float pitch = root + interval;
                 AddTone(song, kRate, start + note.beat * beat,
                         {.wave = Wave::Triangle, .hz = NoteHz(pitch), .amplitude = 0.3f,
                          .held = note.beats * beat * 0.9f, .envelope = {0.01f, 0.3f, 0.6f, 0.08f}, .lowPassHz = 600});
@@ -295,7 +302,9 @@ AudioClip SynthesiseSong(const SongStyle& style, uint32_t seed) {
                 MixInto(song, *hit.sound, start + hit.beat * beat, kRate, hit.gain * noise.Uniform(0.85f, 1.0f));
             }
         } else if (index == 0) {
-            for (int e = 0; e < 8; ++e) MixInto(song, kit.hat, start + 0.5f * static_cast<float>(e) * beat, kRate, 0.05f);
+            for (int e = 0; e < 8; ++e) {
+                MixInto(song, kit.hat, start + 0.5f * static_cast<float>(e) * beat, kRate, 0.05f);
+            }
         }
         for (const MelodyNote& note : bar.melody) {
             PlayLead(lead, style, start + note.beat * beat, note.beats * beat, Pitch(style, note.degree), note.accent);

@@ -84,7 +84,8 @@ AudioClip SpareTick(Noise& noise) {
                              .envelope = Strike(0.004f, 0.004f)});
     AddNoise(s, kRate, 0.0f, {.amplitude = 0.2f, .held = 0.006f, .envelope = Strike(0.002f, 0.003f),
                               .mode = FilterMode::BandPass, .fromHz = 3000, .toHz = 3000}, noise);
-    return MakeClip("spare_tick", kRate, std::move(s), {.peak = 0.3f, .fadeInSeconds = 0.0005f, .fadeOutSeconds = 0.004f});
+    return MakeClip("spare_tick", kRate, std::move(s),
+                    {.peak = 0.3f, .fadeInSeconds = 0.0005f, .fadeOutSeconds = 0.004f});
 }
 
 AudioClip WindowAppear(Noise& noise) {
@@ -116,7 +117,7 @@ AudioClip QuestComplete() {
     auto horn = [&](float at, float note, float held, float amplitude) {
         AddTone(s, kRate, at, {.wave = Wave::Saw, .hz = NoteHz(note), .amplitude = amplitude, .held = held,
                                .envelope = brass, .vibratoHz = 5.5f, .vibratoSemitones = held > 0.3f ? 0.12f : 0.0f,
-                               .detuneCents = 8, .lowPassHz = 2600});
+                               .detuneCents = 5, .lowPassHz = 2600});
     };
     const std::array<float, 4> rising{72, 76, 79, 84};  // C E G C
     for (size_t i = 0; i < rising.size(); ++i) horn(0.1f * static_cast<float>(i), rising[i], 0.09f, 0.3f);
@@ -131,10 +132,11 @@ AudioClip ChestOpen(Noise& noise) {
     Samples s;
     // The hinge: stick-slip clicks that speed up as the lid swings.
     const Adsr hinge{0.04f, 0.5f, 0.8f, 0.08f};
-    AddPulses(s, kRate, 0.0f, {.amplitude = 0.5f, .held = 0.45f, .envelope = hinge, .fromHz = 16, .toHz = 48,
-                               .jitter = 0.4f, .toneHz = 430, .resonance = 5}, noise);
-    AddPulses(s, kRate, 0.0f, {.amplitude = 0.25f, .held = 0.45f, .envelope = hinge, .fromHz = 16, .toHz = 48,
-                               .jitter = 0.4f, .toneHz = 1150, .resonance = 7}, noise);
+    AddPulses(s, kRate, 0.0f, {.amplitude = 0.5f, .held = 0.45f, .envelope = hinge, .fromHz = 35, .toHz = 110,
+                               .jitter = 0.5f, .toneHz = 430, .resonance = 5}, noise);
+    AddPulses(s, kRate, 0.0f, {.amplitude = 0.25f, .held = 0.45f, .envelope = hinge, .fromHz = 35, .toHz = 110,
+                               .jitter = 0.5f, .toneHz = 1150, .resonance = 7}, noise);
+    ApplyFilter(s, Filter(FilterMode::LowPass, 3000, 0.707f, kRate));
     // The lid coming to rest.
     AddTone(s, kRate, 0.5f, {.wave = Wave::Sine, .hz = 120, .endHz = 60, .amplitude = 0.5f, .held = 0.15f,
                              .envelope = Strike(0.05f, 0.03f)});
@@ -215,6 +217,7 @@ AudioClip EnemyAttack(Noise& noise) {
     AddTone(s, kRate, 0.0f, {.wave = Wave::Saw, .hz = 65, .endHz = 92, .amplitude = 0.35f, .held = 0.4f,
                              .envelope = snarl, .vibratoHz = 11, .vibratoSemitones = 0.6f, .lowPassHz = 700});
     Saturate(s, 2.0f);
+    ApplyFilter(s, Filter(FilterMode::LowPass, 2800, 0.707f, kRate));
     return MakeClip("enemy_attack", kRate, std::move(s), {.fadeOutSeconds = 0.04f});
 }
 
@@ -227,6 +230,7 @@ AudioClip EnemyHit(Noise& noise) {
     AddNoise(s, kRate, 0.0f, {.amplitude = 0.5f, .held = 0.03f, .envelope = Strike(0.012f, 0.01f),
                               .mode = FilterMode::BandPass, .fromHz = 2500, .toHz = 1800}, noise);
     Saturate(s, 1.2f);
+    ApplyFilter(s, Filter(FilterMode::LowPass, 2800, 0.707f, kRate));
     return MakeClip("enemy_hit", kRate, std::move(s), {.fadeOutSeconds = 0.03f});
 }
 
@@ -243,6 +247,7 @@ AudioClip EnemyDeath(Noise& noise) {
     AddNoise(s, kRate, 0.85f, {.amplitude = 0.4f, .held = 0.1f, .envelope = Strike(0.03f, 0.03f),
                                .mode = FilterMode::LowPass, .fromHz = 600, .toHz = 200}, noise);
     Saturate(s, 1.5f);
+    ApplyFilter(s, Filter(FilterMode::LowPass, 2800, 0.707f, kRate));
     return MakeClip("enemy_death", kRate, std::move(s), {.fadeOutSeconds = 0.06f});
 }
 

@@ -49,7 +49,7 @@ TEST_F(SdlMixerBackendTest, CreatingTwiceInARowWorks) {
     }
 }
 
-class OpenMixer : public SdlMixerBackendTest {
+class SdlMixerOpened : public SdlMixerBackendTest {
 protected:
     void SetUp() override {
         SdlMixerBackendTest::SetUp();
@@ -62,7 +62,7 @@ protected:
     std::unique_ptr<SdlMixerBackend> backend_;
 };
 
-TEST_F(OpenMixer, OneShotsOverlapAndReuseTheOldestWhenThePoolIsFull) {
+TEST_F(SdlMixerOpened, OneShotsOverlapAndReuseTheOldestWhenThePoolIsFull) {
     EXPECT_FALSE(backend_->HasOutput()) << "the dummy driver reaches no speaker";
     const AudioClip hit = Tone("hit", 5.0f);
     backend_->PlayOneShot(hit, 1.0f);
@@ -74,7 +74,7 @@ TEST_F(OpenMixer, OneShotsOverlapAndReuseTheOldestWhenThePoolIsFull) {
     EXPECT_EQ(backend_->ConvertedClips(), 1u) << "a clip is converted once, however often it plays";
 }
 
-TEST_F(OpenMixer, SongsHaveTheirOwnChannelAndReplaceEachOther) {
+TEST_F(SdlMixerOpened, SongsHaveTheirOwnChannelAndReplaceEachOther) {
     const AudioClip first = Tone("first", 5.0f);
     const AudioClip second = Tone("second", 5.0f, 44100);
     const AudioClip click = Tone("click", 5.0f);
@@ -87,7 +87,7 @@ TEST_F(OpenMixer, SongsHaveTheirOwnChannelAndReplaceEachOther) {
     EXPECT_EQ(backend_->OneShotsPlaying(), 1) << "a new song does not spill onto the one-shot channels";
 }
 
-TEST_F(OpenMixer, ClipWhoseSamplesWereReplacedIsConvertedAgain) {
+TEST_F(SdlMixerOpened, ClipWhoseSamplesWereReplacedIsConvertedAgain) {
     AudioClip clip = Tone("changing", 1.0f);
     backend_->PlayOneShot(clip, 1.0f);
     clip.samples = std::vector<float>(44100, 0.1f);
@@ -96,7 +96,7 @@ TEST_F(OpenMixer, ClipWhoseSamplesWereReplacedIsConvertedAgain) {
     EXPECT_EQ(backend_->OneShotsPlaying(), 1) << "the play of the stale conversion was stopped";
 }
 
-TEST_F(OpenMixer, EmptyClipPlaysNothing) {
+TEST_F(SdlMixerOpened, EmptyClipPlaysNothing) {
     const AudioClip empty{"empty", 44100, {}};
     backend_->PlayOneShot(empty, 1.0f);
     backend_->PlaySong(empty, 1.0f);

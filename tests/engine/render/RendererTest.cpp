@@ -135,7 +135,7 @@ TEST_F(RendererTest, FloorReachingBehindTheCameraIsCutAtTheNearPlane) {
 }
 
 TEST_F(RendererTest, SolidsBehindTheCameraOrBeyondFarPlaneAreNotDrawn) {
-    SoftwareTarget& target = Target();
+    Target();
     list_.camera.farPlane = 20;
     list_.solids.push_back(Solid(SolidShape::Box, {0, 0, -3}, {}, {2, 2, 2}, {1, 1, 1, 1}));
     list_.solids.push_back(Solid(SolidShape::Box, {0, 0, 40}, {}, {20, 20, 1}, {1, 1, 1, 1}));
@@ -198,11 +198,28 @@ TEST_F(RendererTest, ParticlesAndWorldTextsShowInFrontOfSolids) {
     EXPECT_GT(whitish, 20) << "the world text must be drawn around its projected point";
 }
 
+TEST_F(RendererTest, OrthographicCameraKeepsSizeOverDepth) {
+    SoftwareTarget& target = Target();
+    list_.camera.orthographic = true;
+    list_.camera.orthoSize = 4;  // 8 units over the 640 rows: 80 pixels a unit
+    list_.light.directionalDir = {0, 0, 1};
+    auto widthAt = [&](float depth) {
+        list_.solids = {Solid(SolidShape::Box, {0, 0, depth}, {}, {1, 1, 1}, {1, 1, 1, 1})};
+        Draw();
+        int width = 0;
+        for (int x = 0; x < 360; ++x)
+            if (!Near(target.At(x, 320), kClearPixel)) ++width;
+        return width;
+    };
+    EXPECT_NEAR(widthAt(3), 80, 2);
+    EXPECT_NEAR(widthAt(60), 80, 2);
+}
+
 // ---- The interface ----
 
 TEST_F(RendererTest, HorizontalHalfFillCoversOnlyTheLeftHalf) {
     Picture square{"square", {{PictureShape::Polygon, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {}, 0, 0, {1, 1, 1, 1}}}};
-    for (const Picture* picture : {static_cast<const Picture*>(nullptr), &square}) {
+    for (const Picture* picture : {static_cast<const Picture*>(nullptr), static_cast<const Picture*>(&square)}) {
         SoftwareTarget& target = Target();
         UiRectDraw rect;
         rect.x = 100, rect.y = 200, rect.w = 400, rect.h = 200;  // output 50..250 x 100..200
@@ -299,6 +316,32 @@ TEST_F(RendererTest, ClipRectHidesEverythingOutsideIt) {
     EXPECT_GT(CountDifferentInside({50, 50, 100, 150}, {255, 255, 255, 255}), 0) << "the text shows inside the clip";
 }
 
+TEST_F(RendererTest, UiItemsPaintInListOrder) {
+    SoftwareTarget& target = Target();
+    UiRectDraw back;
+    back.x = 0, back.y = 0, back.w = 720, back.h = 400;
+    back.color = {1, 0, 0, 1};
+    UiTextDraw text;
+    text.x = 0, text.y = 0, text.w = 720, text.h = 400;
+    text.text = "MMMMMMMM";
+    text.fontSize = 120;
+    text.align = UiTextDraw::Centre;
+    text.color = {1, 1, 1, 1};
+    UiRectDraw cover = back;
+    cover.x = 360, cover.w = 360;
+    cover.color = {0, 0, 1, 1};
+    list_.ui = {back, text, cover};
+    Draw();
+    int whiteLeft = 0, notBlueRight = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 360; ++x) {
+            if (x < 180 && Brightness(target.At(x, y)) > 600) ++whiteLeft;
+            if (x >= 180 && !Near(target.At(x, y), {0, 0, 255, 255})) ++notBlueRight;
+        }
+    EXPECT_GT(whiteLeft, 200) << "the text lies over the rect before it";
+    EXPECT_EQ(notBlueRight, 0) << "the rect after the text covers it";
+}
+
 // ---- Fitting the canvas into the output ----
 
 struct FitCase {
@@ -346,7 +389,8 @@ TEST_F(RendererTest, WideOutputGetsBarsAndTheSceneStaysInTheCanvas) {
     EXPECT_TRUE(Near(target.At(5, 320), kBarPixel));
     EXPECT_TRUE(Near(target.At(319, 600), kBarPixel)) << "nothing spills onto the bars";
     EXPECT_TRUE(Near(target.At(680, 100), kBarPixel));
-    EXPECT_GT(target.At(321, 100).r, 100) << "the 3D view reaches the canvas edge";
+    SDL_Color edge = target.At(321, 100);
+    EXPECT_TRUE(edge.r > 40 && edge.g < 10) << "the 3D view reaches the canvas edge " << Describe(edge);
     EXPECT_TRUE(Near(target.At(321, 600), {255, 255, 255, 255}));
     EXPECT_TRUE(Near(target.At(678, 600), {255, 255, 255, 255}));
     EXPECT_EQ(renderer_->Fit().offsetX, 320);
@@ -400,6 +444,55 @@ TEST_F(RendererTest, SavePngWritesWhatIsOnScreen) {
 
     EXPECT_FALSE(renderer_->SavePng("/nonexistent-folder/shot.png"));
     EXPECT_NE(renderer_->LastError().find("/nonexistent-folder/shot.png"), std::string::npos) << renderer_->LastError();
+}
+
+// The other way the game runs: a window's own renderer, accelerated or not.
+TEST(WindowRendererTest, DrawsIntoAWindowRenderer) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("render test", 0, 0, 360, 640, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (!sdl) {
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no window renderer: " << SDL_GetError();
+    }
+    {
+        FontLibrary fonts;
+        Renderer renderer(sdl, fonts);
+        DrawList list;
+        list.camera.clear = kClear;
+        list.solids.push_back({SolidShape::Sphere, Mat4::TRS({0, 0, 3}, {}, {1, 1, 1}), {1, 0, 0, 1}});
+        UiRectDraw button;
+        button.x = 0, button.y = 1180, button.w = 720, button.h = 100;
+        button.color = {0, 1, 0, 1};
+        button.cornerRadius = 20;
+        UiTextDraw label;
+        label.x = 0, label.y = 1180, label.w = 720, label.h = 100;
+        label.text = "Sell";
+        label.align = UiTextDraw::Centre;
+        list.ui = {button, label};
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl, &w, &h);
+        ASSERT_TRUE(renderer.Draw(list, w, h)) << renderer.LastError();
+        CanvasFit fit = renderer.Fit();
+        auto read = [&](Vec2 canvasPoint) {
+            Vec2 p = fit.CanvasToOutput(canvasPoint);
+            SDL_Rect one{static_cast<int>(p.x), static_cast<int>(p.y), 1, 1};
+            Uint32 pixel = 0;
+            EXPECT_EQ(SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0) << SDL_GetError();
+            return SDL_Color{static_cast<Uint8>(pixel >> 16), static_cast<Uint8>(pixel >> 8), static_cast<Uint8>(pixel), 255};
+        };
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(sdl, &info);
+        SCOPED_TRACE(info.name);
+        EXPECT_GT(read({360, 640}).r, 30);
+        EXPECT_EQ(read({360, 640}).g, 0);
+        EXPECT_TRUE(Near(read({20, 1270}), {0, 255, 0, 255}));
+        EXPECT_TRUE(Near(read({20, 20}), kClearPixel));
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -18,21 +19,22 @@ struct Vec3Key {
 };
 
 struct ShapeCase {
-    SolidShape shape;
     const char* name;
+    std::function<Mesh()> build;
     float halfHeight;  // extent along y
     float radius;      // largest distance from the y axis
 };
+void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
 
 class UnitMeshTest : public testing::TestWithParam<ShapeCase> {};
 
 TEST_P(UnitMeshTest, IsClosedAndWoundOutward) {
-    Mesh mesh = BuildUnitMesh(GetParam().shape, 16);
+    Mesh mesh = GetParam().build();
     ASSERT_GT(mesh.TriangleCount(), 0u);
-    // Closed with consistent winding: every directed edge appears once and
-    // its reverse once.
+    // Closed with consistent winding and no T-junctions: every directed edge
+    // appears once and its reverse once.
     std::map<std::pair<Vec3Key, Vec3Key>, int> edges;
-    auto key = [&](int i) { return Vec3Key::Of(mesh.positions[static_cast<size_t>(i)]); };
+    auto key = [&](size_t corner) { return Vec3Key::Of(mesh.positions[static_cast<size_t>(mesh.indices[corner])]); };
     for (size_t t = 0; t < mesh.indices.size(); t += 3) {
         Vec3 a = mesh.positions[static_cast<size_t>(mesh.indices[t])];
         Vec3 b = mesh.positions[static_cast<size_t>(mesh.indices[t + 1])];
@@ -41,18 +43,33 @@ TEST_P(UnitMeshTest, IsClosedAndWoundOutward) {
         ASSERT_GT(Length(normal), 1e-7f) << "degenerate triangle " << t / 3;
         // All solids are convex around the origin, so outward means away from it.
         EXPECT_GT(Dot(normal, (a + b + c) / 3.0f), 0) << "triangle " << t / 3 << " faces inward";
-        for (int e = 0; e < 3; ++e)
-            ++edges[{key(mesh.indices[t + static_cast<size_t>(e)]), key(mesh.indices[t + static_cast<size_t>((e + 1) % 3)])}];
+        for (size_t e = 0; e < 3; ++e) ++edges[{key(t + e), key(t + (e + 1) % 3)}];
     }
     for (const auto& [edge, count] : edges) {
         EXPECT_EQ(count, 1) << "edge used twice in the same direction";
-        auto reverse = edges.find({edge.second, edge.first});
-        EXPECT_TRUE(reverse != edges.end()) << "open edge";
+        EXPECT_TRUE(edges.contains({edge.second, edge.first})) << "open edge";
     }
 }
 
+TEST_P(UnitMeshTest, FacesAreFlatAndCoverEveryTriangleOnce) {
+    Mesh mesh = GetParam().build();
+    ASSERT_GT(mesh.FaceCount(), 0u);
+    EXPECT_EQ(mesh.faceStarts.front(), 0);
+    for (size_t f = 0; f < mesh.FaceCount(); ++f) {
+        size_t first = static_cast<size_t>(mesh.faceStarts[f]), end = mesh.FaceEnd(f);
+        ASSERT_LT(first, end) << "face " << f << " is empty or out of order";
+        Vec3 a = mesh.positions[static_cast<size_t>(mesh.indices[first * 3])];
+        Vec3 normal = Normalized(Cross(mesh.positions[static_cast<size_t>(mesh.indices[first * 3 + 1])] - a,
+                                       mesh.positions[static_cast<size_t>(mesh.indices[first * 3 + 2])] - a));
+        for (size_t i = first * 3; i < end * 3; ++i)
+            EXPECT_NEAR(Dot(mesh.positions[static_cast<size_t>(mesh.indices[i])] - a, normal), 0, 1e-5f)
+                << "face " << f << " is not flat";
+    }
+    EXPECT_EQ(mesh.FaceEnd(mesh.FaceCount() - 1), mesh.TriangleCount());
+}
+
 TEST_P(UnitMeshTest, HasUnitSize) {
-    Mesh mesh = BuildUnitMesh(GetParam().shape, 16);
+    Mesh mesh = GetParam().build();
     float top = -1e9f, bottom = 1e9f, widest = 0;
     for (Vec3 p : mesh.positions) {
         top = std::max(top, p.y);
@@ -64,12 +81,28 @@ TEST_P(UnitMeshTest, HasUnitSize) {
     EXPECT_NEAR(widest, GetParam().radius, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, UnitMeshTest,
-                         testing::Values(ShapeCase{SolidShape::Box, "Box", 0.5f, std::sqrt(0.5f)},
-                                         ShapeCase{SolidShape::Cylinder, "Cylinder", 1.0f, 0.5f},
-                                         ShapeCase{SolidShape::Sphere, "Sphere", 0.5f, 0.5f},
-                                         ShapeCase{SolidShape::Capsule, "Capsule", 1.0f, 0.5f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+Mesh Grid() {
+    Mesh mesh;
+    BuildBoxGrid(3, 1, 2, mesh);
+    return mesh;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, UnitMeshTest,
+    testing::Values(ShapeCase{"Box", [] { return BuildUnitMesh(SolidShape::Box); }, 0.5f, std::sqrt(0.5f)},
+                    ShapeCase{"BoxGrid", Grid, 0.5f, std::sqrt(0.5f)},
+                    ShapeCase{"Cylinder", [] { return BuildUnitMesh(SolidShape::Cylinder, 16); }, 1.0f, 0.5f},
+                    ShapeCase{"Sphere", [] { return BuildUnitMesh(SolidShape::Sphere, 16); }, 0.5f, 0.5f},
+                    ShapeCase{"Capsule", [] { return BuildUnitMesh(SolidShape::Capsule, 16); }, 1.0f, 0.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BoxGridTest, CutsEachFaceIntoItsCells) {
+    Mesh mesh;
+    BuildBoxGrid(3, 1, 2, mesh);
+    // Faces across x: 1 x 2 cells, across y: 2 x 3, across z: 3 x 1; two triangles a cell.
+    EXPECT_EQ(mesh.FaceCount(), 6u);
+    EXPECT_EQ(mesh.TriangleCount(), 2u * 2 * (2 + 6 + 3));
+}
 
 }  // namespace
 }  // namespace anvil

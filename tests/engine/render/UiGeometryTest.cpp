@@ -35,6 +35,7 @@ struct PolygonCase {
     std::vector<Vec2> points;
     float area;
 };
+void PrintTo(const PolygonCase& c, std::ostream* out) { *out << c.name; }
 
 class TriangulateTest : public testing::TestWithParam<PolygonCase> {};
 

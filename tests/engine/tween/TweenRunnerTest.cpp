@@ -90,15 +90,15 @@ TEST_F(TweenRunnerTest, StartValueIsReadWhenTheDelayEnds) {
 TEST_F(TweenRunnerTest, CompleteJumpsToTheEndAndRunsOnComplete) {
     for (float played : {0.0f, 0.1f, 0.25f}) {
         SCOPED_TRACE("after " + std::to_string(played) + " s");
-        value = 0;
+        value = 2.2f;  // 2.2 + (0.7 - 2.2) rounds off 0.7 in floats
         int completions = 0;
-        TweenSpec spec = ValueSpec(value, 5.0f, 0.3f);
+        TweenSpec spec = ValueSpec(value, 0.7f, 0.3f);
         spec.delay = 0.2f;  // completing during the delay also reads the start and ends
         spec.onComplete = [&] { ++completions; };
         TweenHandle handle = runner.Start(kOwner, std::move(spec));
         runner.Update(played);
         EXPECT_TRUE(runner.Complete(handle));
-        EXPECT_EQ(value, 5.0f);
+        EXPECT_EQ(value, 0.7f);
         EXPECT_EQ(completions, 1);
         EXPECT_FALSE(runner.Complete(handle));
         runner.Update(1.0f);
@@ -226,7 +226,11 @@ TEST_F(TweenRunnerTest, UpdateFromInsideACallbackIsAnError) {
     spec.onStart = [this] { runner.Update(0.1f); };
     runner.Start(kOwner, std::move(spec));
     EXPECT_THROW(runner.Update(0.1f), std::logic_error);
-    runner.Update(0.1f);  // the runner is usable afterwards
+    // The tween whose callback threw is gone and the runner works on.
+    EXPECT_EQ(runner.ActiveCount(), 0u);
+    TweenValue(1.0f, 0.1f);
+    runner.Update(0.1f);
+    EXPECT_EQ(value, 1.0f);
 }
 
 // ---- sequences ----

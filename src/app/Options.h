@@ -1,0 +1,23 @@
+#pragma once
+// What the command line asks for.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace anvil::app {
+
+struct Options {
+    bool headless = false;
+    std::string script;       // scenario file, "-" for standard input
+    uint64_t seed = 0;        // 0: from the clock
+    bool seedGiven = false;
+    std::string store;        // empty: the default location
+    std::string content;      // content folder
+    std::string scene = "forge";
+    std::string screenshot;   // windowed: write a PNG after `screenshotAfter` seconds, then quit
+    double screenshotAfter = 3;
+    int width = 540, height = 960;
+    bool quiet = false;       // no log echo on standard error
+};
+
+}  // namespace anvil::app

@@ -1,0 +1,44 @@
+// Anvilheart: a blacksmith's forge idle game.
+#include <chrono>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/HeadlessRun.h"
+#include "app/Options.h"
+#include "app/window/WindowRun.h"
+
+int main(int argc, char** argv) {
+    anvil::app::Options options;
+    CLI::App cli{"Anvilheart: run a blacksmith's forge."};
+    cli.add_flag("--headless", options.headless, "Run without a window (needs --script)");
+    cli.add_option("--script", options.script, "Scenario file to run headless ('-' for standard input)");
+    auto* seed = cli.add_option("--seed", options.seed, "Seed of the random source, for repeatable runs");
+    cli.add_option("--store", options.store, "Preference store file (':memory:' keeps nothing)");
+    cli.add_option("--content", options.content, "Folder of content files");
+    cli.add_option("--scene", options.scene, "Scene to run: forge (the game) or showcase (engine demo)")
+        ->check(CLI::IsMember({"forge", "showcase"}));
+    cli.add_option("--screenshot", options.screenshot, "Write a PNG of the window after --after seconds, then quit");
+    cli.add_option("--after", options.screenshotAfter, "Seconds before --screenshot is taken")->check(CLI::NonNegativeNumber);
+    cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(200, 8000));
+    cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(200, 8000));
+    cli.add_flag("--quiet", options.quiet, "Do not echo the log on standard error");
+    CLI11_PARSE(cli, argc, argv);
+
+    options.seedGiven = seed->count() > 0;
+    if (!options.seedGiven)
+        options.seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    try {
+        if (options.headless) {
+            if (options.script.empty()) {
+                std::cerr << "--headless needs --script FILE (or --script - for standard input)\n";
+                return 2;
+            }
+            return anvil::app::RunHeadless(options);
+        }
+        return anvil::app::RunWindow(options);
+    } catch (const std::exception& e) {
+        std::cerr << "anvilheart: " << e.what() << "\n";
+        return 3;
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+// An animation controller on a scene object: plays the controller's states,
+// lays the sampled pose over the rest pose of the object and its animated
+// children, and calls the operations its clip events name on the components
+// of its own object.
+#include <memory>
+#include <vector>
+
+#include "engine/animation/AnimatorRuntime.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
+
+namespace anvil {
+
+class Animator : public ComponentOf<Animator> {
+public:
+    static constexpr std::string_view kTypeName = "Animator";
+
+    float speed = 1;  // playback speed
+    // Position tracks set the local position outright instead of moving it
+    // from where the object rests (for things placed by their animation).
+    bool absolutePosition = false;
+
+    Animator() = default;
+    explicit Animator(std::shared_ptr<const AnimatorController> controller) { SetController(std::move(controller)); }
+    Animator(const Animator& other);
+
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    bool HasController() const { return runtime_ != nullptr; }
+
+    // Play state `state` of `layer` from `normalizedTime` (0 its start).
+    void Play(std::string_view state, int layer = 0, float normalizedTime = 0);
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    void SetBool(std::string_view name, bool value);
+    void SetFloat(std::string_view name, float value);
+    bool GetBool(std::string_view name) const;
+    std::string_view CurrentState(int layer = 0) const;
+
+    // Called by the animation system once a frame.
+    void Advance(float scaledDt);
+
+    void Describe(Describer& d) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Rest {
+        GameObject* object = nullptr;
+        Vec3 position, scale, euler;
+        float opacity = 1;
+    };
+    void CaptureRest();
+    void Apply();
+    void Complain(std::string_view what, std::string_view name) const;
+
+    std::shared_ptr<const AnimatorController> controller_;
+    std::unique_ptr<AnimatorRuntime> runtime_;
+    Pose pose_;
+    std::vector<Rest> rest_;
+    std::vector<FiredEvent> events_;
+    bool restCaptured_ = false;
+};
+
+class AnimationSystem : public FrameSystem {
+public:
+    void Register(Animator* a);
+    void Unregister(Animator* a);
+    void OnAnimation(Scene&, float scaledDt) override;
+    void OnSceneCleared(Scene&) override { animators_.clear(); }
+
+private:
+    std::vector<Animator*> animators_;
+};
+
+// Opacity of what an object shows: its image, label or solid.
+float OpacityOf(const GameObject& object);
+void SetOpacity(GameObject& object, float opacity);
+
+}  // namespace anvil

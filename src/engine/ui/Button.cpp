@@ -1,0 +1,142 @@
+#include "engine/ui/Button.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+
+namespace anvil {
+
+Button::Button(const Button& other)
+    : ComponentOf<Button>(other),
+      targetImage(other.targetImage),
+      interactable_(other.interactable_),
+      boundTargets_(other.boundTargets_),
+      boundOperations_(other.boundOperations_) {}
+
+void Button::SetInteractable(bool interactable) {
+    interactable_ = interactable;
+    if (!interactable) held_ = false;
+    if (IsActiveAndEnabled()) RefreshLook();
+}
+
+int Button::AddListener(std::function<void()> listener) {
+    int id = nextListenerId_++;
+    listeners_.push_back({id, std::move(listener)});
+    return id;
+}
+
+bool Button::RemoveListener(int id) {
+    for (auto& l : listeners_)
+        if (l.id == id && !l.removed) {
+            l.removed = true;
+            l.call = nullptr;
+            CompactListeners();
+            return true;
+        }
+    return false;
+}
+
+void Button::RemoveAllListeners() {
+    for (auto& l : listeners_) {
+        l.removed = true;
+        l.call = nullptr;
+    }
+    CompactListeners();
+}
+
+void Button::CompactListeners() {
+    if (dispatchDepth_ == 0) std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
+}
+
+void Button::BindOperation(Component& target, std::string operation) {
+    boundTargets_.push_back(&target);
+    boundOperations_.push_back(std::move(operation));
+}
+
+namespace {
+class OperationLookup : public Describer {
+public:
+    explicit OperationLookup(std::string_view name) : name_(name) {}
+    void OnField(std::string_view, FieldAccess) override {}
+    void OnOp(std::string_view name, Operation op) override {
+        if (name == name_ && !found) found = std::move(op);
+    }
+    Operation found;
+
+private:
+    std::string_view name_;
+};
+}  // namespace
+
+void Button::Press() {
+    if (!IsActiveAndEnabled() || !interactable_) return;
+    for (size_t i = 0; i < boundTargets_.size(); ++i) {
+        Component* target = boundTargets_[i];
+        if (!target) continue;
+        OperationLookup lookup(boundOperations_[i]);
+        target->Describe(lookup);
+        if (!lookup.found) {
+            GetScene().GetLog().Write("Button " + Object().Path() + ": " + std::string(target->TypeName()) +
+                                      " has no operation '" + boundOperations_[i] + "'");
+            continue;
+        }
+        lookup.found(0);
+    }
+    ++dispatchDepth_;
+    struct Leave {
+        Button& b;
+        ~Leave() {
+            if (--b.dispatchDepth_ == 0) b.CompactListeners();
+        }
+    } leave{*this};
+    const size_t count = listeners_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (listeners_[i].removed) continue;
+        // A copy: the listener may add listeners and so move the vector.
+        std::function<void()> call = listeners_[i].call;
+        call();
+    }
+}
+
+void Button::SetHeld(bool held) {
+    held_ = held && interactable_ && IsActiveAndEnabled();
+    RefreshLook();
+}
+
+void Button::OnCreate() {
+    if (!targetImage) targetImage = Object().GetComponent<Image>();
+}
+
+void Button::OnDisable() {
+    held_ = false;
+    if (targetImage) targetImage->SetTint({1, 1, 1, 1});
+}
+
+void Button::RefreshLook() {
+    if (!targetImage) return;
+    if (!IsActiveAndEnabled()) {
+        targetImage->SetTint({1, 1, 1, 1});
+        return;
+    }
+    targetImage->SetTint(!interactable_ ? kNotInteractableTint : held_ ? kHeldTint : Color{1, 1, 1, 1});
+}
+
+void Button::Describe(Describer& d) {
+    FieldAccess interactable;
+    interactable.get = [this] { return Value{interactable_}; };
+    interactable.set = [this](const Value& v) {
+        bool b;
+        if (!detail::ValueToBool(v, b)) return false;
+        SetInteractable(b);
+        return true;
+    };
+    d.OnField("interactable", std::move(interactable));
+    d.Field("targetImage", targetImage);
+    d.Field("boundTargets", boundTargets_);
+    d.Op("Press", [this] { Press(); });
+}
+
+}  // namespace anvil

@@ -1,0 +1,18 @@
+#pragma once
+// Marks the root of an interface tree. Its rect is the whole canvas, whatever
+// its object's transform. Canvases are drawn by sortOrder, higher on top; a
+// canvas inside another canvas is drawn as part of it.
+#include "engine/scene/Component.h"
+
+namespace anvil {
+
+class Canvas final : public ComponentOf<Canvas> {
+public:
+    static constexpr std::string_view kTypeName = "Canvas";
+
+    int sortOrder = 0;
+
+    void Describe(Describer& d) override { d.Field("sortOrder", sortOrder); }
+};
+
+}  // namespace anvil

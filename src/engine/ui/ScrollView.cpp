@@ -1,0 +1,70 @@
+#include "engine/ui/ScrollView.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiFrame.h"
+#include "engine/ui/UiRect.h"
+
+namespace anvil {
+
+bool ScrollView::ContentUsable() const {
+    if (!content) return false;
+    if (content->Parent() == &Object() && content->GetComponent<UiRect>()) return true;
+    if (!reportedBadContent_) {
+        reportedBadContent_ = true;
+        GetScene().GetLog().Write("ScrollView " + Object().Path() + ": content " + content->Path() +
+                                  " must be a direct child with a UiRect; it does not scroll");
+    }
+    return false;
+}
+
+float ScrollView::MaxScroll() const {
+    if (!ContentUsable()) return 0;
+    UiFrame viewport = FrameOf(Object());
+    UiFrame inViewport{viewport.local, {0, 0}, {1, 1}};
+    UiFrame c = ChildFrame(inViewport, *content->GetComponent<UiRect>());
+    return std::max(0.0f, c.local.h - viewport.local.h);
+}
+
+void ScrollView::SetScrollPosition(float position) {
+    if (!ContentUsable()) {
+        scroll_ = 0;
+        return;
+    }
+    const UiRect& rect = *content->GetComponent<UiRect>();
+    UiFrame viewport = FrameOf(Object());
+    // Work in the viewport's own unscaled space.
+    UiFrame inViewport{viewport.local, {0, 0}, {1, 1}};
+    Vec3 at = content->LocalPosition();
+    Vec3 s = content->LocalScale();
+    UiFrame atZero = PlaceChild(inViewport, rect, {at.x, 0}, {s.x, s.y});
+    float maxScroll = std::max(0.0f, atZero.local.h - viewport.local.h);
+    scroll_ = std::clamp(position, 0.0f, maxScroll);
+    float topAtZero = atZero.origin.y + atZero.local.y;
+    float wantedTop = viewport.local.y - scroll_;
+    content->SetLocalPosition({at.x, wantedTop - topAtZero, at.z});
+}
+
+void ScrollView::Describe(Describer& d) {
+    d.Field("content", content);
+    d.Field("verticalLocked", verticalLocked);
+    d.Field("wheelStep", wheelStep);
+    FieldAccess position;
+    position.get = [this] { return Value{static_cast<double>(scroll_)}; };
+    position.set = [this](const Value& v) {
+        double p;
+        if (!detail::ValueToDouble(v, p)) return false;
+        SetScrollPosition(static_cast<float>(p));
+        return true;
+    };
+    d.OnField("scrollPosition", std::move(position));
+    FieldAccess maxScroll;
+    maxScroll.get = [this] { return Value{static_cast<double>(MaxScroll())}; };
+    maxScroll.set = [](const Value&) { return false; };
+    d.OnField("maxScroll", std::move(maxScroll));
+}
+
+}  // namespace anvil

@@ -1,0 +1,131 @@
+#include "engine/ui/UiSystem.h"
+
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UiTree.h"
+
+namespace anvil {
+
+namespace {
+bool TakesTaps(const GameObject& object) {
+    for (auto& c : object.Components()) {
+        if (!c->IsActiveAndEnabled()) continue;
+        std::string_view type = c->TypeName();
+        if (type == Image::kTypeName && static_cast<const Image&>(*c).raycastTarget) return true;
+        if (type == Label::kTypeName && static_cast<const Label&>(*c).raycastTarget) return true;
+    }
+    return false;
+}
+
+GameObject* FindHit(const Scene& scene, Vec2 p) {
+    return FindTopmost(scene, [p](const UiNode& node) {
+        if (node.clip && !Contains(*node.clip, p)) return false;
+        CanvasRect rect = node.frame.World();
+        return rect.w > 0 && rect.h > 0 && Contains(rect, p) && TakesTaps(node.object);
+    });
+}
+
+template <class T>
+T* NearestAbove(GameObject* object) {
+    for (GameObject* o = object; o; o = o->Parent())
+        if (T* t = o->GetComponent<T>(); t && t->IsActiveAndEnabled()) return t;
+    return nullptr;
+}
+
+float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+}  // namespace
+
+void UiSystem::OnInput(Scene& scene) {
+    Input& input = scene.GetInput();
+    input.BeginFrame();
+    ApplyLayouts(scene);
+    for (const PointerEvent& e : input.pointerThisFrame) {
+        switch (e.kind) {
+            case PointerEvent::Kind::Press: PointerDown(e.canvas); break;
+            case PointerEvent::Kind::Move: PointerMove(e.canvas); break;
+            case PointerEvent::Kind::Release: PointerUp(e.canvas); break;
+            case PointerEvent::Kind::Wheel: PointerWheel(e.canvas, e.wheel); break;
+        }
+    }
+}
+
+void UiSystem::OnAnimation(Scene& scene, float) { ApplyLayouts(scene); }
+
+GameObject* UiSystem::HitTest(Vec2 canvasPoint) {
+    ApplyLayouts(scene_);
+    return FindHit(scene_, canvasPoint);
+}
+
+std::optional<Vec2> UiSystem::CentreOf(const GameObject& object) {
+    if (!object.GetComponent<UiRect>() && !object.GetComponent<Canvas>()) return std::nullopt;
+    ApplyLayouts(object.GetScene());
+    CanvasRect r = FrameOf(object).World();
+    return Vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
+
+void UiSystem::PointerDown(Vec2 at) {
+    EndGesture();
+    GameObject* hit = HitTest(at);
+    gesture_ = true;
+    start_ = at;
+    pressed_ = NearestAbove<Button>(hit);
+    view_ = NearestAbove<ScrollView>(hit);
+    if (pressed_) pressed_->SetHeld(true);
+}
+
+void UiSystem::PointerMove(Vec2 to) {
+    if (!gesture_) return;
+    if (!dragging_ && view_ && !view_->verticalLocked && Distance(to, start_) > kDragThreshold) {
+        dragging_ = true;
+        scrollAtStart_ = view_->ScrollPosition();
+        if (pressed_) pressed_->SetHeld(false);
+        pressed_ = nullptr;
+    }
+    if (dragging_) {
+        if (view_->verticalLocked) return;
+        float scale = FrameOf(view_->Object()).scale.y;
+        if (scale != 0) view_->SetScrollPosition(scrollAtStart_ + (start_.y - to.y) / scale);
+        return;
+    }
+    if (pressed_) pressed_->SetHeld(NearestAbove<Button>(HitTest(to)) == pressed_);
+}
+
+void UiSystem::PointerUp(Vec2 at) {
+    Button* button = pressed_;
+    EndGesture();
+    if (button && NearestAbove<Button>(HitTest(at)) == button) button->Press();
+}
+
+void UiSystem::PointerWheel(Vec2 at, float steps) {
+    ScrollView* view = NearestAbove<ScrollView>(HitTest(at));
+    if (view && !view->verticalLocked) view->ScrollBy(-steps * view->wheelStep);
+}
+
+void UiSystem::EndGesture() {
+    if (pressed_) pressed_->SetHeld(false);
+    gesture_ = false;
+    pressed_ = nullptr;
+    view_ = nullptr;
+    dragging_ = false;
+}
+
+void UiSystem::OnSceneCleared(Scene&) {
+    pressed_ = nullptr;
+    EndGesture();
+}
+
+void UiSystem::OnObjectRemoved(Scene&, GameObject& object) {
+    if (pressed_ && &pressed_->Object() == &object) pressed_ = nullptr;
+    if (view_ && &view_->Object() == &object) {
+        view_ = nullptr;
+        dragging_ = false;
+    }
+}
+
+}  // namespace anvil

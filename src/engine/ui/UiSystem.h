@@ -1,0 +1,61 @@
+#pragma once
+// The pointer logic of the interface. A press picks the topmost active
+// element that takes taps and the nearest active button on it or above it,
+// which then looks held while the pointer stays over it. Moving more than
+// kDragThreshold from the press point hands the gesture to the nearest
+// scroll view above the element, if one is there and not locked, and the
+// press is dropped; with no scroll view to drag, the press stays. A release
+// over the same button completes the tap. The wheel scrolls the scroll view
+// under the pointer.
+#include <optional>
+
+#include "engine/Math.h"
+#include "engine/scene/Scene.h"
+
+namespace anvil {
+
+class Button;
+class ScrollView;
+
+class UiSystem final : public FrameSystem {
+public:
+    static constexpr float kDragThreshold = 12;  // canvas units
+
+    explicit UiSystem(Scene& scene) : scene_(scene) {}
+
+    // Starts the input frame, brings the layouts up to date, then handles
+    // this frame's pointer events in order.
+    void OnInput(Scene& scene) override;
+    // Lays out again after the frame's game code, so rects read between
+    // frames are current.
+    void OnAnimation(Scene& scene, float) override;
+    void OnObjectRemoved(Scene&, GameObject& object) override;
+    // Everything is going: drop the gesture without touching its parts.
+    void OnSceneCleared(Scene&) override;
+
+    // These bring the layouts up to date first.
+    // The topmost active element under the point that takes taps.
+    GameObject* HitTest(Vec2 canvasPoint);
+    // The canvas centre of the object's rect; none for an object without one.
+    std::optional<Vec2> CentreOf(const GameObject& object);
+
+    Button* HeldButton() const { return pressed_; }
+    ScrollView* DraggedView() const { return dragging_ ? view_ : nullptr; }
+
+private:
+    void PointerDown(Vec2 at);
+    void PointerMove(Vec2 to);
+    void PointerUp(Vec2 at);
+    void PointerWheel(Vec2 at, float steps);
+    void EndGesture();
+
+    Scene& scene_;
+    bool gesture_ = false;
+    Vec2 start_{};
+    Button* pressed_ = nullptr;
+    ScrollView* view_ = nullptr;  // the one a drag would move
+    bool dragging_ = false;
+    float scrollAtStart_ = 0;
+};
+
+}  // namespace anvil

@@ -1,0 +1,35 @@
+#include "game/economy/TapCircle.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Image.h"
+
+namespace anvil::game {
+
+void TapCircle::OnCreate() { image = Object().GetComponent<Image>(); }
+
+void TapCircle::OnFirstFrame() {
+    scaleTween = TweenScale(Object(), {25, 25, 25}, circleLifeTime);
+    if (image) {
+        Image* img = image;
+        fadeTween = TweensOf(Object()).TweenFloat(
+            Object().Id(), [img] { return img->color.a; }, [img](float a) { img->color.a = a; }, 0.0f, circleLifeTime);
+    }
+    StartRoutine(EndOfLife());
+}
+
+Routine TapCircle::EndOfLife() {
+    co_await WaitSeconds{circleLifeTime};
+    TweenRunner& tweens = TweensOf(Object());
+    tweens.Complete(scaleTween);
+    tweens.Complete(fadeTween);
+    GetScene().Remove(Object());
+}
+
+void TapCircle::Describe(Describer& d) {
+    d.Field("circleLifeTime", circleLifeTime);
+    d.Field("image", image);
+}
+
+}  // namespace anvil::game

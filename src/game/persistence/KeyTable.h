@@ -1,0 +1,31 @@
+#pragma once
+// Every preference key the game reads or writes, formed in one place.
+// Patterns carry {0} for a decimal id ("PanelItem{0}State" with id 12 is
+// PanelItem12State); prefix keys take a list index straight after the prefix.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace anvil {
+class PreferenceStore;
+}
+
+namespace anvil::game {
+
+std::string FormatKey(std::string_view pattern, int32_t id);
+std::string PrefixKey(std::string_view prefix, int32_t index);
+
+namespace keys {
+inline constexpr std::string_view kMoneyPerSecond = "MoneyHandler{0}MoneyPerSecond";
+inline constexpr std::string_view kMoneyCountInt = "MoneyHandler{0}MoneyCount";
+inline constexpr std::string_view kMoneyCountText = "MoneyCount";  // full 64-bit count as decimal text
+inline constexpr std::string_view kPanelItemState = "PanelItem{0}State";
+inline constexpr std::string_view kPanelItemCount = "PanelItem{0}Count";
+inline constexpr std::string_view kPanelItemSelected = "PanelItem{0}Selected";
+}  // namespace keys
+
+// Booleans live in the store as integers; only 1 reads as true.
+inline bool IntToBool(int32_t v) { return v == 1; }
+inline int32_t BoolToInt(bool b) { return b ? 1 : 0; }
+
+}  // namespace anvil::game

@@ -1,0 +1,84 @@
+#include "engine/animation/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiBuild.h"
+#include "engine/world/Visuals.h"
+#include "game/economy/CurrencyPopup.h"
+#include "game/economy/CustomerController.h"
+#include "game/economy/MoneyHandler.h"
+#include "game/economy/TapCircle.h"
+#include "game/scene/ForgeScene.h"
+#include "game/scene/GameContent.h"
+#include "game/scene/Palette.h"
+
+namespace anvil::game {
+
+UiRect& BuildInterfaceRoot(Scene& scene) {
+    GameObject& canvas = scene.CreateObject("Interface");
+    canvas.AddComponent<Canvas>();
+    return canvas.AddComponent<UiRect>(UiRect::Stretched());
+}
+
+namespace {
+
+GameObject& CurrencyPopupTemplate(Scene& scene, const GameContent& content) {
+    GameObject& popup = scene.CreateTemplate("CurrencyPopup");
+    popup.AddComponent<UiRect>(Vec2{0.5f, 0.5f}, Vec2{0.5f, 0.5f}, Vec2{300, 56});
+    Label& text = ui::AddLabel(popup, "", 40, palette::kGold, UiTextDraw::Centre, true);
+    auto& animator = popup.AddComponent<Animator>(RequireController(content, "CurrencyPopup"));
+    animator.absolutePosition = true;
+    popup.AddComponent<CurrencyPopup>().currencyText = &text;
+    return popup;
+}
+
+GameObject& TapCircleTemplate(Scene& scene, const GameContent& content) {
+    GameObject& circle = scene.CreateTemplate("TapCircle");
+    circle.AddComponent<UiRect>(Vec2{0, 0}, Vec2{0.5f, 0.5f}, Vec2{8, 8});
+    Image& image = ui::AddImage(circle, {1, 0.95f, 0.8f, 0.85f}, 0, content.pictures.Find("circle"));
+    image.raycastTarget = false;
+    circle.AddComponent<TapCircle>();
+    return circle;
+}
+
+}  // namespace
+
+void BuildEconomy(Scene& scene, const GameContent& content, UiRect& canvasRect, const ForgeRoom& room) {
+    GameObject* canvas = &canvasRect.Object();
+
+    // The customer's tap area, over the customer and the anvil.
+    GameObject& tapArea = ui::Rect(scene, "CustomerTapArea", canvas, {0.5f, 0}, {0.5f, 0}, {60, 190}, {520, 420});
+    ui::AddImage(tapArea, {1, 1, 1, 0});
+    Button& tapButton = ui::AddButton(tapArea);
+
+    GameObject& topBar = ui::Rect(scene, "TopBar", canvas, {0.5f, 0}, {0.5f, 0}, {0, 0}, {720, 150});
+    ui::AddImage(topBar, {0.05f, 0.03f, 0.02f, 0.55f}).raycastTarget = false;
+    GameObject& coin = ui::Rect(scene, "Coin", &topBar, {0.5f, 0}, {1, 0.5f}, {-150, 54}, {64, 64});
+    ui::AddImage(coin, {1, 1, 1, 1}, 0, content.pictures.Find("coin")).raycastTarget = false;
+    GameObject& moneyText = ui::Rect(scene, "MoneyText", &topBar, {0.5f, 0}, {0, 0.5f}, {-140, 54}, {360, 80});
+    Label& moneyLabel = ui::AddLabel(moneyText, "0", 64, palette::kGold, UiTextDraw::Left, true);
+    GameObject& rateText = ui::Rect(scene, "RateText", &topBar, {0.5f, 0}, {0.5f, 0.5f}, {0, 118}, {400, 44});
+    Label& rateLabel = ui::AddLabel(rateText, "", 34, palette::kIncome, UiTextDraw::Centre, true);
+
+    GameObject& popups = ui::Rect(scene, "CurrencyPopups", canvas, {0.5f, 0}, {0.5f, 0.5f}, {0, 330}, {10, 10});
+
+    GameObject& moneyObject = scene.CreateObject("Money");
+    auto& money = moneyObject.AddComponent<MoneyHandler>();
+    money.currencyPopupPrefab = &CurrencyPopupTemplate(scene, content);
+    money.currencyPopupContainer = &popups;
+    money.moneyCountText = &moneyLabel;
+    money.moneyPerSecondText = &rateLabel;
+
+    // Tap circles go on their own canvas, above everything.
+    GameObject& overlay = scene.CreateObject("TapOverlay");
+    overlay.AddComponent<Canvas>().sortOrder = 10;
+    auto& overlayRect = overlay.AddComponent<UiRect>(UiRect::Stretched());
+
+    auto& customer = room.smith->AddComponent<CustomerController>();
+    customer.tapCirclePrefab = &TapCircleTemplate(scene, content);
+    customer.canvasTransform = &overlayRect;
+    customer.swordAnvilAnimator = room.swordOnAnvil->GetComponent<Animator>();
+    customer.characterAnimator = room.smith->GetComponent<Animator>();
+    customer.particles = room.sparks->GetComponent<ParticleBurst>();
+    tapButton.BindOperation(customer, "TapCustomer");
+}
+
+}  // namespace anvil::game

@@ -1,0 +1,29 @@
+#include "game/scene/GameContent.h"
+
+#include <memory>
+
+#include "game/content/ContentFile.h"
+
+namespace anvil::game {
+
+std::unique_ptr<GameContent> LoadGameContent(const std::string& folder) {
+    auto content = std::make_unique<GameContent>();
+    content->folder = folder;
+    content->craftRows = LoadCraftRows(folder + "/craft.json", content->pictures);
+    try {
+        content->animations = AnimationLibrary::LoadFile(folder + "/animation.json");
+    } catch (const std::runtime_error& e) {
+        throw ContentError(e.what());
+    }
+    content->sounds = SynthesiseSoundBank();
+    return content;
+}
+
+std::shared_ptr<const AnimatorController> RequireController(const GameContent& content, std::string_view name) {
+    auto controller = content.animations.FindController(name);
+    if (!controller)
+        throw ContentError(content.folder + "/animation.json: no controller named '" + std::string(name) + "'");
+    return controller;
+}
+
+}  // namespace anvil::game

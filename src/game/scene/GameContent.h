@@ -1,0 +1,28 @@
+#pragma once
+// Everything the game reads from content/ and makes at start: craft rows,
+// animation clips, pictures and sounds. It outlives scene restarts.
+#include <string>
+#include <vector>
+
+#include "engine/animation/AnimationData.h"
+#include "game/panels/CraftContent.h"
+#include "game/presentation/Pictures.h"
+#include "game/presentation/SoundBank.h"
+
+namespace anvil::game {
+
+struct GameContent {
+    std::string folder;
+    PictureBook pictures;
+    SoundBank sounds;
+    AnimationLibrary animations;
+    std::vector<CraftRowData> craftRows;
+};
+
+// Throws ContentError naming the file and the entry for anything wrong.
+std::unique_ptr<GameContent> LoadGameContent(const std::string& folder);
+
+// The named controller; throws ContentError naming the animation file when it is missing.
+std::shared_ptr<const AnimatorController> RequireController(const GameContent& content, std::string_view name);
+
+}  // namespace anvil::game

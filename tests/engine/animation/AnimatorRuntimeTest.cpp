@@ -1,0 +1,299 @@
+#include "engine/animation/AnimatorRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/animation/AnimationData.h"
+
+namespace anvil {
+namespace {
+
+const AnimationLibrary& Sample() {
+    static const AnimationLibrary library =
+        AnimationLibrary::LoadFile(std::string(ANVIL_TEST_DIR) + "/engine/animation/sample_animations.json");
+    return library;
+}
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    static AnimatorRuntime Make(const char* controller) { return AnimatorRuntime(Sample().FindController(controller)); }
+
+    // The pose of one target after sampling `animator`.
+    TargetPose PoseOf(const AnimatorRuntime& animator, const std::string& path = "") {
+        animator.Sample(pose);
+        for (const TargetPose& target : pose.targets) {
+            if (target.path == path) return target;
+        }
+        ADD_FAILURE() << "no target '" << path << "' in the pose";
+        return {};
+    }
+    std::vector<std::string> Calls() const {
+        std::vector<std::string> calls;
+        for (const FiredEvent& event : events) calls.emplace_back(event.call);
+        return calls;
+    }
+
+    Pose pose;
+    std::vector<FiredEvent> events;
+};
+
+// ---- "Pop": Idle and a one-shot Jump ----
+
+TEST_F(AnimatorTest, TriggerStartsJumpAndIsConsumed) {
+    AnimatorRuntime pop = Make("Pop");
+    EXPECT_EQ(pop.CurrentStateName(0), "Idle");
+    EXPECT_TRUE(pop.SetTrigger("Jump"));
+    EXPECT_EQ(pop.IsTriggerSet("Jump"), true);
+    pop.Advance(0.0f, events);
+    EXPECT_EQ(pop.CurrentStateName(0), "Jump");
+    EXPECT_EQ(pop.IsTriggerSet("Jump"), false);
+    EXPECT_EQ(pop.NormalizedTime(0), 0.0f);
+
+    // Setting it again mid-jump leads nowhere (Jump has no trigger transition)
+    // and the trigger waits; ResetTrigger clears it.
+    pop.SetTrigger("Jump");
+    pop.Advance(0.1f, events);
+    EXPECT_EQ(pop.CurrentStateName(0), "Jump");
+    EXPECT_EQ(pop.IsTriggerSet("Jump"), true);
+    EXPECT_TRUE(pop.ResetTrigger("Jump"));
+    EXPECT_EQ(pop.IsTriggerSet("Jump"), false);
+}
+
+TEST_F(AnimatorTest, JumpScalesUpAndBackThenReturnsToIdleAtItsEnd) {
+    AnimatorRuntime pop = Make("Pop");
+    pop.SetTrigger("Jump");
+    pop.Advance(0.0f, events);
+    struct Expect {
+        float at;
+        float scale;
+    };
+    float now = 0;
+    for (Expect e : {Expect{0.0625f, 1.125f}, Expect{0.125f, 1.25f}, Expect{0.1875f, 1.125f}}) {
+        pop.Advance(e.at - now, events);
+        now = e.at;
+        TargetPose self = PoseOf(pop);
+        EXPECT_NEAR(self.scaleFactor.x, e.scale, 1e-5f) << "at " << e.at;
+        EXPECT_EQ(self.scaleFactor.x, self.scaleFactor.z);
+    }
+
+    // At 60 frames a second the jump ends on frame 15, not 14.
+    AnimatorRuntime framed = Make("Pop");
+    framed.SetTrigger("Jump");
+    for (int frame = 0; frame < 14; ++frame) framed.Advance(1.0f / 60.0f, events);
+    EXPECT_EQ(framed.CurrentStateName(0), "Jump");
+    framed.Advance(1.0f / 60.0f, events);
+    EXPECT_EQ(framed.CurrentStateName(0), "Idle");
+    TargetPose self = PoseOf(framed);
+    EXPECT_EQ(self.scaleFactor, (Vec3{1, 1, 1}));
+    EXPECT_TRUE(self.Animates(TrackProperty::Scale));
+    EXPECT_FALSE(self.Animates(TrackProperty::Position));
+}
+
+TEST_F(AnimatorTest, TimePastTheEndCarriesIntoTheNextState) {
+    AnimatorRuntime pop = Make("Pop");
+    pop.SetTrigger("Jump");
+    pop.Advance(0.3f, events);
+    EXPECT_EQ(pop.CurrentStateName(0), "Idle");
+    EXPECT_NEAR(*pop.NormalizedTime(0), 0.05f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, PlayRestartsAStateFromItsStart) {
+    AnimatorRuntime pop = Make("Pop");
+    pop.SetTrigger("Jump");
+    pop.Advance(0.0f, events);
+    pop.Advance(0.2f, events);
+    EXPECT_NEAR(*pop.NormalizedTime(0), 0.8f, 1e-5f);
+    EXPECT_TRUE(pop.Play("Jump", 0, 0));
+    EXPECT_EQ(pop.NormalizedTime(0), 0.0f);
+    EXPECT_EQ(PoseOf(pop).scaleFactor, (Vec3{1, 1, 1}));
+    // The full length plays again from there.
+    pop.Advance(0.2f, events);
+    EXPECT_EQ(pop.CurrentStateName(0), "Jump");
+
+    EXPECT_TRUE(pop.Play("Jump", 0, 0.5f));
+    EXPECT_NEAR(PoseOf(pop).scaleFactor.y, 1.25f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, PlaybackSpeedMultipliesTime) {
+    AnimatorRuntime normal = Make("Pop");
+    AnimatorRuntime boosted = Make("Pop");
+    boosted.speed = 1.35f;
+    for (AnimatorRuntime* pop : {&normal, &boosted}) {
+        pop->SetTrigger("Jump");
+        pop->Advance(0.1f, events);
+    }
+    EXPECT_NEAR(*normal.NormalizedTime(0), 0.4f, 1e-5f);
+    EXPECT_NEAR(*boosted.NormalizedTime(0), 0.54f, 1e-5f);
+    // The boosted jump is over after 0.25 / 1.35 s.
+    boosted.Advance(0.086f, events);
+    normal.Advance(0.086f, events);
+    EXPECT_EQ(boosted.CurrentStateName(0), "Idle");
+    EXPECT_EQ(normal.CurrentStateName(0), "Jump");
+}
+
+// ---- "Fighter": events, conditions, layers ----
+
+TEST_F(AnimatorTest, AttackEventsFireOnceEachInOrder) {
+    AnimatorRuntime fighter = Make("Fighter");
+    fighter.SetBool("EnemyIsNear", true);
+    fighter.SetTrigger("Attack");
+    fighter.Advance(0.2f, events);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"EnableWeaponEmit"}));
+    fighter.Advance(0.2f, events);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"EnableWeaponEmit", "HitEnemy"}));
+    EXPECT_EQ(events.back().state, "Attack");
+    EXPECT_EQ(events.back().layer, 0);
+    EXPECT_FLOAT_EQ(events.back().time, 0.35f);
+    // The event at the clip's very end fires as the end is reached, then Idle follows.
+    fighter.Advance(0.2f, events);
+    fighter.Advance(0.2f, events);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"EnableWeaponEmit", "HitEnemy", "DisableWeaponEmit"}));
+    EXPECT_EQ(fighter.CurrentStateName(0), "Idle");
+
+    // One long step fires everything it passes, in time order.
+    events.clear();
+    fighter.SetTrigger("Attack");
+    fighter.Advance(1.0f, events);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"EnableWeaponEmit", "HitEnemy", "DisableWeaponEmit"}));
+}
+
+TEST_F(AnimatorTest, LoopingEventsFireOnEveryPass) {
+    AnimatorRuntime fighter = Make("Fighter");
+    fighter.SetFloat("Speed", 1.0f);
+    fighter.Advance(0.0f, events);
+    ASSERT_EQ(fighter.CurrentStateName(0), "Run");
+    // Footsteps at 0 and 0.25 of a 0.5 s loop: four by 59 frames, the fifth
+    // once the third pass has begun.
+    for (int frame = 0; frame < 59; ++frame) fighter.Advance(1.0f / 60.0f, events);
+    EXPECT_EQ(events.size(), 4u);
+    fighter.Advance(1.0f / 60.0f, events);
+    fighter.Advance(1.0f / 60.0f, events);
+    EXPECT_EQ(events.size(), 5u);
+    EXPECT_NEAR(*fighter.NormalizedTime(0), 61.0f / 30.0f, 1e-4f);
+
+    events.clear();
+    fighter.Play("Run", 0, 0);
+    fighter.Advance(1.1f, events);
+    EXPECT_EQ(events.size(), 5u);  // 0, 0.25, 0.5, 0.75, 1.0
+}
+
+TEST_F(AnimatorTest, TriggerWaitsForTheOtherConditionsOfItsTransition) {
+    AnimatorRuntime fighter = Make("Fighter");
+    fighter.SetTrigger("Attack");
+    fighter.Advance(0.1f, events);
+    EXPECT_EQ(fighter.CurrentStateName(0), "Idle");
+    EXPECT_EQ(fighter.IsTriggerSet("Attack"), true);
+    fighter.SetBool("EnemyIsNear", true);
+    fighter.Advance(0.1f, events);
+    EXPECT_EQ(fighter.CurrentStateName(0), "Attack");
+    EXPECT_EQ(fighter.IsTriggerSet("Attack"), false);
+}
+
+TEST_F(AnimatorTest, FloatConditionsCrossfadeIntoRunAndCutBack) {
+    AnimatorRuntime fighter = Make("Fighter");
+    fighter.SetFloat("Speed", 1.0f);
+    fighter.Advance(0.0f, events);
+    EXPECT_EQ(fighter.CurrentStateName(0), "Run");
+    EXPECT_TRUE(fighter.IsInTransition(0));
+    fighter.Advance(0.1f, events);
+    // Halfway through the 0.2 s blend: Breathe at 0.1 s is 0.02 high, Run 0.2.
+    EXPECT_NEAR(PoseOf(fighter).positionOffset.y, 0.5f * 0.02f + 0.5f * 0.2f, 1e-5f);
+    fighter.Advance(0.1f, events);
+    EXPECT_FALSE(fighter.IsInTransition(0));
+    EXPECT_NEAR(PoseOf(fighter).positionOffset.y, 0.2f, 1e-5f);
+
+    fighter.SetFloat("Speed", 0.0f);
+    fighter.Advance(0.0f, events);
+    EXPECT_EQ(fighter.CurrentStateName(0), "Idle");
+    EXPECT_FALSE(fighter.IsInTransition(0));
+    EXPECT_NEAR(PoseOf(fighter).positionOffset.y, 0.0f, 1e-6f);
+}
+
+TEST_F(AnimatorTest, AnyStateTransitionLeavesEveryStateButItsOwn) {
+    AnimatorRuntime fighter = Make("Fighter");
+    fighter.SetFloat("Speed", 1.0f);
+    fighter.Advance(0.1f, events);
+    fighter.SetTrigger("Death");
+    fighter.Advance(0.1f, events);
+    EXPECT_EQ(fighter.CurrentStateName(0), "Dead");
+    // Nothing leads out of Dead, and Death does not restart it.
+    fighter.SetBool("EnemyIsNear", true);
+    fighter.SetTrigger("Attack");
+    fighter.SetTrigger("Death");
+    fighter.Advance(0.1f, events);
+    EXPECT_EQ(fighter.CurrentStateName(0), "Dead");
+    EXPECT_NEAR(*fighter.NormalizedTime(0), 0.4f, 1e-5f);  // 0.2 s into its 0.5 s
+}
+
+TEST_F(AnimatorTest, HigherLayerOverridesOnlyWhatItAnimates) {
+    AnimatorRuntime fighter = Make("Fighter");
+    fighter.Advance(0.25f, events);  // Breathe a quarter through: 0.05 high
+    TargetPose before = PoseOf(fighter);
+    EXPECT_NEAR(before.positionOffset.y, 0.05f, 1e-5f);
+    EXPECT_EQ(fighter.CurrentStateName(1), "Empty");
+
+    EXPECT_TRUE(fighter.Play("Recieve Damage", 1));
+    fighter.Advance(0.1f, events);
+    TargetPose hurt = PoseOf(fighter);
+    EXPECT_EQ(hurt.positionOffset, (Vec3{0, 0, -0.2f}));
+    EXPECT_NEAR(hurt.scaleFactor.x, 0.9f, 1e-6f);
+    EXPECT_EQ(hurt.opacity, 0.5f);
+    // The base layer's hammer swing target is not the hurt layer's business.
+    EXPECT_EQ(PoseOf(fighter, "Arm/Hammer").rotationOffset, (Vec3{}));
+
+    fighter.Advance(0.1f, events);
+    EXPECT_EQ(fighter.CurrentStateName(1), "Empty");
+    TargetPose after = PoseOf(fighter);
+    EXPECT_NEAR(after.positionOffset.y, 0.09f, 1e-5f);  // Breathe at 0.45 s
+    EXPECT_EQ(after.scaleFactor, (Vec3{1, 1, 1}));
+    EXPECT_EQ(after.opacity, 1.0f);
+}
+
+TEST_F(AnimatorTest, ChildTargetsAreAnimatedByPath) {
+    AnimatorRuntime fighter = Make("Fighter");
+    fighter.SetBool("EnemyIsNear", true);
+    fighter.SetTrigger("Attack");
+    fighter.Advance(0.15f, events);
+    TargetPose hammer = PoseOf(fighter, "Arm/Hammer");
+    EXPECT_TRUE(hammer.Animates(TrackProperty::Rotation));
+    EXPECT_FALSE(hammer.Animates(TrackProperty::Scale));
+    EXPECT_NEAR(hammer.rotationOffset.x, -45.0f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, CycleOffsetShiftsWhereALoopIsDrawn) {
+    AnimatorRuntime fighter = Make("Fighter");
+    EXPECT_TRUE(fighter.SetFloat("Cycle Offset", 0.5f));
+    EXPECT_NEAR(PoseOf(fighter).positionOffset.y, 0.1f, 1e-6f);
+    fighter.Advance(0.25f, events);
+    EXPECT_NEAR(PoseOf(fighter).positionOffset.y, 0.05f, 1e-6f);
+    EXPECT_NEAR(*fighter.NormalizedTime(0), 0.25f, 1e-6f);
+}
+
+TEST_F(AnimatorTest, UnknownNamesAreRefusedWithoutHarm) {
+    AnimatorRuntime fighter = Make("Fighter");
+    EXPECT_FALSE(fighter.SetTrigger("Jump"));
+    EXPECT_FALSE(fighter.SetTrigger("EnemyIsNear"));  // a bool, not a trigger
+    EXPECT_FALSE(fighter.ResetTrigger("Speed"));
+    EXPECT_FALSE(fighter.SetBool("Attack", true));
+    EXPECT_FALSE(fighter.SetFloat("EnemyIsNear", 1));
+    EXPECT_EQ(fighter.GetBool("Speed"), std::nullopt);
+    EXPECT_EQ(fighter.GetFloat("Nope"), std::nullopt);
+    EXPECT_EQ(fighter.IsTriggerSet("Speed"), std::nullopt);
+    EXPECT_FALSE(fighter.Play("Fly"));
+    EXPECT_FALSE(fighter.Play("Idle", 2));
+    EXPECT_FALSE(fighter.Play("Idle", -1));
+    EXPECT_FALSE(fighter.Play("Recieve Damage", 0));  // a state of layer 1 only
+    EXPECT_EQ(fighter.CurrentStateName(7), "");
+    EXPECT_EQ(fighter.NormalizedTime(-1), std::nullopt);
+    EXPECT_EQ(fighter.CurrentStateName(0), "Idle");
+
+    EXPECT_EQ(fighter.GetBool("EnemyIsNear"), false);
+    EXPECT_TRUE(fighter.SetBool("EnemyIsNear", true));
+    EXPECT_EQ(fighter.GetBool("EnemyIsNear"), true);
+    EXPECT_EQ(fighter.GetFloat("Speed"), 0.0f);
+}
+
+}  // namespace
+}  // namespace anvil

@@ -1,0 +1,114 @@
+#include "engine/render/WorldPass.h"
+
+#include <gtest/gtest.h>
+
+namespace anvil {
+namespace {
+
+struct ClipCase {
+    const char* name;
+    Vec3 a, b, c;  // view space
+    int expectedCount;
+};
+void PrintTo(const ClipCase& c, std::ostream* out) { *out << c.name; }
+
+// A 90 degree square view, near 1, far 10: a point is inside when |x|, |y| <= z.
+class ViewVolumeClipTest : public testing::TestWithParam<ClipCase> {};
+
+TEST_P(ViewVolumeClipTest, KeepsOnlyWhatLiesInsideTheVolume) {
+    CameraView camera;
+    camera.verticalFov = 90;
+    camera.nearPlane = 1;
+    camera.farPlane = 10;
+    WorldProjection projection(camera, {0, 0, 100, 100});
+    ClipPoint points[kMaxClippedPoints] = {projection.ViewToClip(GetParam().a), projection.ViewToClip(GetParam().b),
+                                           projection.ViewToClip(GetParam().c)};
+    int count = 3;
+    ClipToViewVolume(points, count);
+    EXPECT_EQ(count, GetParam().expectedCount);
+    for (int i = 0; i < count; ++i) {
+        const ClipPoint& p = points[i];
+        EXPECT_GE(p.z, -1e-4f) << "point " << i << " in front of the near plane";
+        EXPECT_LE(p.z, p.w + 1e-4f) << "point " << i << " beyond the far plane";
+        EXPECT_LE(std::fabs(p.x), 2 * p.w + 1e-3f) << "point " << i << " outside the guard band";
+        EXPECT_LE(std::fabs(p.y), 2 * p.w + 1e-3f) << "point " << i << " outside the guard band";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Triangles, ViewVolumeClipTest,
+    testing::Values(ClipCase{"Inside", {-1, -1, 5}, {1, -1, 5}, {0, 1, 5}, 3},
+                    ClipCase{"OneCornerBehindTheEye", {-1, -1, 5}, {1, -1, 5}, {0, 0, -3}, 4},
+                    ClipCase{"TwoCornersBetweenEyeAndNearPlane", {-0.1f, 0, 0.5f}, {0.1f, 0, 0.5f}, {0, 0.5f, 3}, 3},
+                    ClipCase{"AllBehind", {-1, -1, -2}, {1, -1, -2}, {0, 1, -2}, 0},
+                    ClipCase{"PastTheFarPlane", {-1, -1, 5}, {1, -1, 5}, {0, 1, 20}, 4},
+                    ClipCase{"FarWiderThanTheGuardBand", {-100, 0, 5}, {100, 0, 5}, {0, 1, 5}, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ViewVolumeClipTest, ColoursFollowTheCut) {
+    CameraView camera;
+    camera.nearPlane = 1;
+    WorldProjection projection(camera, {0, 0, 100, 100});
+    ClipPoint points[kMaxClippedPoints] = {projection.ViewToClip({0, 0, 0}), projection.ViewToClip({0, 0, 2}),
+                                           projection.ViewToClip({0.5f, 0, 2})};
+    points[0].color = {0, 0, 0, 1};
+    points[1].color = {1, 1, 1, 1};
+    points[2].color = {1, 1, 1, 1};
+    int count = 3;
+    ClipToViewVolume(points, count);
+    ASSERT_EQ(count, 4);
+    for (int i = 0; i < count; ++i) {
+        // Halfway in depth between the eye (black) and z = 2 (white) is grey.
+        if (std::fabs(points[i].w - 1) < 1e-4f) EXPECT_NEAR(points[i].color.r, 0.5f, 1e-3f);
+        else EXPECT_EQ(points[i].color.r, 1);
+    }
+}
+
+TEST(ShadeTest, AddsAmbientDirectionalAndPointLight) {
+    LightingDraw light;
+    light.directionalDir = {0, -1, 0};  // shining straight down
+    light.directional = {0.5f, 0.5f, 0.5f, 1};
+    light.ambient = {0.1f, 0.1f, 0.1f, 1};
+    light.pointPosition = {0, 0, 0};
+    light.pointColor = {1, 0, 0, 1};
+    light.pointIntensity = 2;
+    light.pointRange = 4;
+    ViewLighting view = LightingInView(light, Mat4{});
+    const Color white{1, 1, 1, 1};
+    const Vec3 up{0, 1, 0}, down{0, -1, 0};
+
+    Color facingUpOutOfRange = Shade(white, up, {0, -5, 0}, view);
+    EXPECT_NEAR(facingUpOutOfRange.r, 0.6f, 1e-5f);
+    EXPECT_NEAR(facingUpOutOfRange.g, 0.6f, 1e-5f);
+
+    Color facingDownOutOfRange = Shade(white, down, {0, 5, 0}, view);
+    EXPECT_NEAR(facingDownOutOfRange.g, 0.1f, 1e-5f) << "a face turned from the light gets ambient only";
+
+    // Facing the point light from halfway to its range: (1 - 0.5)^2 * 2.
+    Color underThePointLight = Shade(white, down, {0, 2, 0}, view);
+    EXPECT_NEAR(underThePointLight.r, 0.1f + 0.5f, 1e-5f);
+    EXPECT_NEAR(underThePointLight.g, 0.1f, 1e-5f);
+
+    Color tinted = Shade({0.5f, 1, 1, 0.25f}, up, {0, -5, 0}, view);
+    EXPECT_NEAR(tinted.r, 0.3f, 1e-5f);
+    EXPECT_EQ(tinted.a, 0.25f) << "shading leaves opacity alone";
+}
+
+TEST(WorldProjectionTest, CanvasCentreIsStraightAhead) {
+    CameraView camera;
+    camera.view = Mat4::TRS({0, 0, -5}, {}, {1, 1, 1}).AffineInverse();
+    WorldProjection projection(camera, {100, 50, 360, 640});
+    auto ahead = projection.ProjectWorld({0, 0, 5});
+    ASSERT_TRUE(ahead.has_value());
+    EXPECT_NEAR(ahead->screen.x, 280, 1e-3f);
+    EXPECT_NEAR(ahead->screen.y, 370, 1e-3f);
+    EXPECT_NEAR(ahead->depth, 10, 1e-4f);
+    auto above = projection.ProjectWorld({0, 1, 5});
+    ASSERT_TRUE(above.has_value());
+    EXPECT_LT(above->screen.y, 370) << "world up is screen up";
+    EXPECT_NEAR(370 - above->screen.y, ahead->pixelsPerUnit, 1e-2f);
+    EXPECT_FALSE(projection.ProjectWorld({0, 0, -6}).has_value()) << "behind the camera";
+}
+
+}  // namespace
+}  // namespace anvil
