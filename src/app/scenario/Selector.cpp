@@ -120,6 +120,23 @@ Value ParseValue(const std::string& text) {
     return Value{text};
 }
 
+namespace {
+Selection Walk(Selection at, const std::vector<std::string>& steps, const std::string& head);
+
+// "Time.timeScale" and the like: the scene's clock.
+Selection TimeStep(Time& time, const std::vector<std::string>& steps) {
+    if (steps.size() != 2) throw SelectorError{"write Time.FIELD: timeScale, fixedDeltaTime, time, frameCount"};
+    const std::string& field = steps[1];
+    FieldAccess a;
+    if (field == "timeScale") a = MakeAccess(time.timeScale);
+    else if (field == "fixedDeltaTime") a = MakeAccess(time.fixedDeltaTime);
+    else if (field == "time") a = MakeAccess(time.time);
+    else if (field == "frameCount") a = MakeAccess(time.frameCount);
+    else throw SelectorError{"Time has no field '" + field + "': use timeScale, fixedDeltaTime, time, frameCount"};
+    return Selection{a.get(), a};
+}
+}  // namespace
+
 Selection Select(const Scene& scene, const std::string& selector) {
     std::vector<std::string> steps = SplitSteps(selector);
     std::string head = steps.front();
@@ -138,6 +155,15 @@ Selection Select(const Scene& scene, const std::string& selector) {
         char* end = nullptr;
         index = std::strtol(head.c_str() + h + 1, &end, 10);
         if (*end != '\0' || index < 0) throw SelectorError{"malformed index in '" + head + "': write Type#n"};
+    }
+
+    Selection at{Value{}, std::nullopt};
+    if (head == "Time") return TimeStep(const_cast<Scene&>(scene).GetTime(), steps);
+    if (!head.empty() && head[0] == '/') {
+        GameObject* object = scene.FindPath(std::string_view(head).substr(1));
+        if (!object) throw SelectorError{"no scene object at '" + head + "'"};
+        at = Selection{Value{object}, std::nullopt};
+        return Walk(at, steps, head);
     }
 
     Component* found = nullptr;
@@ -161,12 +187,29 @@ Selection Select(const Scene& scene, const std::string& selector) {
         throw SelectorError{"no " + type + " matches '" + head + "'"};
     }
 
-    Selection at{Value{found}, std::nullopt};
+    at = Selection{Value{found}, std::nullopt};
+    return Walk(at, steps, head);
+}
+
+namespace {
+Selection Walk(Selection at, const std::vector<std::string>& steps, const std::string& head) {
     std::string walked = head;
     for (size_t i = 1; i < steps.size(); ++i) {
         const std::string& step = steps[i];
         if (auto c = std::get_if<Component*>(&at.value); c && *c) {
             auto f = FindField(**c, step);
+            if (!f && step == "enabled") {
+                Component* comp = *c;
+                FieldAccess a;
+                a.get = [comp] { return Value{comp->Enabled()}; };
+                a.set = [comp](const Value& v) {
+                    bool b;
+                    if (!detail::ValueToBool(v, b)) return false;
+                    comp->SetEnabled(b);
+                    return true;
+                };
+                f = std::move(a);
+            }
             if (!f) {
                 auto obj = ObjectStep((*c)->Object(), step);
                 if (!obj) throw SelectorError{walked + " (" + std::string((*c)->TypeName()) + ") has no field '" + step + "'"};
@@ -185,5 +228,6 @@ Selection Select(const Scene& scene, const std::string& selector) {
     }
     return at;
 }
+}  // namespace
 
 }  // namespace anvil

@@ -3,7 +3,10 @@
 //   Type                the first live component of that type, in creation order
 //   Type[field=value]   the first whose field equals value
 //   Type#n              the n-th (from 0)
-// each optionally followed by .field steps; a step that lands on a component
+//   /Path/To/Object     the scene object at that path
+//   Time.FIELD          the scene's clock: timeScale, fixedDeltaTime, time, frameCount
+// each optionally followed by .field steps (every component also has
+// `enabled`); a step that lands on a component
 // or a scene object continues from there. On a scene object a step may name
 // one of its components by type, or one of: active, activeSelf, name, path,
 // childCount, x, y, z (world position), localX, localY, localZ, scaleX,

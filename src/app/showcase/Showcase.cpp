@@ -77,7 +77,7 @@ void BuildShowcase(Scene& scene, const game::GameContent& content) {
     GameObject& title = ui::Rect(scene, "Title", &canvasObject, {0.5f, 0}, {0.5f, 0}, {0, 40}, {640, 80});
     ui::AddLabel(title, "Engine showcase", 52, {1, 0.9f, 0.7f, 1}, UiTextDraw::Centre, true);
 
-    GameObject& button = ui::Rect(scene, "Button", &canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {360, 100});
+    GameObject& button = ui::Rect(scene, "Button", &canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {360, 96});
     ui::AddImage(button, {0.95f, 0.62f, 0.18f, 1}, 24);
     Button& tapButton = ui::AddButton(button);
     GameObject& buttonText = ui::Fill(scene, "Text", &button);
@@ -89,7 +89,7 @@ void BuildShowcase(Scene& scene, const game::GameContent& content) {
     counter.solid = &cube;
     tapButton.BindOperation(counter, "Tap");
 
-    GameObject& panel = ui::Rect(scene, "Panel", &canvasObject, {0.5f, 1}, {0.5f, 1}, {0, -30}, {680, 520});
+    GameObject& panel = ui::Rect(scene, "Panel", &canvasObject, {0.5f, 1}, {0.5f, 1}, {0, -30}, {680, 420});
     ui::AddImage(panel, {0.16f, 0.12f, 0.10f, 0.95f}, 20);
     GameObject& viewport = ui::Fill(scene, "Viewport", &panel, 16, 16, 16, 16);
     ui::AddImage(viewport, {0.10f, 0.08f, 0.07f, 1}, 12);
