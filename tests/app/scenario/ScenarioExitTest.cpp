@@ -1,0 +1,49 @@
+// The driver's exit status and messages, through the real binary.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct ScriptRun {
+    int exitCode;
+    std::string output;  // standard output and error together
+};
+
+ScriptRun RunScript(const std::string& script) {
+    std::string path = ::testing::TempDir() + "anvil_exit_test.scenario";
+    std::ofstream(path) << script;
+    std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + ANVIL_BINARY +
+                          " --headless --quiet --scene showcase --store :memory: --seed 1 --script " + path + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    std::array<char, 512> buffer{};
+    while (pipe && fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+    int status = pipe ? pclose(pipe) : -1;
+    return {WEXITSTATUS(status), output};
+}
+
+TEST(ScenarioExit, StatusTellsHeldFailedAndBrokenScriptsApart) {
+    struct Case {
+        const char* script;
+        int exitCode;
+        const char* mustSay;
+    };
+    for (Case c : {Case{"frames 1\nexpect TapCounter.taps == 0\n", 0, "\"ok\":true"},
+                   Case{"frames 1\nexpect TapCounter.taps == 5\nexpect TapCounter.taps == 0\n", 1, "\"ok\":false"},
+                   Case{"frames 1\n# a comment\njump 3\n", 2, "anvil_exit_test.scenario:3: unknown command 'jump'"},
+                   Case{"get NoSuchThing.value\n", 2, ":1: no live component of type 'NoSuchThing'"},
+                   Case{"get TapCounter.nothing\n", 2, ":1: TapCounter (TapCounter) has no field 'nothing'"},
+                   Case{"wait soon\n", 2, ":1: wait's seconds must be a number, not 'soon'"},
+                   Case{"expect TapCounter.taps ~ 3\n", 2, ":1: unknown comparison '~'"},
+                   Case{"set TapCounter.taps \"many\"\n", 2, ":1: '\"many\"' does not fit TapCounter.taps"}}) {
+        ScriptRun run = RunScript(c.script);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.script << run.output;
+        EXPECT_NE(run.output.find(c.mustSay), std::string::npos) << c.script << "\n---\n" << run.output;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "engine/animation/Animator.h"
+
+#include "../scene/SceneFixture.h"
+#include "engine/ui/Label.h"
+
+namespace anvil::testing {
+namespace {
+
+constexpr std::string_view kClips = R"({
+  "clips": {
+    "Swing": {"length": 1, "loop": true,
+      "tracks": [{"target": "Arm", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [-90, 0, 0]}, {"time": 1, "value": [0, 0, 0]}]}],
+      "events": [{"time": 0.5, "call": "Strike"}]},
+    "Fly": {"length": 1,
+      "tracks": [{"property": "position", "keys": [{"time": 0, "value": [0, 100, 0]}, {"time": 1, "value": [0, 0, 0]}]},
+                 {"property": "opacity", "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0}]}]}
+  },
+  "controllers": {
+    "Smith": {"layers": [{"states": [{"name": "Swing", "clip": "Swing"}]}]},
+    "Popup": {"layers": [{"default": "Rest", "states": [{"name": "Rest"}, {"name": "Fly", "clip": "Fly"}]}]}
+  }
+})";
+
+class Striker : public ComponentOf<Striker> {
+public:
+    static constexpr std::string_view kTypeName = "Striker";
+    int strikes = 0;
+    void Describe(Describer& d) override { d.Op("Strike", [this] { ++strikes; }); }
+};
+
+class AnimatorComponentTest : public ::testing::Test {
+protected:
+    Log log;
+    Random random;
+    Input input;
+    AnimationSystem animation;
+    Scene scene{Services{&log, &random, nullptr, nullptr, &input}};
+    AnimationLibrary library = AnimationLibrary::Parse(kClips, "test clips");
+
+    void SetUp() override { scene.AddSystem(&animation); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene.Frame(kFrame);
+    }
+};
+
+TEST_F(AnimatorComponentTest, PoseMovesChildrenFromRestAndEventsCallTheObjectsOperations) {
+    GameObject* smith = nullptr;
+    scene.Load([&](Scene& s) {
+        smith = &s.CreateObject("Smith");
+        s.CreateObject("Arm", smith).SetLocalEuler({0, 30, 0});
+        smith->AddComponent<Striker>();
+        smith->AddComponent<Animator>(library.FindController("Smith"));
+    });
+    Frames(15);  // a quarter of the swing
+    Vec3 e = smith->FindChild("Arm")->LocalEuler();
+    EXPECT_NEAR(e.y, 30, 0.5f);  // the rest angle is kept
+    Frames(30);
+    EXPECT_EQ(smith->GetComponent<Striker>()->strikes, 1);
+    smith->GetComponent<Animator>()->speed = 2;
+    Frames(30);  // one more whole swing at double speed
+    EXPECT_EQ(smith->GetComponent<Striker>()->strikes, 2);
+}
+
+TEST_F(AnimatorComponentTest, AbsolutePositionIgnoresWhereTheObjectWasPlacedAndOpacityReachesTheLabel) {
+    GameObject* popup = nullptr;
+    scene.Load([&](Scene& s) {
+        popup = &s.CreateObject("Popup");
+        popup->SetLocalPosition({-1000, 1, 0});
+        popup->AddComponent<Label>("+ 20$");
+        popup->AddComponent<Animator>(library.FindController("Popup")).absolutePosition = true;
+    });
+    popup->GetComponent<Animator>()->Play("Fly");
+    Frames(30);
+    EXPECT_NEAR(popup->LocalPosition().x, 0, 1e-4);
+    EXPECT_NEAR(popup->LocalPosition().y, 50, 2);
+    EXPECT_NEAR(popup->GetComponent<Label>()->color.a, 0.5f, 0.05f);
+    popup->GetComponent<Animator>()->Play("NoSuchState");
+    EXPECT_EQ(log.All().back(), "Animator on Popup: no state 'NoSuchState'");
+}
+
+}  // namespace
+}  // namespace anvil::testing
