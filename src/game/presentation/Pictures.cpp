@@ -92,7 +92,7 @@ Picture Armour() {
 }
 
 Picture Dagger() {
-    Picture p = Sword(0.5f);
+    Picture p = Sword(0.62f);
     p.name = "dagger";
     return p;
 }

@@ -77,7 +77,8 @@ PanelItem& BuildRow(Scene& scene, const GameContent& content, const CraftRowData
     ui::AddImage(blur, kBlur, 18).raycastTarget = false;
     item.blurPanel = &blur;
 
-    item.itemNameText = &Text(scene, row, "Name", {0, 0.5f}, {0, 0.5f}, {104, -24}, {330, 44}, 32, kText, UiTextDraw::Left, true);
+    // Anchored to the top so the name sits in the middle of a collapsed row too.
+    item.itemNameText = &Text(scene, row, "Name", {0, 0}, {0, 0}, {104, 14}, {330, 44}, 32, kText, UiTextDraw::Left, true);
 
     GameObject& unknown = ui::Rect(scene, "UnknownSign", &row, {0, 0.5f}, {0, 0.5f}, {18, 0}, {68, 68});
     ui::AddImage(unknown, {1, 1, 1, 1}, 0, content.pictures.Find("lock")).raycastTarget = false;

@@ -1,0 +1,71 @@
+#pragma once
+// The game's SDL window and what draws into it: a resizable portrait window,
+// an accelerated renderer with vsync where there is one (software otherwise),
+// the fonts and the engine's renderer.
+#include <SDL2/SDL_render.h>
+#include <SDL2/SDL_video.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Renderer.h"
+
+namespace anvil::app {
+
+// No window could be made: no display, or no renderer for it.
+class WindowUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WindowSettings {
+    std::string title = "Anvilheart";
+    int width = 540, height = 960;  // window points
+    bool hidden = false;            // for tests: made without being shown
+};
+
+class Window {
+public:
+    // Throws WindowUnavailable with SDL's reason.
+    explicit Window(const WindowSettings& settings);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* Sdl() const { return window_; }
+    SDL_Renderer* SdlRenderer() const { return sdl_; }
+    anvil::Renderer& Draws() { return *renderer_; }
+    uint32_t Id() const { return SDL_GetWindowID(window_); }
+
+    // Drawable size in pixels, and output pixels per window point (above 1
+    // on high-density displays).
+    void OutputSize(int& width, int& height) const;
+    Vec2 PixelsPerPoint() const;
+
+    bool HasVsync() const { return vsync_; }
+    const std::string& RendererName() const { return rendererName_; }
+    // Of the display the window is on; 0 when the display does not say.
+    int DisplayRefreshRate() const;
+
+    void ToggleFullscreen();
+    bool Fullscreen() const;
+    void Present() { SDL_RenderPresent(sdl_); }
+
+    // What the window came out as, for the log.
+    std::string Describe() const;
+
+private:
+    void MakeRenderer();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    bool vsync_ = false;
+    std::string rendererName_;
+    std::unique_ptr<anvil::FontLibrary> fonts_;
+    std::unique_ptr<anvil::Renderer> renderer_;
+};
+
+}  // namespace anvil::app
