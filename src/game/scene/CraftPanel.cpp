@@ -130,7 +130,7 @@ void BuildCraftPanel(Scene& scene, const GameContent& content, UiRect& canvasRec
     if (auto* sfxObject = scene.FindPath("Audio/SFX"))
         if (auto* sfx = sfxObject->GetComponent<SFX>()) {
             multiplierButton.BindOperation(*sfx, "PlayClick");
-            for (PanelItem* row : rows) row->buyButton->GetComponent<Button>()->BindOperation(*sfx, "PlayBuy");
+            for (PanelItem* row : rows) row->buyButton->GetComponent<Button>()->BindOperation(*sfx, "PlayMade");
         }
 }
 

@@ -1,0 +1,73 @@
+#include "app/window/WindowLoop.h"
+
+#include <SDL2/SDL.h>
+
+#include "app/offscreen/OffscreenCanvas.h"
+
+namespace anvil::app {
+
+namespace {
+void UseDisplayRefreshRate(const Window& window, anvil::Engine& engine) {
+    if (int rate = window.DisplayRefreshRate(); rate > 0) engine.GetScene().GetTime().displayRefreshRate = rate;
+}
+}  // namespace
+
+WindowLoop::WindowLoop(Window& window, anvil::Engine& engine)
+    : onVisibility(PauseWhileHidden(engine)), window_(window), engine_(engine) {
+    UseDisplayRefreshRate(window_, engine_);
+}
+
+PointerSpace WindowLoop::Pointers() const {
+    PointerSpace space;
+    if (drawnOnce_) {
+        space.fit = window_.Draws().Fit();
+    } else {
+        int width = 0, height = 0;
+        window_.OutputSize(width, height);
+        space.fit = anvil::CanvasFit::For(width, height);
+    }
+    space.pixelsPerPoint = window_.PixelsPerPoint();
+    return space;
+}
+
+bool WindowLoop::PumpEvents() {
+    const PointerSpace space = Pointers();
+    bool keepRunning = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        WindowSignals signals = pump_.Translate(event, space, engine_.GetInput());
+        if (signals.quit) keepRunning = false;
+        Handle(signals);
+    }
+    return keepRunning;
+}
+
+void WindowLoop::Handle(const WindowSignals& signals) {
+    if (signals.toggleFullscreen) window_.ToggleFullscreen();
+    if (signals.displayChanged) UseDisplayRefreshRate(window_, engine_);
+    if (signals.shown && onVisibility) onVisibility(*signals.shown);
+}
+
+void WindowLoop::WaitForEvent(int timeoutMilliseconds) { SDL_WaitEventTimeout(nullptr, timeoutMilliseconds); }
+
+bool WindowLoop::Draw() {
+    GatherFrame(engine_.GetScene(), anvil::kCanvasWidth / anvil::kCanvasHeight, list_);
+    int width = 0, height = 0;
+    window_.OutputSize(width, height);
+    const bool drawn = window_.Draws().Draw(list_, width, height);
+    drawnOnce_ = true;
+    const std::string error = drawn ? std::string() : window_.Draws().LastError();
+    if (error != reportedDrawError_) {
+        if (!error.empty()) engine_.GetLog().Write("Part of the frame could not be drawn: " + error);
+        reportedDrawError_ = error;
+    }
+    return drawn;
+}
+
+bool WindowLoop::SaveScreenshot(const std::string& path, std::string& error) {
+    if (window_.Draws().SavePng(path)) return true;
+    error = window_.Draws().LastError();
+    return false;
+}
+
+}  // namespace anvil::app

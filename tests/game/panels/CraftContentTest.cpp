@@ -1,0 +1,70 @@
+#include "game/panels/CraftContent.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "game/content/ContentFile.h"
+#include "game/presentation/Pictures.h"
+
+namespace anvil::game {
+namespace {
+
+std::string WriteFile(const std::string& text) {
+    std::string path = ::testing::TempDir() + "craft_content_test.json";
+    std::ofstream(path) << text;
+    return path;
+}
+
+constexpr const char* kGoodRow =
+    R"({"panelID": 0, "name": "Iron Dagger", "equipment": "Weapon", "value": 2, "picture": "dagger", "increase": 20,
+        "costCurve": {"linear": {"start": 65, "step": 15, "levels": 12}}})";
+
+TEST(CraftContent, ReadsRowsInPanelOrder) {
+    PictureBook pictures;
+    auto rows = LoadCraftRows(WriteFile(std::string(R"({"rows": [)") + kGoodRow +
+                                        R"(, {"panelID": 4, "name": "Cap", "equipment": "Armor", "value": 1,
+                                        "picture": "helmet", "increase": 40, "costCurve": {"keys": [[0, 10, 0, 0], [10, 20, 0, 0]]}}]})"),
+                              pictures);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "Iron Dagger");
+    EXPECT_EQ(rows[0].costCurve.PriceAt(3), 110);
+    EXPECT_EQ(rows[1].panelID, 4);
+    EXPECT_EQ(rows[1].equipment, EquipmentType::Armor);
+    EXPECT_EQ(rows[1].costCurve.LastTime(), 10);
+}
+
+TEST(CraftContent, ErrorsNameTheFileTheRowAndTheProblem) {
+    PictureBook pictures;
+    auto row = [](const std::string& replace, const std::string& with) {
+        std::string r = kGoodRow;
+        r.replace(r.find(replace), replace.size(), with);
+        return std::string(R"({"rows": [)") + r + "]}";
+    };
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    for (const Case& c : {Case{"{", "not valid JSON"}, Case{R"({"rows": []})", "'rows' must be a list"},
+                          Case{row(R"("Weapon")", R"("Shoe")"), "row 0 'Iron Dagger': 'equipment' is 'Shoe'"},
+                          Case{row(R"("dagger")", R"("spoon")"), "no picture named 'spoon'"},
+                          Case{row(R"("increase": 20)", R"("increase": -1)"), "'increase' is -1"},
+                          Case{row(R"("levels": 12)", R"("levels": 0)"), "row 0 'Iron Dagger': cost curve"},
+                          Case{row(R"({"linear": {"start": 65, "step": 15, "levels": 12}})", R"({"keys": []})"), "cost curve"},
+                          Case{row(R"("name": "Iron Dagger", )", ""), "'name' is missing"},
+                          Case{std::string(R"({"rows": [)") + kGoodRow + "," + kGoodRow + "]}", "panelID 0 is used twice"}}) {
+        std::string path = WriteFile(c.text);
+        try {
+            LoadCraftRows(path, pictures);
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const ContentError& e) {
+            std::string message = e.what();
+            EXPECT_NE(message.find(path), std::string::npos) << message;
+            EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        }
+    }
+    EXPECT_THROW(LoadCraftRows("/nonexistent/craft.json", pictures), ContentError);
+}
+
+}  // namespace
+}  // namespace anvil::game
