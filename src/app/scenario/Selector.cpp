@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/reflect/Lookup.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -11,21 +12,6 @@ namespace anvil {
 
 namespace {
 
-class FieldFinder : public Describer {
-public:
-    explicit FieldFinder(std::string_view name) : name_(name) {}
-    void OnField(std::string_view name, FieldAccess access) override {
-        if (name == name_ && !found) found = std::move(access);
-    }
-    void OnOp(std::string_view name, Operation op) override {
-        if (name == name_ && !op_) op_ = std::move(op);
-    }
-    std::optional<FieldAccess> found;
-    std::optional<Operation> op_;
-
-private:
-    std::string_view name_;
-};
 
 bool ValuesEqual(const Value& a, const Value& b) {
     double x, y;
@@ -95,18 +81,6 @@ std::vector<std::string> SplitSteps(const std::string& text) {
 }
 
 }  // namespace
-
-std::optional<FieldAccess> FindField(Component& c, std::string_view name) {
-    FieldFinder f(name);
-    c.Describe(f);
-    return std::move(f.found);
-}
-
-std::optional<Operation> FindOperation(Component& c, std::string_view name) {
-    FieldFinder f(name);
-    c.Describe(f);
-    return std::move(f.op_);
-}
 
 Value ParseValue(const std::string& text) {
     if (text.empty()) return Value{std::string{}};

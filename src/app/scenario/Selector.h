@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/reflect/Describe.h"
+#include "engine/reflect/Lookup.h"
 #include "engine/reflect/Value.h"
 
 namespace anvil {
@@ -34,10 +35,6 @@ struct Selection {
 
 // Throws SelectorError with a message a scenario author can act on.
 Selection Select(const Scene& scene, const std::string& selector);
-
-// Fields and operations of a component, by name.
-std::optional<FieldAccess> FindField(Component& c, std::string_view name);
-std::optional<Operation> FindOperation(Component& c, std::string_view name);
 
 // Parses a scenario value: JSON numbers, strings, true, false, null; any
 // other word is taken as a string.

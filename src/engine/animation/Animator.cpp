@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/reflect/Lookup.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -108,18 +109,9 @@ void Animator::Advance(float scaledDt) {
         for (size_t k = 0; k < o.Components().size(); ++k) {
             Component* c = o.Components()[k].get();
             if (c == this) continue;
-            struct Finder : Describer {
-                std::string_view name;
-                Operation op;
-                void OnField(std::string_view, FieldAccess) override {}
-                void OnOp(std::string_view n, Operation o) override {
-                    if (n == name && !op) op = std::move(o);
-                }
-            } finder;
-            finder.name = e.call;
-            c->Describe(finder);
-            if (finder.op) {
-                finder.op(0);
+            auto operation = FindOperation(*c, e.call);
+            if (operation) {
+                (*operation)(0);
                 handled = true;
             }
         }

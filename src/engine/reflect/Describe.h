@@ -78,15 +78,7 @@ FieldAccess MakeAccess(T& field) {
     if constexpr (std::is_same_v<T, bool>) {
         a.get = [&field] { return Value{field}; };
         a.set = [&field](const Value& v) { return detail::ValueToBool(v, field); };
-    } else if constexpr (std::is_enum_v<T>) {
-        a.get = [&field] { return Value{static_cast<int64_t>(field)}; };
-        a.set = [&field](const Value& v) {
-            int64_t n;
-            if (!detail::ValueToInt64(v, n)) return false;
-            field = static_cast<T>(n);
-            return true;
-        };
-    } else if constexpr (std::is_integral_v<T>) {
+    } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
         a.get = [&field] { return Value{static_cast<int64_t>(field)}; };
         a.set = [&field](const Value& v) {
             int64_t n;

@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 
 #include "engine/Log.h"
+#include "engine/reflect/Lookup.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -36,30 +37,14 @@ void Component::StopAllRoutines() { GetScene().Routines().StopOwner(this); }
 
 bool Component::IsRunning(RoutineHandle handle) const { return GetScene().Routines().IsRunning(handle); }
 
-namespace {
-class OpFinder : public Describer {
-public:
-    explicit OpFinder(std::string_view name) : name_(name) {}
-    void OnField(std::string_view, FieldAccess) override {}
-    void OnOp(std::string_view name, Operation op) override {
-        if (name == name_) found = std::move(op);
-    }
-    Operation found;
-
-private:
-    std::string_view name_;
-};
-}  // namespace
-
 void Component::InvokeRepeating(std::string_view name, float firstDelay, float period) {
-    OpFinder finder(name);
-    Describe(finder);
-    if (!finder.found) {
+    auto operation = FindOperation(*this, name);
+    if (!operation) {
         GetScene().GetLog().Write(std::string("Repeating call not found: ") + std::string(TypeName()) + "." +
                                   std::string(name));
         return;
     }
-    GetScene().Routines().Repeat([op = std::move(finder.found)] { op(0); }, firstDelay, period, this,
+    GetScene().Routines().Repeat([op = std::move(*operation)] { op(0); }, firstDelay, period, this,
                                  std::string(name));
 }
 

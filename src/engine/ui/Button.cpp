@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/reflect/Lookup.h"
+
 #include <algorithm>
 
 #include "engine/Log.h"
@@ -56,34 +58,18 @@ void Button::BindOperation(Component& target, std::string operation) {
     boundOperations_.push_back(std::move(operation));
 }
 
-namespace {
-class OperationLookup : public Describer {
-public:
-    explicit OperationLookup(std::string_view name) : name_(name) {}
-    void OnField(std::string_view, FieldAccess) override {}
-    void OnOp(std::string_view name, Operation op) override {
-        if (name == name_ && !found) found = std::move(op);
-    }
-    Operation found;
-
-private:
-    std::string_view name_;
-};
-}  // namespace
-
 void Button::Press() {
     if (!IsActiveAndEnabled() || !interactable_) return;
     for (size_t i = 0; i < boundTargets_.size(); ++i) {
         Component* target = boundTargets_[i];
         if (!target) continue;
-        OperationLookup lookup(boundOperations_[i]);
-        target->Describe(lookup);
-        if (!lookup.found) {
+        auto operation = FindOperation(*target, boundOperations_[i]);
+        if (!operation) {
             GetScene().GetLog().Write("Button " + Object().Path() + ": " + std::string(target->TypeName()) +
                                       " has no operation '" + boundOperations_[i] + "'");
             continue;
         }
-        lookup.found(0);
+        (*operation)(0);
     }
     ++dispatchDepth_;
     struct Leave {
