@@ -108,39 +108,55 @@ float SegmentSegmentDistance(const Segment& p, const Segment& q) {
 
 }  // namespace
 
-bool VolumesOverlap(const TriggerVolume& a, const TriggerVolume& b) {
-    using S = TriggerVolume::Shape;
-    if (a.shape == S::Box && b.shape == S::Box) {
-        Box x = WorldBox(a), y = WorldBox(b);
-        return x.min.x <= y.max.x && y.min.x <= x.max.x && x.min.y <= y.max.y && y.min.y <= x.max.y &&
-               x.min.z <= y.max.z && y.min.z <= x.max.z;
+WorldTriggerShape ShapeOf(const TriggerVolume& v) {
+    WorldTriggerShape w;
+    w.shape = v.shape;
+    if (v.shape == TriggerVolume::Shape::Box) {
+        Box box = WorldBox(v);
+        w.min = box.min;
+        w.max = box.max;
+    } else {
+        Segment s = WorldSegment(v);
+        w.a = s.a;
+        w.b = s.b;
+        w.radius = s.radius;
     }
-    if (a.shape == S::Capsule && b.shape == S::Capsule) {
-        Segment p = WorldSegment(a), q = WorldSegment(b);
-        return SegmentSegmentDistance(p, q) <= p.radius + q.radius;
-    }
-    const TriggerVolume& cap = a.shape == S::Capsule ? a : b;
-    const TriggerVolume& box = a.shape == S::Capsule ? b : a;
-    Segment s = WorldSegment(cap);
-    return SegmentBoxDistance(s, WorldBox(box)) <= s.radius;
+    return w;
 }
+
+bool ShapesOverlap(const WorldTriggerShape& a, const WorldTriggerShape& b) {
+    using S = TriggerVolume::Shape;
+    if (a.shape == S::Box && b.shape == S::Box)
+        return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
+               a.min.z <= b.max.z && b.min.z <= a.max.z;
+    if (a.shape == S::Capsule && b.shape == S::Capsule)
+        return SegmentSegmentDistance({a.a, a.b, a.radius}, {b.a, b.b, b.radius}) <= a.radius + b.radius;
+    const WorldTriggerShape& cap = a.shape == S::Capsule ? a : b;
+    const WorldTriggerShape& box = a.shape == S::Capsule ? b : a;
+    return SegmentBoxDistance({cap.a, cap.b, cap.radius}, {box.min, box.max}) <= cap.radius;
+}
+
+bool VolumesOverlap(const TriggerVolume& a, const TriggerVolume& b) { return ShapesOverlap(ShapeOf(a), ShapeOf(b)); }
 
 void TriggerSystem::AfterFixedStep(Scene&) {
     now_.clear();
+    // Each volume's world shape once per step, then every pair.
+    shapes_.clear();
+    for (TriggerVolume* v : volumes_) shapes_.push_back(ShapeOf(*v));
     for (size_t i = 0; i < volumes_.size(); ++i)
         for (size_t j = i + 1; j < volumes_.size(); ++j) {
             TriggerVolume* a = volumes_[i];
             TriggerVolume* b = volumes_[j];
             if (&a->Object() == &b->Object()) continue;
             if (!(a->collidesWith & (1u << b->layer)) || !(b->collidesWith & (1u << a->layer))) continue;
-            if (VolumesOverlap(*a, *b)) now_.emplace_back(a, b);
+            if (ShapesOverlap(shapes_[i], shapes_[j])) now_.emplace_back(a, b);
         }
     // Entries are the pairs that overlap now and did not at the last step.
-    std::vector<std::pair<TriggerVolume*, TriggerVolume*>> entered;
+    entered_.clear();
     for (auto& p : now_)
-        if (std::find(overlapping_.begin(), overlapping_.end(), p) == overlapping_.end()) entered.push_back(p);
+        if (std::find(overlapping_.begin(), overlapping_.end(), p) == overlapping_.end()) entered_.push_back(p);
     overlapping_.swap(now_);
-    for (auto& [a, b] : entered) {
+    for (auto& [a, b] : entered_) {
         // A callback may disable either volume; check before each side.
         auto notify = [](TriggerVolume* self, TriggerVolume* other) {
             GameObject& obj = self->Object();

@@ -27,6 +27,16 @@ public:
     void OnDisable() override;
 };
 
+// A volume's shape in world space, worked out once per fixed step.
+struct WorldTriggerShape {
+    TriggerVolume::Shape shape = TriggerVolume::Shape::Box;
+    Vec3 min, max;   // box, axis-aligned around the turned box
+    Vec3 a, b;       // capsule: the segment between its end spheres' centres
+    float radius = 0;
+};
+WorldTriggerShape ShapeOf(const TriggerVolume& v);
+bool ShapesOverlap(const WorldTriggerShape& a, const WorldTriggerShape& b);
+
 class TriggerSystem : public FrameSystem {
 public:
     void Register(TriggerVolume* v);
@@ -41,6 +51,8 @@ private:
     std::vector<TriggerVolume*> volumes_;
     std::vector<std::pair<TriggerVolume*, TriggerVolume*>> overlapping_;
     std::vector<std::pair<TriggerVolume*, TriggerVolume*>> now_;
+    std::vector<std::pair<TriggerVolume*, TriggerVolume*>> entered_;
+    std::vector<WorldTriggerShape> shapes_;
 };
 
 bool VolumesOverlap(const TriggerVolume& a, const TriggerVolume& b);

@@ -26,22 +26,68 @@ void CheckSeconds(float seconds, const char* what) {
     }
 }
 
+// Reused state of running tweens, so that starting one in a steady game
+// allocates nothing. Single-threaded, like the rest of the engine.
+template <class State>
+class StatePool {
+public:
+    static State* Take() {
+        auto& pool = Instance();
+        if (pool.free_.empty()) {
+            pool.all_.push_back(std::make_unique<State>());
+            return pool.all_.back().get();
+        }
+        State* s = pool.free_.back();
+        pool.free_.pop_back();
+        return s;
+    }
+    static void Give(State* s) {
+        s->get = nullptr;
+        s->set = nullptr;
+        Instance().free_.push_back(s);
+    }
+
+private:
+    static StatePool& Instance() {
+        static StatePool pool;
+        return pool;
+    }
+    std::vector<std::unique_ptr<State>> all_;
+    std::vector<State*> free_;
+};
+
+template <class T>
+struct ValueState {
+    std::function<T()> get;
+    std::function<void(T)> set;
+    T from{};
+    T to{};
+};
+
+struct ShakeState {
+    std::function<Vec3()> get;
+    std::function<void(Vec3)> set;
+    std::vector<Vec3> offsets;  // evenly spaced in time; first and last are 0
+    Vec3 origin;
+};
+
 template <class T, class LerpFn>
 TweenSpec ValueTween(std::function<T()> get, std::function<void(T)> set, T to, float duration, Ease ease,
                      LerpFn lerp) {
-    struct State {
-        std::function<T()> get;
-        std::function<void(T)> set;
-        T from{};
-        T to{};
-    };
-    auto state = std::make_shared<State>(State{std::move(get), std::move(set), T{}, to});
+    using State = ValueState<T>;
+    State* state = StatePool<State>::Take();
+    state->get = std::move(get);
+    state->set = std::move(set);
+    state->from = T{};
+    state->to = to;
     TweenSpec spec;
     spec.duration = duration;
     spec.ease = ease;
     spec.onStart = [state] { state->from = state->get(); };
     // The last update writes `to` itself, which the lerp may miss by a rounding.
+    static_assert(std::is_empty_v<LerpFn> || std::is_pointer_v<LerpFn>);
     spec.apply = [state, lerp](float t) { state->set(t == 1.0f ? state->to : lerp(state->from, state->to, t)); };
+    spec.onRelease = [state] { StatePool<State>::Give(state); };
     return spec;
 }
 
@@ -106,23 +152,22 @@ TweenSpec QuatTween(std::function<Quat()> get, std::function<void(Quat)> set, Qu
     return ValueTween<Quat>(std::move(get), std::move(set), to, duration, ease, Slerp);
 }
 
+
 TweenSpec ShakeTween(std::function<Vec3()> get, std::function<void(Vec3)> set, float duration, float strength,
                      float vibrato, float randomness, bool fadeOut, Random& random) {
-    struct State {
-        std::function<Vec3()> get;
-        std::function<void(Vec3)> set;
-        std::vector<Vec3> offsets;  // evenly spaced in time; first and last are 0
-        Vec3 origin;
-    };
+    using State = ShakeState;
+    State* state = StatePool<State>::Take();
     int segments = std::max(2, static_cast<int>(std::lround(vibrato * duration)));
-    std::vector<Vec3> offsets(static_cast<size_t>(segments) + 1);
+    state->offsets.assign(static_cast<size_t>(segments) + 1, Vec3{});
     Vec3 direction = RandomDirection(random);
     for (int i = 1; i < segments; ++i) {
         if (i > 1) direction = NextShakeDirection(direction, randomness, random);
         float reach = fadeOut ? strength * (1.0f - static_cast<float>(i) / static_cast<float>(segments)) : strength;
-        offsets[static_cast<size_t>(i)] = direction * reach;
+        state->offsets[static_cast<size_t>(i)] = direction * reach;
     }
-    auto state = std::make_shared<State>(State{std::move(get), std::move(set), std::move(offsets), {}});
+    state->get = std::move(get);
+    state->set = std::move(set);
+    state->origin = {};
 
     TweenSpec spec;
     spec.duration = duration;
@@ -135,6 +180,7 @@ TweenSpec ShakeTween(std::function<Vec3()> get, std::function<void(Vec3)> set, f
         Vec3 offset = Lerp(points[i], points[i + 1], along - static_cast<float>(i));
         state->set(t >= 1.0f ? state->origin : state->origin + offset);
     };
+    spec.onRelease = [state] { StatePool<State>::Give(state); };
     return spec;
 }
 
@@ -194,7 +240,7 @@ TweenHandle TweenRunner::Start(uint64_t owner, TweenSpec spec) {
     CheckSeconds(spec.delay, "delay");
     Entry& entry = Acquire(owner);
     entry.steps.push_back(Step{0.0, spec.duration, spec.ease, Phase::Waiting, std::move(spec.onStart),
-                               std::move(spec.apply), std::move(spec.onComplete)});
+                               std::move(spec.apply), std::move(spec.onComplete), std::move(spec.onRelease)});
     entry.elapsed = -static_cast<double>(spec.delay);
     entry.total = spec.duration;
     return {entry.index, entry.generation};
@@ -207,7 +253,7 @@ TweenHandle TweenRunner::Start(uint64_t owner, SequenceBuilder sequence) {
     for (auto& placed : sequence.steps_) {
         TweenSpec& spec = placed.spec;
         entry.steps.push_back(Step{placed.start, spec.duration, spec.ease, Phase::Waiting, std::move(spec.onStart),
-                                   std::move(spec.apply), std::move(spec.onComplete)});
+                                   std::move(spec.apply), std::move(spec.onComplete), std::move(spec.onRelease)});
     }
     entry.onComplete = std::move(sequence.onComplete_);
     entry.elapsed = -static_cast<double>(sequence.delay_);
@@ -407,6 +453,8 @@ void TweenRunner::KillEntry(Entry& entry) {
 
 void TweenRunner::Release(Entry& entry) {
     if (!entry.killed) --active_;
+    for (Step& step : entry.steps)
+        if (step.onRelease) std::exchange(step.onRelease, nullptr)();
     entry.steps.clear();  // keeps its capacity for the next tween in this slot
     entry.onComplete = nullptr;
     entry.inUse = false;

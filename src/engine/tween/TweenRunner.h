@@ -20,8 +20,9 @@
 //   interpolation), so a target of (0, -720, 0) is the start orientation and
 //   nothing turns.
 //
-// Update walks a pooled vector and allocates nothing; starting a tween
-// allocates only when the pool grows and for the callbacks' captures.
+// Update walks a pooled vector and allocates nothing. The value and shake
+// tweens keep their state in pools too, so starting one allocates only when a
+// pool grows or a caller's get or set captures more than a pointer or two.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -42,6 +43,8 @@ struct TweenHandle {
     friend bool operator==(TweenHandle, TweenHandle) = default;
 };
 
+// A spec is moved into the runner, never copied: its callbacks may share
+// state that the runner hands back through onRelease.
 struct TweenSpec {
     float duration = 0;  // seconds of scaled time; 0 ends on the update that starts it
     float delay = 0;     // seconds before onStart
@@ -49,6 +52,14 @@ struct TweenSpec {
     std::function<void()> onStart;
     std::function<void(float easedT)> apply;
     std::function<void()> onComplete;
+    // Once, when the runner is done with the tween (ended, killed or completed).
+    std::function<void()> onRelease;
+
+    TweenSpec() = default;
+    TweenSpec(TweenSpec&&) = default;
+    TweenSpec& operator=(TweenSpec&&) = default;
+    TweenSpec(const TweenSpec&) = delete;
+    TweenSpec& operator=(const TweenSpec&) = delete;
 };
 
 // Value tweens: the start value is read through `get` when the tween starts,
@@ -148,6 +159,7 @@ private:
         std::function<void()> onStart;
         std::function<void(float)> apply;
         std::function<void()> onComplete;
+        std::function<void()> onRelease;
     };
     struct Entry {
         std::vector<Step> steps;  // ordered by start

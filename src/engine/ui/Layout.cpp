@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiFrame.h"
 #include "engine/ui/UiRect.h"
@@ -124,7 +125,9 @@ void ApplyLayouts(GameObject& root) {
 }
 
 void ApplyLayouts(const Scene& scene) {
-    for (auto& root : scene.Roots()) ApplyLayouts(*root);
+    // Only interface trees hold layouts; the world's objects are not walked.
+    for (auto& root : scene.Roots())
+        if (root->GetComponent<Canvas>()) ApplyLayouts(*root);
 }
 
 }  // namespace anvil

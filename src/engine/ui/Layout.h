@@ -54,7 +54,8 @@ private:
     int columns_ = 1;
 };
 
-// Lays out every active layout and scroll view in the scene, innermost first.
+// Lays out every active layout and scroll view under the scene's canvases,
+// innermost first.
 // Layout results are derived from the fields, so this counts as bringing the
 // scene up to date rather than changing it.
 void ApplyLayouts(const Scene& scene);

@@ -44,7 +44,7 @@ float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 void UiSystem::OnInput(Scene& scene) {
     Input& input = scene.GetInput();
     input.BeginFrame();
-    ApplyLayouts(scene);
+    if (!input.pointerThisFrame.empty()) ApplyLayouts(scene);
     for (const PointerEvent& e : input.pointerThisFrame) {
         switch (e.kind) {
             case PointerEvent::Kind::Press: PointerDown(e.canvas); break;

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRect.h"
+#include "game/common/Text.h"
 #include "game/economy/FormatNumsHelper.h"
 #include "game/economy/MoneyHandler.h"
 #include "game/panels/CraftPanelItemsManager.h"
@@ -73,9 +74,9 @@ void PanelItem::Initialize() {
 }
 
 void PanelItem::UpdateView() {
-    SetText(priceText, "$" + FormatNumsHelper::FormatNum(price));
+    SetText(priceText, Concat({"$", FormatNumsHelper::FormatNum(price)}));
     float levels = Levels();
-    SetText(buysCountText, std::to_string(buysCount) + "/" + GeneralNumber(levels));
+    SetText(buysCountText, Concat({std::to_string(buysCount), "/", GeneralNumber(levels)}));
     if (progressBarFilled) progressBarFilled->fillAmount = levels > 0 ? static_cast<float>(buysCount) / levels : 0;
 }
 
@@ -99,8 +100,8 @@ void PanelItem::CheckPriceCoefficient() {
     checkValue = std::clamp(checkValue, 1, 9999);
     currentCoefficientValue = checkValue;
     price = static_cast<int32_t>(total);
-    SetText(priceText, "$" + FormatNumsHelper::FormatNum(price));
-    if (coefficientText) coefficientText->text = "x" + std::to_string(currentCoefficientValue) + "lvl";
+    SetText(priceText, Concat({"$", FormatNumsHelper::FormatNum(price)}));
+    if (coefficientText) coefficientText->text = Concat({"x", std::to_string(currentCoefficientValue), "lvl"});
 }
 
 void PanelItem::UpdateBuyButton() {
@@ -199,7 +200,7 @@ void PanelItem::CollapseItemView() {
 }
 
 void PanelItem::WriteIncreaseLabel() {
-    SetText(generalIncreaseValueText, "+$" + FormatNumsHelper::FormatNum(increaseValue) + "/s");
+    SetText(generalIncreaseValueText, Concat({"+$", FormatNumsHelper::FormatNum(increaseValue), "/s"}));
 }
 
 void PanelItem::ChangeState(PanelItemState newState) {
