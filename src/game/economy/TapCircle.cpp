@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiTweens.h"
 
 namespace anvil::game {
 
@@ -11,11 +12,7 @@ void TapCircle::OnCreate() { image = Object().GetComponent<Image>(); }
 
 void TapCircle::OnFirstFrame() {
     scaleTween = TweenScale(Object(), {25, 25, 25}, circleLifeTime);
-    if (image) {
-        Image* img = image;
-        fadeTween = TweensOf(Object()).TweenFloat(
-            Object().Id(), [img] { return img->color.a; }, [img](float a) { img->color.a = a; }, 0.0f, circleLifeTime);
-    }
+    if (image) fadeTween = TweenOpacity(image->Object(), 0.0f, circleLifeTime);
     StartRoutine(EndOfLife());
 }
 
