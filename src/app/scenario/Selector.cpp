@@ -54,6 +54,10 @@ std::optional<Selection> ObjectStep(GameObject& o, const std::string& step) {
     if (step == "scaleX") return num(s.x);
     if (step == "scaleY") return num(s.y);
     if (step == "scaleZ") return num(s.z);
+    Vec3 e = o.LocalEuler();
+    if (step == "eulerX") return num(e.x);
+    if (step == "eulerY") return num(e.y);
+    if (step == "eulerZ") return num(e.z);
     for (auto& c : o.Components())
         if (c->TypeName() == step) return Selection{Value{c.get()}, std::nullopt};
     return std::nullopt;

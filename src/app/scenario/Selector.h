@@ -10,7 +10,7 @@
 // or a scene object continues from there. On a scene object a step may name
 // one of its components by type, or one of: active, activeSelf, name, path,
 // childCount, x, y, z (world position), localX, localY, localZ, scaleX,
-// scaleY, scaleZ.
+// scaleY, scaleZ, eulerX, eulerY, eulerZ (local Euler degrees).
 #include <optional>
 #include <string>
 #include <vector>

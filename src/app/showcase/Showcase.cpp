@@ -60,7 +60,7 @@ void BuildShowcase(Scene& scene, const game::GameContent& content) {
 
     GameObject& cube = scene.CreateObject("Cube");
     cube.SetPosition({0, 1.6f, 1});
-    cube.SetLocalScale({1.4f, 1.4f, 1.4f});
+    cube.SetLocalScale({1.6f, 1.2f, 0.5f});  // a slab, so the spin shows
     cube.AddComponent<Solid>().color = {0.85f, 0.32f, 0.22f, 1};
     cube.AddComponent<Animator>(game::RequireController(content, "ShowcaseSpin"));
     cube.AddComponent<TriggerVolume>();

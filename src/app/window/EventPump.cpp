@@ -72,16 +72,10 @@ WindowSignals EventPump::WindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: signals.quit = true; break;
     case SDL_WINDOWEVENT_HIDDEN:
-    case SDL_WINDOWEVENT_MINIMIZED:
-        if (!hidden_) signals.shown = false;
-        hidden_ = true;
-        break;
+    case SDL_WINDOWEVENT_MINIMIZED: hidden_ = true; break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_EXPOSED:
-        if (hidden_) signals.shown = true;
-        hidden_ = false;
-        break;
+    case SDL_WINDOWEVENT_EXPOSED: hidden_ = false; break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED: signals.displayChanged = true; break;
     default: break;
     }

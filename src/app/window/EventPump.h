@@ -1,7 +1,7 @@
 #pragma once
 // Turns SDL events into what the engine's input reads (pointer events on the
 // canvas, key names) and into what the window itself must do (quit, switch
-// full screen, note that it was hidden or shown).
+// full screen), and keeps track of whether the window is hidden.
 #include <SDL2/SDL_events.h>
 
 #include <optional>
@@ -31,7 +31,6 @@ struct WindowSignals {
     bool quit = false;
     bool toggleFullscreen = false;
     bool displayChanged = false;      // the window moved to another display
-    std::optional<bool> shown;        // set when the window went from shown to hidden or back
 };
 
 class EventPump {
@@ -40,6 +39,7 @@ public:
     // and returns what the window has to act on.
     WindowSignals Translate(const SDL_Event& event, const PointerSpace& space, anvil::Input& input);
 
+    // Minimised or hidden, until shown, restored or exposed again.
     bool Hidden() const { return hidden_; }
 
 private:

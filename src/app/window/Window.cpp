@@ -15,12 +15,29 @@ std::string SdlReason() {
     return reason && *reason ? reason : "no reason given";
 }
 
+void RequireVisibleDriver() {
+    const char* current = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const std::string driver = current ? current : "";
+    if (FellBackToInvisibleDriver(driver, asked ? asked : "")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw WindowUnavailable("No display was found (SDL fell back to its '" + driver + "' video driver, which shows nothing).");
+    }
+}
+
 }  // namespace
+
+bool FellBackToInvisibleDriver(std::string_view current, std::string_view asked) {
+    return (current == "offscreen" || current == "dummy") && asked.empty();
+}
 
 Window::Window(const WindowSettings& settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowUnavailable("SDL could not start its video system: " + SdlReason());
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    RequireVisibleDriver();
+    // A windowed game has no reason to switch the desktop's compositor off.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                                settings.height, flags);
     if (!window_) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/Math.h"
 #include "engine/render/FontLibrary.h"
@@ -21,10 +22,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// SDL falls back to a video driver that shows nothing when no display
+// answers; that driver is only wanted when asked for by name
+// (SDL_VIDEODRIVER, `asked` here).
+bool FellBackToInvisibleDriver(std::string_view current, std::string_view asked);
+
 struct WindowSettings {
     std::string title = "Anvilheart";
     int width = 540, height = 960;  // window points
-    bool hidden = false;            // for tests: made without being shown
 };
 
 class Window {
@@ -36,7 +41,6 @@ public:
     Window& operator=(const Window&) = delete;
 
     SDL_Window* Sdl() const { return window_; }
-    SDL_Renderer* SdlRenderer() const { return sdl_; }
     anvil::Renderer& Draws() { return *renderer_; }
     uint32_t Id() const { return SDL_GetWindowID(window_); }
 
@@ -46,7 +50,6 @@ public:
     Vec2 PixelsPerPoint() const;
 
     bool HasVsync() const { return vsync_; }
-    const std::string& RendererName() const { return rendererName_; }
     // Of the display the window is on; 0 when the display does not say.
     int DisplayRefreshRate() const;
 

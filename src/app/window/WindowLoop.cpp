@@ -32,6 +32,7 @@ PointerSpace WindowLoop::Pointers() const {
 
 bool WindowLoop::PumpEvents() {
     const PointerSpace space = Pointers();
+    const bool wasHidden = pump_.Hidden();
     bool keepRunning = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -39,13 +40,15 @@ bool WindowLoop::PumpEvents() {
         if (signals.quit) keepRunning = false;
         Handle(signals);
     }
+    // Only the state after all waiting events counts: X11 hides and shows a
+    // window once while mapping it.
+    if (pump_.Hidden() != wasHidden && onVisibility) onVisibility(!pump_.Hidden());
     return keepRunning;
 }
 
 void WindowLoop::Handle(const WindowSignals& signals) {
     if (signals.toggleFullscreen) window_.ToggleFullscreen();
     if (signals.displayChanged) UseDisplayRefreshRate(window_, engine_);
-    if (signals.shown && onVisibility) onVisibility(*signals.shown);
 }
 
 void WindowLoop::WaitForEvent(int timeoutMilliseconds) { SDL_WaitEventTimeout(nullptr, timeoutMilliseconds); }

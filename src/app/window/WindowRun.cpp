@@ -23,44 +23,55 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
-void ExplainNoWindow(const WindowUnavailable& error) {
-    std::cerr << "anvilheart: cannot open the game's window. " << error.what() << "\n"
-              << "Run it from a desktop session, or under a virtual display:\n"
-              << "    xvfb-run -a anvilheart ...\n"
-              << "To run without any window, use --headless --script FILE.\n";
+std::unique_ptr<Window> OpenWindow(const Options& options) {
+    WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    try {
+        return std::make_unique<Window>(settings);
+    } catch (const WindowUnavailable& error) {
+        std::cerr << "anvilheart: cannot open the game's window. " << error.what() << "\n"
+                  << "Run it from a desktop session, or under a virtual display:\n"
+                  << "    xvfb-run -a anvilheart ...\n"
+                  << "To run without any window, use --headless --script FILE.\n";
+        return nullptr;
+    }
 }
 
-}  // namespace
+// Sleeps after a frame as the pacer says, and says once in the log when vsync
+// turned out not to pace the loop.
+class Rest {
+public:
+    explicit Rest(const Window& window) : pacer_(window.HasVsync()), claimedVsync_(window.HasVsync()) {}
 
-int RunWindow(const Options& options) {
-    std::unique_ptr<Window> window;
-    try {
-        WindowSettings settings;
-        settings.width = options.width;
-        settings.height = options.height;
-        window = std::make_unique<Window>(settings);
-    } catch (const WindowUnavailable& error) {
-        ExplainNoWindow(error);
-        return 1;
+    void After(Clock::time_point frameStart, anvil::Engine& engine) {
+        const anvil::Time& time = engine.GetScene().GetTime();
+        const double seconds =
+            pacer_.SleepAfter(SecondsBetween(frameStart, Clock::now()), time.targetFrameRate, time.displayRefreshRate);
+        if (claimedVsync_ && !pacer_.TrustsVsync() && !reported_) {
+            engine.GetLog().Write("Presenting does not wait for the display here; the loop sleeps between frames instead.");
+            reported_ = true;
+        }
+        if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     }
 
-    // Sound starts before the engine, whose log does not exist yet.
-    anvil::Log audioLog;
-    std::unique_ptr<anvil::AudioBackend> audio = anvil::SdlMixerBackend::Create(audioLog);
-    GameApp app(options, std::move(audio));
-    anvil::Engine& engine = app.GetEngine();
-    for (const std::string& line : audioLog.All()) engine.GetLog().Write(line);
-    engine.GetLog().Write(window->Describe());
+private:
+    FramePacer pacer_;
+    bool claimedVsync_;
+    bool reported_ = false;
+};
 
-    WindowLoop loop(*window, engine);
-    const FramePacer pacer{window->HasVsync()};
+// Runs frames until the player quits (0) or the screenshot is written (0) or
+// cannot be (1).
+int RunFrames(Window& window, anvil::Engine& engine, const Options& options) {
+    WindowLoop loop(window, engine);
+    Rest rest(window);
     const bool wantsScreenshot = !options.screenshot.empty();
     const Clock::time_point started = Clock::now();
     Clock::time_point lastFrame = started;
-
     for (;;) {
         const Clock::time_point frameStart = Clock::now();
-        if (!loop.PumpEvents()) break;
+        if (!loop.PumpEvents()) return 0;
         if (loop.Hidden()) {
             loop.WaitForEvent(kHiddenWaitMilliseconds);
             lastFrame = Clock::now();  // the time away is not game time
@@ -79,13 +90,25 @@ int RunWindow(const Options& options) {
             return 0;
         }
         loop.Present();
-
-        const anvil::Time& time = engine.GetScene().GetTime();
-        const double rest = pacer.SleepAfter(SecondsBetween(frameStart, Clock::now()), time.targetFrameRate,
-                                             time.displayRefreshRate);
-        if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+        rest.After(frameStart, engine);
     }
-    return 0;
+}
+
+}  // namespace
+
+int RunWindow(const Options& options) {
+    std::unique_ptr<Window> window = OpenWindow(options);
+    if (!window) return 1;
+
+    // Sound starts before the engine, whose log does not exist yet.
+    anvil::Log audioLog;
+    std::unique_ptr<anvil::AudioBackend> audio = anvil::SdlMixerBackend::Create(audioLog);
+    // Made after the window so that it goes first: the engine's end flushes the store.
+    GameApp app(options, std::move(audio));
+    anvil::Engine& engine = app.GetEngine();
+    for (const std::string& line : audioLog.All()) engine.GetLog().Write(line);
+    engine.GetLog().Write(window->Describe());
+    return RunFrames(*window, engine, options);
 }
 
 }  // namespace anvil::app

@@ -85,7 +85,12 @@ ForgeRoom BuildRoom(Scene& scene, const GameContent& content) {
         Block(scene, "Blade" + std::to_string(i), &rack, SolidShape::Box, {x, 1.45f, -0.05f}, {0.1f, 1.1f, 0.04f}, kSteel);
         Block(scene, "Guard" + std::to_string(i), &rack, SolidShape::Box, {x, 2.0f, -0.06f}, {0.34f, 0.06f, 0.06f}, {0.85f, 0.65f, 0.2f, 1});
     }
-    Block(scene, "Shield", &world, SolidShape::Cylinder, {-0.6f, 2.3f, 8.4f}, {0.9f, 0.05f, 0.9f}, {0.70f, 0.18f, 0.15f, 1}, {90, 0, 0});
+    GameObject& shield = scene.CreateObject("Shield", &world);
+    shield.SetLocalPosition({-0.6f, 2.3f, 8.4f});
+    Block(scene, "Rim", &shield, SolidShape::Cylinder, {0, 0, 0.02f}, {0.95f, 0.04f, 0.95f}, {0.80f, 0.62f, 0.22f, 1}, {90, 0, 0});
+    Block(scene, "Face", &shield, SolidShape::Cylinder, {0, 0, -0.01f}, {0.82f, 0.04f, 0.82f}, {0.62f, 0.16f, 0.13f, 1}, {90, 0, 0});
+    Block(scene, "Boss", &shield, SolidShape::Sphere, {0, 0, -0.04f}, {0.22f, 0.22f, 0.12f}, {0.80f, 0.62f, 0.22f, 1});
+    Block(scene, "Bar", &shield, SolidShape::Box, {0, 0, -0.035f}, {0.1f, 0.78f, 0.02f}, {0.80f, 0.62f, 0.22f, 1});
 
     // The anvil in the middle, the sword being worked on it.
     GameObject& anvil = scene.CreateObject("Anvil", &world);
