@@ -5,7 +5,11 @@ namespace anvil::app {
 std::optional<std::string> KeyName(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
     if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
-    if (key >= SDLK_F1 && key <= SDLK_F12) return "F" + std::to_string(1 + (key - SDLK_F1));
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        std::string name = "F";
+        name += std::to_string(1 + (key - SDLK_F1));
+        return name;
+    }
     switch (key) {
     case SDLK_ESCAPE: return "Escape";
     case SDLK_SPACE: return "Space";
