@@ -4,8 +4,6 @@
 #include <iostream>
 #include <memory>
 
-#include <SDL.h>
-
 #include "app/GameApp.h"
 #include "app/offscreen/OffscreenCanvas.h"
 #include "app/scenario/ScenarioRunner.h"
@@ -58,7 +56,6 @@ int RunHeadless(const Options& options) {
         script = &file;
         name = options.script;
     }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     GameApp app(options, std::make_unique<anvil::NullAudioBackend>());
     HeadlessHost host(app);
     anvil::ScenarioRunner runner(host, std::cout, std::cerr);

@@ -226,11 +226,14 @@ private:
 };
 }  // namespace
 
-GameObject& Scene::Clone(const GameObject& source, GameObject* parent) {
-    return Clone(source, source.localPosition_, source.localRotation_, parent);
-}
+GameObject& Scene::Clone(const GameObject& source, GameObject* parent) { return CloneInto(source, parent, nullptr, nullptr); }
 
 GameObject& Scene::Clone(const GameObject& source, Vec3 worldPosition, Quat worldRotation, GameObject* parent) {
+    return CloneInto(source, parent, &worldPosition, &worldRotation);
+}
+
+GameObject& Scene::CloneInto(const GameObject& source, GameObject* parent, const Vec3* worldPosition,
+                             const Quat* worldRotation) {
     std::vector<std::pair<const GameObject*, GameObject*>> objects;
     std::vector<std::pair<const Component*, Component*>> components;
     GameObject& copy = CloneTree(source, nullptr, objects, components);
@@ -245,15 +248,15 @@ GameObject& Scene::Clone(const GameObject& source, Vec3 worldPosition, Quat worl
     bool intoTemplate = parent && parent->isTemplate_;
     ForEachInTree(copy, [&](GameObject& o) { o.isTemplate_ = intoTemplate; });
     (parent ? parent->children_ : roots_).push_back(std::move(owned));
-    copy.SetPosition(worldPosition);
-    copy.SetRotation(worldRotation);
+    // Without a place given, the copy keeps the source's local transform under its new parent.
+    if (worldPosition) copy.SetPosition(*worldPosition);
+    if (worldRotation) copy.SetRotation(*worldRotation);
     if (intoTemplate) return copy;
 
     for (auto& [from, to] : components) {
         to->creationOrder_ = nextCreationOrder_++;
         live_.push_back(to);
     }
-    std::vector<GameObject*> activeOnes;
     ForEachInTree(copy, [&](GameObject& o) {
         bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : true;
         o.activeInHierarchy_ = parentActive && o.activeSelf_;

@@ -83,6 +83,7 @@ public:
     // Copies `source` with its subtree and components. References inside the
     // copy to the source's own parts point at the copy's parts. Creation runs
     // before this returns (when the copy is active in the hierarchy).
+    // Keeps the source's local position, rotation and scale under `parent`.
     GameObject& Clone(const GameObject& source, GameObject* parent = nullptr);
     GameObject& Clone(const GameObject& source, Vec3 worldPosition, Quat worldRotation, GameObject* parent);
 
@@ -117,6 +118,8 @@ private:
     void DestroyNow(GameObject& object);
     void NotifyRemoved(GameObject& object);
     void Clear();
+    GameObject& CloneInto(const GameObject& source, GameObject* parent, const Vec3* worldPosition,
+                          const Quat* worldRotation);
     GameObject& CloneTree(const GameObject& source, GameObject* parent, std::vector<std::pair<const GameObject*, GameObject*>>& objects,
                           std::vector<std::pair<const Component*, Component*>>& components);
 
