@@ -104,6 +104,43 @@ TEST_F(SceneTest, RepeatingCallRunsAtFirstDelayThenEveryPeriod) {
     EXPECT_EQ(log.All().back(), "Repeating call not found: Waiter.NoSuchOperation");
 }
 
+class Chain : public ComponentOf<Chain> {
+public:
+    static constexpr std::string_view kTypeName = "Chain";
+    std::vector<std::string> steps;
+    RoutineHandle inner;
+    Routine Inner() {
+        steps.push_back("inner starts");
+        co_await NextFrame{};
+        steps.push_back("inner after a frame");
+        co_await WaitSeconds{0.1f};
+        steps.push_back("inner done");
+    }
+    Routine Outer() {
+        co_await WaitSeconds{0.05f};
+        inner = StartRoutine(Inner());
+        steps.push_back("outer goes on");
+        co_await WaitSeconds{1};
+        steps.push_back("outer done");
+    }
+    void OnFirstFrame() override { StartRoutine(Outer()); }
+};
+
+TEST_F(SceneTest, ARoutineStartsAnotherThatRunsAtOnceUpToItsFirstWait) {
+    Chain* chain = nullptr;
+    scene.Load([&](Scene& s) { chain = &s.CreateObject("C").AddComponent<Chain>(); });
+    Frames(4);  // the outer wait of 0.05 s ends on the fourth frame
+    EXPECT_EQ(chain->steps, (std::vector<std::string>{"inner starts", "outer goes on"}));
+    Frames(1);
+    EXPECT_EQ(chain->steps.back(), "inner after a frame");
+    Frames(7);
+    EXPECT_EQ(chain->steps.back(), "inner done");
+    EXPECT_FALSE(chain->IsRunning(chain->inner));
+    chain->StopAllRoutines();
+    Frames(60);
+    EXPECT_EQ(chain->steps.back(), "inner done");  // the outer one was stopped before it finished
+}
+
 TEST_F(SceneTest, DeactivatingAnObjectEndsItsRoutines) {
     Waiter* w = nullptr;
     scene.Load([&](Scene& s) { w = &s.CreateObject("W").AddComponent<Waiter>(); });
