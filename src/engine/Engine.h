@@ -41,7 +41,6 @@ public:
     AudioBackend& Audio() { return *audio_; }
     Scene& GetScene() { return *scene_; }
     UiSystem& Ui() { return *ui_; }
-    TweenSystem& Tweens() { return *tweens_; }
 
     void Load(std::function<void(Scene&)> build) { scene_->Load(std::move(build)); }
     // One frame, then the store's commit.

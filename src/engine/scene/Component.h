@@ -49,7 +49,6 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
-    bool Created() const { return created_; }
 
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle& handle);  // also clears the handle

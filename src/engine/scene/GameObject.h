@@ -64,7 +64,6 @@ public:
     Vec3 Euler() const { return Rotation().ToEuler(); }
     void SetEuler(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
     Vec3 LossyScale() const;
-    Vec3 Forward() const { return Rotation() * Vec3{0, 0, 1}; }
     void LookAt(Vec3 worldPoint, Vec3 up = {0, 1, 0});
 
     // Components.
@@ -79,14 +78,6 @@ public:
     T* GetComponent() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed_) return t;
-        return nullptr;
-    }
-    template <class T>
-    T* GetComponentInChildren() const {
-        if (!activeInHierarchy_ && !isTemplate_) return nullptr;
-        if (auto* t = GetComponent<T>()) return t;
-        for (auto& child : children_)
-            if (auto* t = child->GetComponentInChildren<T>()) return t;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }

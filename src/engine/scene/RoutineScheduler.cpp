@@ -198,16 +198,4 @@ void RoutineScheduler::RunDue() {
     }
 }
 
-size_t RoutineScheduler::RunningCount() const {
-    size_t n = 0;
-    for (auto& s : slots_) n += s.live ? 1 : 0;
-    return n;
-}
-
-size_t RoutineScheduler::RepeatingCount() const {
-    size_t n = 0;
-    for (auto& r : repeating_) n += r.live ? 1 : 0;
-    return n;
-}
-
 }  // namespace anvil

@@ -40,8 +40,6 @@ public:
     // Resumes the routines and runs the repeating calls that are due at the clock's time.
     void RunDue();
 
-    size_t RunningCount() const;
-    size_t RepeatingCount() const;
 
     // Used by the awaiters.
     void WaitSecondsFor(uint32_t slot, float seconds);

@@ -99,7 +99,6 @@ public:
     const std::vector<Component*>& LiveComponents() const { return live_; }
 
     void Frame(float unscaledDt);
-    bool IsLoading() const { return loading_; }
 
     // Called by GameObject and Component.
     void OnAttached(Component& component);

@@ -8,6 +8,4 @@ std::string FormatKey(std::string_view pattern, int32_t id) {
     return key;
 }
 
-std::string PrefixKey(std::string_view prefix, int32_t index) { return std::string(prefix) + std::to_string(index); }
-
 }  // namespace anvil::game

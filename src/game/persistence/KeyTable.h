@@ -1,7 +1,7 @@
 #pragma once
 // Every preference key the game reads or writes, formed in one place.
 // Patterns carry {0} for a decimal id ("PanelItem{0}State" with id 12 is
-// PanelItem12State); prefix keys take a list index straight after the prefix.
+// PanelItem12State).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,7 +13,6 @@ class PreferenceStore;
 namespace anvil::game {
 
 std::string FormatKey(std::string_view pattern, int32_t id);
-std::string PrefixKey(std::string_view prefix, int32_t index);
 
 namespace keys {
 inline constexpr std::string_view kMoneyPerSecond = "MoneyHandler{0}MoneyPerSecond";
