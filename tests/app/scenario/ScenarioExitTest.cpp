@@ -1,6 +1,8 @@
 // The driver's exit status and messages, through the real binary.
 #include <gtest/gtest.h>
 
+#include "support/TempPath.h"
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -14,7 +16,7 @@ struct ScriptRun {
 };
 
 ScriptRun RunScript(const std::string& script) {
-    std::string path = ::testing::TempDir() + "anvil_exit_test.scenario";
+    std::string path = anvil::testing_support::TempPath("anvil_exit_test", ".scenario");
     std::ofstream(path) << script;
     std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + ANVIL_BINARY +
                           " --headless --quiet --scene showcase --store :memory: --seed 1 --script " + path + " 2>&1";
@@ -34,7 +36,7 @@ TEST(ScenarioExit, StatusTellsHeldFailedAndBrokenScriptsApart) {
     };
     for (Case c : {Case{"frames 1\nexpect TapCounter.taps == 0\n", 0, "\"ok\":true"},
                    Case{"frames 1\nexpect TapCounter.taps == 5\nexpect TapCounter.taps == 0\n", 1, "\"ok\":false"},
-                   Case{"frames 1\n# a comment\njump 3\n", 2, "anvil_exit_test.scenario:3: unknown command 'jump'"},
+                   Case{"frames 1\n# a comment\njump 3\n", 2, ".scenario:3: unknown command 'jump'"},
                    Case{"get NoSuchThing.value\n", 2, ":1: no live component of type 'NoSuchThing'"},
                    Case{"get TapCounter.nothing\n", 2, ":1: TapCounter (TapCounter) has no field 'nothing'"},
                    Case{"wait soon\n", 2, ":1: wait's seconds must be a number, not 'soon'"},

@@ -7,6 +7,8 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "support/TempPath.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -266,7 +268,7 @@ bool Near(SDL_Color c, Color expected, int tolerance) {
 }
 
 TEST_F(WindowLoopTest, AScreenshotHoldsTheFrameAsDrawnInTheWindow) {
-    const std::string path = ::testing::TempDir() + "anvil_window_loop_shot.png";
+    const std::string path = anvil::testing_support::TempPath("anvil_window_loop_shot", ".png");
     std::string error;
     ASSERT_TRUE(loop_->SaveScreenshot(path, error)) << error;
     SDL_Surface* loaded = IMG_Load(path.c_str());

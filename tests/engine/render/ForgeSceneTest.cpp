@@ -2,6 +2,8 @@
 // at; the checks only pin down a few pixels that must hold in any version.
 #include <gtest/gtest.h>
 
+#include "support/TempPath.h"
+
 #include <memory>
 
 #include "RenderTestSupport.h"
@@ -139,7 +141,7 @@ TEST(ForgeSceneTest, WholeFrameDrawsAndSavesAsPng) {
     SDL_Color panel = target.At(10, 1270);
     EXPECT_TRUE(testing_support::Near(panel, ToSdlColor({0.15f, 0.12f, 0.1f, 1}), 6)) << Describe(panel);
 
-    const std::string path = ::testing::TempDir() + "anvil_forge_scene.png";
+    const std::string path = anvil::testing_support::TempPath("anvil_forge_scene", ".png");
     ASSERT_TRUE(renderer.SavePng(path)) << renderer.LastError();
 }
 

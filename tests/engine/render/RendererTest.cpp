@@ -3,6 +3,8 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "support/TempPath.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -421,7 +423,7 @@ TEST_F(RendererTest, SavePngWritesWhatIsOnScreen) {
     block.color = {1, 0.5f, 0, 1};
     list_.ui = {block};
     Draw();
-    const std::string path = ::testing::TempDir() + "anvil_render_save_test.png";
+    const std::string path = anvil::testing_support::TempPath("anvil_render_save_test", ".png");
     ASSERT_TRUE(renderer_->SavePng(path)) << renderer_->LastError();
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempPath.h"
+
 #include <fstream>
 
 #include "game/content/ContentFile.h"
@@ -11,7 +13,7 @@ namespace anvil::game {
 namespace {
 
 std::string WriteFile(const std::string& text) {
-    std::string path = ::testing::TempDir() + "craft_content_test.json";
+    std::string path = anvil::testing_support::TempPath("craft_content_test", ".json");
     std::ofstream(path) << text;
     return path;
 }
