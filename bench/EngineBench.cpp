@@ -79,7 +79,7 @@ class Tally : public anvil::ComponentOf<Tally> {
 public:
     static constexpr std::string_view kTypeName = "Tally";
     uint64_t count = 0;
-    void Describe(anvil::Describer& d) override { d.Op("Count", [this] { ++count; }); }
+    static void Bind(anvil::Binder<Tally> b) { b.Op("Count", [](Tally& t) { ++t.count; }); }
     void OnFirstFrame() override { InvokeRepeating("Count", 3, 3); }
 };
 

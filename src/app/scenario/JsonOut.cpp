@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/reflect/Describe.h"
+#include "engine/reflect/Bindings.h"
 #include "engine/scene/GameObject.h"
 
 namespace anvil {
@@ -12,22 +12,21 @@ nlohmann::json ObjectJson(const GameObject& o) {
     return {{"path", o.Path()}, {"active", o.ActiveInHierarchy()}};
 }
 
-class FieldCollector : public Describer {
-public:
-    explicit FieldCollector(int depth) : depth_(depth) {}
-    void OnField(std::string_view name, FieldAccess access) override {
-        Value v = access.get();
+nlohmann::json FieldsJson(Component& component, int depth) {
+    nlohmann::json json = nlohmann::json::object();
+    for (const FieldBinding& f : component.Bindings().Fields()) {
+        if (!f.get) continue;
+        Value v = f.get(component);
         // Referenced components print briefly so cycles end.
         if (auto c = std::get_if<Component*>(&v); c && *c)
-            json[std::string(name)] = {{"type", std::string((*c)->TypeName())}, {"path", (*c)->Object().Path()}};
+            json[f.name] = {{"type", std::string((*c)->TypeName())}, {"path", (*c)->Object().Path()}};
+        else if (f.references && std::holds_alternative<std::monostate>(v))
+            continue;  // reference slots without a value of their own
         else
-            json[std::string(name)] = ToJson(v, depth_ + 1);
+            json[f.name] = ToJson(v, depth + 1);
     }
-    nlohmann::json json = nlohmann::json::object();
-
-private:
-    int depth_;
-};
+    return json;
+}
 }  // namespace
 
 nlohmann::json ToJson(const Value& value, int depth) {
@@ -50,11 +49,10 @@ nlohmann::json ToJson(const Value& value, int depth) {
         nlohmann::json operator()(const std::string& s) const { return s; }
         nlohmann::json operator()(Component* c) const {
             if (!c) return nullptr;
-            FieldCollector collector(depth);
-            c->Describe(collector);
-            collector.json["type"] = std::string(c->TypeName());
-            collector.json["object"] = ObjectJson(c->Object());
-            return collector.json;
+            nlohmann::json json = FieldsJson(*c, depth);
+            json["type"] = std::string(c->TypeName());
+            json["object"] = ObjectJson(c->Object());
+            return json;
         }
         nlohmann::json operator()(GameObject* o) const { return o ? ObjectJson(*o) : nlohmann::json(nullptr); }
     };

@@ -171,7 +171,7 @@ void ScenarioRunner::RunLine(const std::string& raw) {
         Selection s = Select(host_.GetScene(), w[1]);
         auto c = std::get_if<Component*>(&s.value);
         if (!c || !*c) throw ScriptError{w[1] + " is not a component"};
-        auto op = FindOperation(**c, w[2]);
+        const OperationBinding* op = (*c)->Bindings().FindOperation(w[2]);
         if (!op) throw ScriptError{std::string((*c)->TypeName()) + " has no operation '" + w[2] + "'"};
         int arg = 0;
         if (w.size() == 4) {
@@ -179,7 +179,7 @@ void ScenarioRunner::RunLine(const std::string& raw) {
             if (std::trunc(d) != d) throw ScriptError{"the argument must be a whole number"};
             arg = static_cast<int>(d);
         }
-        (*op)(arg);
+        op->call(**c, arg);
     } else if (cmd == "get") {
         need(2, "get SELECTOR");
         Selection s = Select(host_.GetScene(), w[1]);

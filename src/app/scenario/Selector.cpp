@@ -4,11 +4,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/reflect/Lookup.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
 namespace anvil {
+
+FieldAccess AccessOf(Component& component, const FieldBinding& field) {
+    FieldAccess a;
+    a.get = [&component, &field] { return field.get(component); };
+    a.set = [&component, &field](const Value& v) { return field.set && field.set(component, v); };
+    return a;
+}
 
 namespace {
 
@@ -106,10 +112,10 @@ Selection TimeStep(Time& time, const std::vector<std::string>& steps) {
     if (steps.size() != 2) throw SelectorError{"write Time.FIELD: timeScale, fixedDeltaTime, time, frameCount"};
     const std::string& field = steps[1];
     FieldAccess a;
-    if (field == "timeScale") a = MakeAccess(time.timeScale);
-    else if (field == "fixedDeltaTime") a = MakeAccess(time.fixedDeltaTime);
-    else if (field == "time") a = MakeAccess(time.time);
-    else if (field == "frameCount") a = MakeAccess(time.frameCount);
+    if (field == "timeScale") a = AccessOf(time.timeScale);
+    else if (field == "fixedDeltaTime") a = AccessOf(time.fixedDeltaTime);
+    else if (field == "time") a = AccessOf(time.time);
+    else if (field == "frameCount") a = AccessOf(time.frameCount);
     else throw SelectorError{"Time has no field '" + field + "': use timeScale, fixedDeltaTime, time, frameCount"};
     return Selection{a.get(), a};
 }
@@ -152,8 +158,8 @@ Selection Select(const Scene& scene, const std::string& selector) {
         if (c->TypeName() != type) continue;
         typeExists = true;
         if (!filterField.empty()) {
-            auto f = FindField(*c, filterField);
-            if (!f || !ValuesEqual(f->get(), wanted)) continue;
+            const FieldBinding* f = c->Bindings().FindField(filterField);
+            if (!f || !ValuesEqual(f->get(*c), wanted)) continue;
         } else if (index >= 0 && seen++ != index) {
             continue;
         }
@@ -175,25 +181,14 @@ Selection Walk(Selection at, const std::vector<std::string>& steps, const std::s
     for (size_t i = 1; i < steps.size(); ++i) {
         const std::string& step = steps[i];
         if (auto c = std::get_if<Component*>(&at.value); c && *c) {
-            auto f = FindField(**c, step);
-            if (!f && step == "enabled") {
-                Component* comp = *c;
-                FieldAccess a;
-                a.get = [comp] { return Value{comp->Enabled()}; };
-                a.set = [comp](const Value& v) {
-                    bool b;
-                    if (!detail::ValueToBool(v, b)) return false;
-                    comp->SetEnabled(b);
-                    return true;
-                };
-                f = std::move(a);
-            }
+            const FieldBinding* f = (*c)->Bindings().FindField(step);
             if (!f) {
                 auto obj = ObjectStep((*c)->Object(), step);
                 if (!obj) throw SelectorError{walked + " (" + std::string((*c)->TypeName()) + ") has no field '" + step + "'"};
                 at = std::move(*obj);
             } else {
-                at = Selection{f->get(), std::move(f)};
+                FieldAccess access = AccessOf(**c, *f);
+                at = Selection{access.get(), std::move(access)};
             }
         } else if (auto o = std::get_if<GameObject*>(&at.value); o && *o) {
             auto obj = ObjectStep(**o, step);

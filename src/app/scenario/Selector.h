@@ -15,13 +15,25 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/Describe.h"
-#include "engine/reflect/Lookup.h"
+#include <functional>
+
+#include "engine/reflect/Bindings.h"
 #include "engine/reflect/Value.h"
 
 namespace anvil {
 
 class Scene;
+
+// One field of one thing, read and written by the driver.
+struct FieldAccess {
+    std::function<Value()> get;
+    std::function<bool(const Value&)> set;  // false when the value does not fit or the field is read-only
+};
+FieldAccess AccessOf(Component& component, const FieldBinding& field);
+template <class T>
+FieldAccess AccessOf(T& plain) {
+    return {[&plain] { return detail::ToValue(plain); }, [&plain](const Value& v) { return detail::FromValue(v, plain); }};
+}
 
 struct SelectorError {
     std::string message;

@@ -33,14 +33,14 @@ public:
     void OnFrame() override {
         if (GetScene().GetInput().KeyDown("Q")) Tap();
     }
-    void Describe(Describer& d) override {
-        d.Field("taps", taps);
-        d.Field("fixedSteps", fixedSteps);
-        d.Field("title", title);
-        d.Field("label", label);
-        d.Field("solid", solid);
-        d.Op("Tap", [this] { Tap(); });
-        d.OpInt("AddTaps", [this](int n) { taps += n; });
+    static void Bind(Binder<TapCounter> b) {
+        b.Field("taps", &TapCounter::taps);
+        b.Field("fixedSteps", &TapCounter::fixedSteps);
+        b.Field("title", &TapCounter::title);
+        b.Field("label", &TapCounter::label);
+        b.Field("solid", &TapCounter::solid);
+        b.Op("Tap", &TapCounter::Tap);
+        b.OpInt("AddTaps", [](TapCounter& c, int n) { c.taps += n; });
     }
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/Log.h"
-#include "engine/reflect/Lookup.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -103,20 +102,31 @@ void Animator::Advance(float scaledDt) {
     events_.clear();
     runtime_->Advance(scaledDt, events_);
     Apply();
-    for (const FiredEvent& e : events_) {
-        bool handled = false;
-        GameObject& o = Object();
-        for (size_t k = 0; k < o.Components().size(); ++k) {
-            Component* c = o.Components()[k].get();
-            if (c == this) continue;
-            auto operation = FindOperation(*c, e.call);
-            if (operation) {
-                (*operation)(0);
-                handled = true;
+    for (const FiredEvent& e : events_)
+        for (const EventReceiver& r : receivers_)
+            if (r.call.data() == e.call.data()) r.operation();
+}
+
+void Animator::ResolveBindings() {
+    receivers_.clear();
+    if (!controller_) return;
+    for (const AnimatorLayer& layer : controller_->layers)
+        for (const AnimatorState& state : layer.states) {
+            if (!state.clip) continue;
+            for (const ClipEvent& event : state.clip->events) {
+                bool handled = false;
+                for (const auto& c : Object().Components()) {
+                    if (c.get() == this) continue;
+                    if (const OperationBinding* op = c->Bindings().FindOperation(event.call)) {
+                        receivers_.push_back({event.call, BoundOperation(*c, *op)});
+                        handled = true;
+                    }
+                }
+                if (!handled)
+                    throw BindingError(Object().Path() + ": clip '" + state.clip->name + "' calls '" + event.call +
+                                       "', which no component on this object has");
             }
         }
-        if (!handled) Complain("receiver for the clip event", e.call);
-    }
 }
 
 void Animator::OnEnable() {
@@ -127,12 +137,12 @@ void Animator::OnDisable() {
     if (auto* s = GetScene().FindSystem<AnimationSystem>()) s->Unregister(this);
 }
 
-void Animator::Describe(Describer& d) {
-    d.Field("speed", speed);
-    d.Field("absolutePosition", absolutePosition);
-    d.Getter("state", [this] { return Value{std::string(CurrentState(0))}; });
-    d.OpInt("Reset", [this](int) {
-        if (runtime_) runtime_->Reset();
+void Animator::Bind(Binder<Animator> b) {
+    b.Field("speed", &Animator::speed);
+    b.Field("absolutePosition", &Animator::absolutePosition);
+    b.Getter("state", [](const Animator& a) { return Value{std::string(a.CurrentState(0))}; });
+    b.Op("Reset", [](Animator& a) {
+        if (a.runtime_) a.runtime_->Reset();
     });
 }
 

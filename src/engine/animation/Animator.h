@@ -40,7 +40,9 @@ public:
     // Called by the animation system once a frame.
     void Advance(float scaledDt);
 
-    void Describe(Describer& d) override;
+    static void Bind(Binder<Animator> b);
+    // Each clip event's receivers: the components of this object with the operation it names.
+    void ResolveBindings() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -59,6 +61,11 @@ private:
     Pose pose_;
     std::vector<Rest> rest_;
     std::vector<FiredEvent> events_;
+    struct EventReceiver {
+        std::string_view call;  // the clip's own text, matched by address
+        BoundOperation operation;
+    };
+    std::vector<EventReceiver> receivers_;
     bool restCaptured_ = false;
 };
 

@@ -13,9 +13,9 @@ public:
     bool music = false;
 
     void PlayOneShot(const AudioClip& clip);
-    void Describe(Describer& d) override {
-        d.Field("volume", volume);
-        d.Field("music", music);
+    static void Bind(Binder<AudioSource> b) {
+        b.Field("volume", &AudioSource::volume);
+        b.Field("music", &AudioSource::music);
     }
 };
 

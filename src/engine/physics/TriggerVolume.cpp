@@ -6,10 +6,10 @@
 
 namespace anvil {
 
-void TriggerVolume::Describe(Describer& d) {
-    d.Field("layer", layer);
-    d.Field("radius", radius);
-    d.Field("height", height);
+void TriggerVolume::Bind(Binder<TriggerVolume> b) {
+    b.Field("layer", &TriggerVolume::layer);
+    b.Field("radius", &TriggerVolume::radius);
+    b.Field("height", &TriggerVolume::height);
 }
 
 void TriggerVolume::OnEnable() {

@@ -22,7 +22,7 @@ public:
     int layer = 0;              // owner layer
     uint32_t collidesWith = ~0u;  // layers this volume meets
 
-    void Describe(Describer& d) override;
+    static void Bind(Binder<TriggerVolume> b);
     void OnEnable() override;
     void OnDisable() override;
 };

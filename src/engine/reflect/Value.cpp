@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/reflect/Describe.h"
+#include "engine/reflect/Bindings.h"
 #include "engine/scene/GameObject.h"
 
 namespace anvil {

@@ -1,7 +1,6 @@
 #include "engine/scene/Component.h"
 
 #include "engine/Log.h"
-#include "engine/reflect/Lookup.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -38,14 +37,8 @@ void Component::StopAllRoutines() { GetScene().Routines().StopOwner(this); }
 bool Component::IsRunning(RoutineHandle handle) const { return GetScene().Routines().IsRunning(handle); }
 
 void Component::InvokeRepeating(std::string_view name, float firstDelay, float period) {
-    auto operation = FindOperation(*this, name);
-    if (!operation) {
-        GetScene().GetLog().Write(std::string("Repeating call not found: ") + std::string(TypeName()) + "." +
-                                  std::string(name));
-        return;
-    }
-    GetScene().Routines().Repeat([op = std::move(*operation)] { op(0); }, firstDelay, period, this,
-                                 std::string(name));
+    BoundOperation operation = BindOperation(*this, name);
+    GetScene().Routines().Repeat([operation] { operation(); }, firstDelay, period, this, std::string(name));
 }
 
 void Component::CancelInvoke() { GetScene().Routines().CancelRepeatingOwner(this); }

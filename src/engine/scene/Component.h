@@ -12,12 +12,22 @@
 //   OnDisable       when it stops being active and enabled
 //   OnRemove        when its object is removed (at the end of a frame) or the scene ends
 //
+// Only the calls a class overrides are made: a component without OnFrame is
+// never visited by the frame.
+//
+// A class declares its fields and operations once, in a static Bind (see
+// engine/reflect/Bindings.h). A class with a class-wide slot, `static inline
+// T* Instance` (or another name, given as `static constexpr auto kSlot =
+// &T::name`), has it set before OnCreate and cleared after OnRemove.
+//
 // Timed routines and repeating calls started by a component end with it.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "engine/reflect/Describe.h"
+#include "engine/reflect/Bindings.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/RoutineScheduler.h"
 
@@ -32,7 +42,12 @@ public:
     virtual ~Component() = default;
 
     virtual std::string_view TypeName() const = 0;
-    virtual void Describe(Describer&) {}
+    // The class's shared table of fields and operations.
+    virtual const ClassBindings& Bindings() const = 0;
+    // Resolves names this component binds by itself (an animator's clip
+    // events); run once the scene around it is complete, for templates too,
+    // and for each clone before its creation. Throws BindingError.
+    virtual void ResolveBindings() {}
 
     virtual void OnCreate() {}
     virtual void OnEnable() {}
@@ -44,6 +59,7 @@ public:
     virtual void OnRemove() {}
 
     GameObject& Object() const { return *object_; }
+    bool HasObject() const { return object_ != nullptr; }
     Scene& GetScene() const;
 
     bool Enabled() const { return enabled_; }
@@ -55,13 +71,20 @@ public:
     void StopAllRoutines();
     bool IsRunning(RoutineHandle handle) const;
 
-    // Calls the operation `name` (declared in Describe) after `firstDelay`
-    // seconds, then every `period` seconds, in scaled time.
+    // Calls the operation `name` (declared in Bind) after `firstDelay`
+    // seconds, then every `period` seconds, in scaled time. Throws
+    // BindingError when the class has no such operation.
     void InvokeRepeating(std::string_view name, float firstDelay, float period);
     void CancelInvoke();
 
     // A copy carrying the field values, without life-cycle state.
     virtual std::unique_ptr<Component> Clone() const = 0;
+
+    // Which of OnFrame and OnFixedStep the class overrides.
+    enum Calls : uint8_t { kFrameCall = 1, kFixedStepCall = 2 };
+    virtual uint8_t CallsWanted() const = 0;
+    // The component's own bytes, for the check that a clone kept no pointer into its template.
+    virtual std::pair<const std::byte*, size_t> Footprint() const = 0;
 
 protected:
     Component() = default;
@@ -71,6 +94,9 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+    virtual void RegisterSlot() {}
+    virtual void ClearSlot() {}
+
     GameObject* object_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
@@ -87,13 +113,37 @@ template <class Derived>
 class ComponentOf : public Component {
 public:
     std::string_view TypeName() const override { return Derived::kTypeName; }
+    const ClassBindings& Bindings() const override { return BindingsOf<Derived>(); }
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    uint8_t CallsWanted() const override {
+        uint8_t calls = 0;
+        if constexpr (!std::is_same_v<decltype(&Derived::OnFrame), void (Component::*)()>) calls |= kFrameCall;
+        if constexpr (!std::is_same_v<decltype(&Derived::OnFixedStep), void (Component::*)()>) calls |= kFixedStepCall;
+        return calls;
+    }
+    std::pair<const std::byte*, size_t> Footprint() const override {
+        return {reinterpret_cast<const std::byte*>(static_cast<const Derived*>(this)), sizeof(Derived)};
     }
 
 protected:
     ComponentOf() = default;
     ComponentOf(const ComponentOf&) = default;
+
+private:
+    void RegisterSlot() override {
+        if constexpr (requires { Derived::kSlot; }) *Derived::kSlot = Self();
+        else if constexpr (requires { Derived::Instance; }) Derived::Instance = Self();
+    }
+    void ClearSlot() override {
+        if constexpr (requires { Derived::kSlot; }) {
+            if (*Derived::kSlot == Self()) *Derived::kSlot = nullptr;
+        } else if constexpr (requires { Derived::Instance; }) {
+            if (Derived::Instance == Self()) Derived::Instance = nullptr;
+        }
+    }
+    Derived* Self() { return static_cast<Derived*>(this); }
 };
 
 }  // namespace anvil

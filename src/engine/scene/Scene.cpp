@@ -1,6 +1,8 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cstring>
+#include <stdexcept>
 
 #include "engine/Log.h"
 
@@ -8,6 +10,11 @@ namespace anvil {
 
 namespace {
 constexpr double kStepSlack = 1e-7;
+#ifdef ANVIL_CHECKED
+constexpr bool kCheckClones = true;
+#else
+constexpr bool kCheckClones = false;
+#endif
 
 template <class F>
 void ForEachInTree(GameObject& root, F&& f) {
@@ -31,6 +38,12 @@ void Scene::Load(std::function<void(Scene&)> build) {
         throw;
     }
     loading_ = false;
+    // Names are resolved once everything exists: a misspelt one stops the start here.
+    for (auto* list : {&roots_, &templates_})
+        for (auto& root : *list)
+            ForEachInTree(*root, [](GameObject& o) {
+                for (auto& c : o.components_) c->ResolveBindings();
+            });
     std::vector<Component*> pending;
     pending.swap(pendingCreation_);
     for (Component* c : pending)
@@ -54,11 +67,14 @@ void Scene::Clear() {
         if (!c->removed_) {
             c->removed_ = true;
             c->OnRemove();
+            c->ClearSlot();
             routines_.StopOwner(c);
             routines_.CancelRepeatingOwner(c);
         }
     for (auto* s : systems_) s->OnSceneCleared(*this);
     live_.clear();
+    frameCallers_.clear();
+    fixedStepCallers_.clear();
     firstFrameQueue_.clear();
     removalQueue_.clear();
     delayedRemovals_.clear();
@@ -111,8 +127,7 @@ GameObject* Scene::FindPath(std::string_view path) const {
 
 void Scene::OnAttached(Component& c) {
     if (c.object_->isTemplate_) return;
-    c.creationOrder_ = nextCreationOrder_++;
-    live_.push_back(&c);
+    Track(c);
     if (loading_) {
         pendingCreation_.push_back(&c);
         return;
@@ -120,9 +135,26 @@ void Scene::OnAttached(Component& c) {
     if (c.object_->ActiveInHierarchy()) RunCreation(c);
 }
 
+void Scene::Track(Component& c) {
+    c.creationOrder_ = nextCreationOrder_++;
+    live_.push_back(&c);
+    const uint8_t calls = c.CallsWanted();
+    if (calls & Component::kFrameCall) frameCallers_.push_back(&c);
+    if (calls & Component::kFixedStepCall) fixedStepCallers_.push_back(&c);
+}
+
+void Scene::CompactLive() {
+    auto removed = [](Component* c) { return c->removed_; };
+    std::erase_if(live_, removed);
+    std::erase_if(frameCallers_, removed);
+    std::erase_if(fixedStepCallers_, removed);
+    liveDirty_ = false;
+}
+
 void Scene::RunCreation(Component& c) {
     if (!c.created_) {
         c.created_ = true;
+        c.RegisterSlot();
         c.OnCreate();
     }
     if (c.enabled_ && c.object_->ActiveInHierarchy() && !c.enabledCalled_ && !c.removed_) {
@@ -196,34 +228,54 @@ GameObject& Scene::CloneTree(const GameObject& source, GameObject* parent,
 }
 
 namespace {
-class ReferenceRemapper : public Describer {
+using ObjectPairs = std::vector<std::pair<const GameObject*, GameObject*>>;
+using ComponentPairs = std::vector<std::pair<const Component*, Component*>>;
+
+// Points references to the source's parts at the copy's parts.
+class ReferenceRemapper final : public ReferenceVisitor {
 public:
-    ReferenceRemapper(const std::vector<std::pair<const GameObject*, GameObject*>>& objects,
-                      const std::vector<std::pair<const Component*, Component*>>& components)
+    ReferenceRemapper(const ObjectPairs& objects, const ComponentPairs& components)
         : objects_(objects), components_(components) {}
-    void OnField(std::string_view, FieldAccess access) override {
-        if (!access.references) return;
-        access.references(
-            [this](Component*& c) {
-                for (auto& [from, to] : components_)
-                    if (from == c) {
-                        c = to;
-                        return;
-                    }
-            },
-            [this](GameObject*& o) {
-                for (auto& [from, to] : objects_)
-                    if (from == o) {
-                        o = to;
-                        return;
-                    }
-            });
+    void Visit(Component*& c) override {
+        for (auto& [from, to] : components_)
+            if (from == c) {
+                c = to;
+                return;
+            }
+    }
+    void Visit(GameObject*& o) override {
+        for (auto& [from, to] : objects_)
+            if (from == o) {
+                o = to;
+                return;
+            }
     }
 
 private:
-    const std::vector<std::pair<const GameObject*, GameObject*>>& objects_;
-    const std::vector<std::pair<const Component*, Component*>>& components_;
+    const ObjectPairs& objects_;
+    const ComponentPairs& components_;
 };
+
+// A pointer into the source left in a copy (one its class did not bind as a
+// reference) would make the copy act on the template. Looks at every
+// pointer-sized word of each copied component.
+void CheckNoPointerIntoSource(const ObjectPairs& objects, const ComponentPairs& components) {
+    std::vector<uintptr_t> source;
+    for (auto& [from, to] : objects) source.push_back(reinterpret_cast<uintptr_t>(from));
+    for (auto& [from, to] : components) source.push_back(reinterpret_cast<uintptr_t>(from));
+    std::sort(source.begin(), source.end());
+    for (auto& [from, to] : components) {
+        auto [bytes, size] = to->Footprint();
+        for (size_t at = 0; at + sizeof(uintptr_t) <= size; at += alignof(uintptr_t)) {
+            uintptr_t word;
+            std::memcpy(&word, bytes + at, sizeof word);
+            if (word == 0 || !std::binary_search(source.begin(), source.end(), word)) continue;
+            throw std::logic_error("clone of " + from->Object().Path() + ": " + std::string(to->TypeName()) +
+                                   " still points into its template at byte " + std::to_string(at) +
+                                   "; bind that reference in its class's Bind so clones remap it");
+        }
+    }
+}
 }  // namespace
 
 GameObject& Scene::Clone(const GameObject& source, GameObject* parent) { return CloneInto(source, parent, nullptr, nullptr); }
@@ -238,7 +290,9 @@ GameObject& Scene::CloneInto(const GameObject& source, GameObject* parent, const
     std::vector<std::pair<const Component*, Component*>> components;
     GameObject& copy = CloneTree(source, nullptr, objects, components);
     ReferenceRemapper remap(objects, components);
-    for (auto& [from, to] : components) to->Describe(remap);
+    for (auto& [from, to] : components) to->Bindings().VisitReferences(*to, remap);
+    if (kCheckClones) CheckNoPointerIntoSource(objects, components);
+    for (auto& [from, to] : components) to->ResolveBindings();
 
     // Move the finished copy into the live scene.
     auto it = std::find_if(templates_.begin(), templates_.end(), [&](auto& t) { return t.get() == &copy; });
@@ -253,10 +307,7 @@ GameObject& Scene::CloneInto(const GameObject& source, GameObject* parent, const
     if (worldRotation) copy.SetRotation(*worldRotation);
     if (intoTemplate) return copy;
 
-    for (auto& [from, to] : components) {
-        to->creationOrder_ = nextCreationOrder_++;
-        live_.push_back(to);
-    }
+    for (auto& [from, to] : components) Track(*to);
     ForEachInTree(copy, [&](GameObject& o) {
         bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : true;
         o.activeInHierarchy_ = parentActive && o.activeSelf_;
@@ -294,7 +345,10 @@ void Scene::NotifyRemoved(GameObject& object) {
         for (auto& c : o.components_) {
             if (c->removed_) continue;
             c->removed_ = true;
-            if (c->created_) c->OnRemove();
+            if (c->created_) {
+                c->OnRemove();
+                c->ClearSlot();
+            }
             routines_.StopOwner(c.get());
             routines_.CancelRepeatingOwner(c.get());
         }
@@ -306,9 +360,8 @@ void Scene::NotifyRemoved(GameObject& object) {
 void Scene::DestroyNow(GameObject& object) {
     NotifyRemoved(object);
     // Compact before the components are freed.
-    std::erase_if(live_, [](Component* c) { return c->removed_; });
+    CompactLive();
     std::erase_if(firstFrameQueue_, [](Component* c) { return c->removed_; });
-    liveDirty_ = false;
     auto& list = object.parent_ ? object.parent_->children_ : (object.isTemplate_ ? templates_ : roots_);
     auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &object; });
     if (it != list.end()) list.erase(it);
@@ -363,9 +416,10 @@ void Scene::RunFixedSteps() {
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
         ++time_.fixedStepCount;
-        const size_t count = live_.size();
+        // Components made during the step wait for the next one.
+        const size_t count = fixedStepCallers_.size();
         for (size_t i = 0; i < count; ++i) {
-            Component* c = live_[i];
+            Component* c = fixedStepCallers_[i];
             if (c->firstFrameDone_ && c->IsActiveAndEnabled()) c->OnFixedStep();
         }
         for (auto* s : systems_) s->AfterFixedStep(*this);
@@ -377,9 +431,9 @@ void Scene::RunFixedSteps() {
 }
 
 void Scene::RunFrameCalls() {
-    const size_t count = live_.size();
+    const size_t count = frameCallers_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = live_[i];
+        Component* c = frameCallers_[i];
         if (c->firstFrameDone_ && c->IsActiveAndEnabled()) c->OnFrame();
     }
 }
@@ -400,10 +454,7 @@ void Scene::Frame(float unscaledDt) {
     for (auto* s : systems_) s->OnTweens(*this, time_.deltaTime);
     for (auto* s : systems_) s->OnAnimation(*this, time_.deltaTime);
     ProcessRemovals();
-    if (liveDirty_) {
-        std::erase_if(live_, [](Component* c) { return c->removed_; });
-        liveDirty_ = false;
-    }
+    if (liveDirty_) CompactLive();
     if (restartRequested_) Restart();
 }
 

@@ -108,6 +108,8 @@ public:
 
 private:
     friend class GameObject;
+    void Track(Component& c);  // a new live component, with the calls it wants
+    void CompactLive();
     void RunCreation(Component& c);
     void QueueFirstFrame(Component& c);
     void RunFirstFrames();
@@ -129,6 +131,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<Component*> live_;
+    std::vector<Component*> frameCallers_;      // live components with an OnFrame
+    std::vector<Component*> fixedStepCallers_;  // live components with an OnFixedStep
     std::unordered_map<uint64_t, GameObject*> byId_;
     std::vector<Component*> pendingCreation_;  // while loading
     std::vector<Component*> firstFrameQueue_;

@@ -1,7 +1,5 @@
 #include "engine/ui/Button.h"
 
-#include "engine/reflect/Lookup.h"
-
 #include <algorithm>
 
 #include "engine/Log.h"
@@ -15,8 +13,7 @@ Button::Button(const Button& other)
     : ComponentOf<Button>(other),
       targetImage(other.targetImage),
       interactable_(other.interactable_),
-      boundTargets_(other.boundTargets_),
-      boundOperations_(other.boundOperations_) {}
+      bound_(other.bound_) {}
 
 void Button::SetInteractable(bool interactable) {
     interactable_ = interactable;
@@ -53,24 +50,14 @@ void Button::CompactListeners() {
     if (dispatchDepth_ == 0) std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
 }
 
-void Button::BindOperation(Component& target, std::string operation) {
-    boundTargets_.push_back(&target);
-    boundOperations_.push_back(std::move(operation));
+void Button::BindOperation(Component& target, std::string_view operation) {
+    bound_.push_back(anvil::BindOperation(target, operation));
 }
 
 void Button::Press() {
     if (!IsActiveAndEnabled() || !interactable_) return;
-    for (size_t i = 0; i < boundTargets_.size(); ++i) {
-        Component* target = boundTargets_[i];
-        if (!target) continue;
-        auto operation = FindOperation(*target, boundOperations_[i]);
-        if (!operation) {
-            GetScene().GetLog().Write("Button " + Object().Path() + ": " + std::string(target->TypeName()) +
-                                      " has no operation '" + boundOperations_[i] + "'");
-            continue;
-        }
-        (*operation)(0);
-    }
+    for (const BoundOperation& operation : bound_)
+        if (operation) operation();
     ++dispatchDepth_;
     struct Leave {
         Button& b;
@@ -110,19 +97,20 @@ void Button::RefreshLook() {
     targetImage->SetTint(!interactable_ ? kNotInteractableTint : held_ ? kHeldTint : Color{1, 1, 1, 1});
 }
 
-void Button::Describe(Describer& d) {
-    FieldAccess interactable;
-    interactable.get = [this] { return Value{interactable_}; };
-    interactable.set = [this](const Value& v) {
-        bool b;
-        if (!detail::ValueToBool(v, b)) return false;
-        SetInteractable(b);
-        return true;
-    };
-    d.OnField("interactable", std::move(interactable));
-    d.Field("targetImage", targetImage);
-    d.Field("boundTargets", boundTargets_);
-    d.Op("Press", [this] { Press(); });
+void Button::Bind(Binder<Button> b) {
+    b.Property(
+        "interactable", [](const Button& button) { return Value{button.interactable_}; },
+        [](Button& button, const Value& v) {
+            bool on;
+            if (!detail::ValueToBool(v, on)) return false;
+            button.SetInteractable(on);
+            return true;
+        });
+    b.Field("targetImage", &Button::targetImage);
+    b.References("boundTargets", [](Button& button, ReferenceVisitor& visitor) {
+        for (BoundOperation& operation : button.bound_) visitor.Visit(operation.TargetSlot());
+    });
+    b.Op("Press", &Button::Press);
 }
 
 }  // namespace anvil

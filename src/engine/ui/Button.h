@@ -35,9 +35,10 @@ public:
     // False when no listener has that id.
     bool RemoveListener(int id);
     void RemoveAllListeners();
-    // Calls an operation declared in `target`'s Describe on each tap. Kept by
-    // clones, with the target pointed at the clone's own part.
-    void BindOperation(Component& target, std::string operation);
+    // Calls an operation declared in `target`'s Bind on each tap. Kept by
+    // clones, with the target pointed at the clone's own part. Throws
+    // BindingError when `target` has no such operation.
+    void BindOperation(Component& target, std::string_view operation);
 
     // What a completed tap does: the bound operations, then the listeners,
     // only while the button is active, switched on and interactable. A
@@ -52,8 +53,7 @@ public:
     void OnCreate() override;
     void OnEnable() override { RefreshLook(); }
     void OnDisable() override;
-    void OnFrame() override { RefreshLook(); }
-    void Describe(Describer& d) override;
+    static void Bind(Binder<Button> b);
 
 private:
     struct Listener {
@@ -69,8 +69,7 @@ private:
     std::vector<Listener> listeners_;
     int nextListenerId_ = 1;
     int dispatchDepth_ = 0;
-    std::vector<Component*> boundTargets_;
-    std::vector<std::string> boundOperations_;
+    std::vector<BoundOperation> bound_;
 };
 
 }  // namespace anvil

@@ -12,7 +12,7 @@ public:
 
     int sortOrder = 0;
 
-    void Describe(Describer& d) override { d.Field("sortOrder", sortOrder); }
+    static void Bind(Binder<Canvas> b) { b.Field("sortOrder", &Canvas::sortOrder); }
 };
 
 }  // namespace anvil

@@ -11,15 +11,15 @@ Image::Image(const Image& other)
       picture(other.picture),
       raycastTarget(other.raycastTarget) {}
 
-void Image::Describe(Describer& d) {
-    d.Field("r", color.r);
-    d.Field("g", color.g);
-    d.Field("b", color.b);
-    d.Field("a", color.a);
-    d.Field("fillAmount", fillAmount);
-    d.Field("fillMethod", fillMethod);
-    d.Field("cornerRadius", cornerRadius);
-    d.Field("raycastTarget", raycastTarget);
+void Image::Bind(Binder<Image> b) {
+    b.FieldOf("r", [](Image& c) -> auto& { return c.color.r; });
+    b.FieldOf("g", [](Image& c) -> auto& { return c.color.g; });
+    b.FieldOf("b", [](Image& c) -> auto& { return c.color.b; });
+    b.FieldOf("a", [](Image& c) -> auto& { return c.color.a; });
+    b.Field("fillAmount", &Image::fillAmount);
+    b.Field("fillMethod", &Image::fillMethod);
+    b.Field("cornerRadius", &Image::cornerRadius);
+    b.Field("raycastTarget", &Image::raycastTarget);
 }
 
 }  // namespace anvil

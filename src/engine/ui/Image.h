@@ -29,7 +29,7 @@ public:
     void SetTint(Color tint) { tint_ = tint; }
     Color DrawColor() const { return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a}; }
 
-    void Describe(Describer& d) override;
+    static void Bind(Binder<Image> b);
 
 private:
     Color tint_{1, 1, 1, 1};

@@ -25,16 +25,16 @@ public:
     explicit Label(std::string text, float fontSize = 32, Align align = UiTextDraw::Left)
         : text(std::move(text)), fontSize(fontSize), align(align) {}
 
-    void Describe(Describer& d) override {
-        d.Field("text", text);
-        d.Field("fontSize", fontSize);
-        d.Field("r", color.r);
-        d.Field("g", color.g);
-        d.Field("b", color.b);
-        d.Field("a", color.a);
-        d.Field("align", align);
-        d.Field("bold", bold);
-        d.Field("raycastTarget", raycastTarget);
+    static void Bind(Binder<Label> b) {
+        b.Field("text", &Label::text);
+        b.Field("fontSize", &Label::fontSize);
+        b.FieldOf("r", [](Label& c) -> auto& { return c.color.r; });
+        b.FieldOf("g", [](Label& c) -> auto& { return c.color.g; });
+        b.FieldOf("b", [](Label& c) -> auto& { return c.color.b; });
+        b.FieldOf("a", [](Label& c) -> auto& { return c.color.a; });
+        b.Field("align", &Label::align);
+        b.Field("bold", &Label::bold);
+        b.Field("raycastTarget", &Label::raycastTarget);
     }
 };
 

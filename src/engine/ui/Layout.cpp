@@ -93,21 +93,20 @@ void GridLayout::Apply() {
     }
 }
 
-void GridLayout::Describe(Describer& d) {
-    d.Field("cellWidth", cellWidth);
-    d.Field("cellHeight", cellHeight);
-    d.Field("spacingX", spacingX);
-    d.Field("spacingY", spacingY);
-    d.Field("padding", padding);
-    FieldAccess columns;
-    columns.get = [this] { return Value{static_cast<int64_t>(columns_)}; };
-    columns.set = [this](const Value& v) {
-        int64_t n;
-        if (!detail::ValueToInt64(v, n) || n < 1 || n > INT32_MAX) return false;
-        columns_ = static_cast<int>(n);
-        return true;
-    };
-    d.OnField("columns", std::move(columns));
+void GridLayout::Bind(Binder<GridLayout> b) {
+    b.Field("cellWidth", &GridLayout::cellWidth);
+    b.Field("cellHeight", &GridLayout::cellHeight);
+    b.Field("spacingX", &GridLayout::spacingX);
+    b.Field("spacingY", &GridLayout::spacingY);
+    b.Field("padding", &GridLayout::padding);
+    b.Property(
+        "columns", [](const GridLayout& g) { return Value{static_cast<int64_t>(g.columns_)}; },
+        [](GridLayout& g, const Value& v) {
+            int64_t n;
+            if (!detail::ValueToInt64(v, n) || n < 1 || n > INT32_MAX) return false;
+            g.columns_ = static_cast<int>(n);
+            return true;
+        });
 }
 
 void ApplyLayouts(GameObject& root) {

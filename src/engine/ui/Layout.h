@@ -27,9 +27,9 @@ public:
     VerticalLayout(float spacing, float padding) : spacing(spacing), padding(padding) {}
 
     void Apply();
-    void Describe(Describer& d) override {
-        d.Field("spacing", spacing);
-        d.Field("padding", padding);
+    static void Bind(Binder<VerticalLayout> b) {
+        b.Field("spacing", &VerticalLayout::spacing);
+        b.Field("padding", &VerticalLayout::padding);
     }
 };
 
@@ -48,7 +48,7 @@ public:
     void SetColumns(int columns);
 
     void Apply();
-    void Describe(Describer& d) override;
+    static void Bind(Binder<GridLayout> b);
 
 private:
     int columns_ = 1;

@@ -48,23 +48,19 @@ void ScrollView::SetScrollPosition(float position) {
     content->SetLocalPosition({at.x, wantedTop - topAtZero, at.z});
 }
 
-void ScrollView::Describe(Describer& d) {
-    d.Field("content", content);
-    d.Field("verticalLocked", verticalLocked);
-    d.Field("wheelStep", wheelStep);
-    FieldAccess position;
-    position.get = [this] { return Value{static_cast<double>(scroll_)}; };
-    position.set = [this](const Value& v) {
-        double p;
-        if (!detail::ValueToDouble(v, p)) return false;
-        SetScrollPosition(static_cast<float>(p));
-        return true;
-    };
-    d.OnField("scrollPosition", std::move(position));
-    FieldAccess maxScroll;
-    maxScroll.get = [this] { return Value{static_cast<double>(MaxScroll())}; };
-    maxScroll.set = [](const Value&) { return false; };
-    d.OnField("maxScroll", std::move(maxScroll));
+void ScrollView::Bind(Binder<ScrollView> b) {
+    b.Field("content", &ScrollView::content);
+    b.Field("verticalLocked", &ScrollView::verticalLocked);
+    b.Field("wheelStep", &ScrollView::wheelStep);
+    b.Property(
+        "scrollPosition", [](const ScrollView& s) { return Value{static_cast<double>(s.scroll_)}; },
+        [](ScrollView& s, const Value& v) {
+            double p;
+            if (!detail::ValueToDouble(v, p)) return false;
+            s.SetScrollPosition(static_cast<float>(p));
+            return true;
+        });
+    b.Getter("maxScroll", [](const ScrollView& s) { return Value{static_cast<double>(s.MaxScroll())}; });
 }
 
 }  // namespace anvil

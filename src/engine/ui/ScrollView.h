@@ -27,7 +27,7 @@ public:
     // content; the layout pass calls it after sizing the content.
     void Refresh() { SetScrollPosition(scroll_); }
 
-    void Describe(Describer& d) override;
+    static void Bind(Binder<ScrollView> b);
 
 private:
     bool ContentUsable() const;

@@ -37,30 +37,24 @@ void UiRect::SetCanvasPosition(Vec2 canvasPoint) {
     o.SetLocalPosition({offset.x, offset.y, o.LocalPosition().z});
 }
 
-void UiRect::Describe(Describer& d) {
-    d.Field("anchorX", anchor.x);
-    d.Field("anchorY", anchor.y);
-    d.Field("pivotX", pivot.x);
-    d.Field("pivotY", pivot.y);
-    d.Field("width", width);
-    d.Field("height", height);
-    d.Field("stretchWidth", stretchWidth);
-    d.Field("stretchHeight", stretchHeight);
-    d.Field("left", left);
-    d.Field("top", top);
-    d.Field("right", right);
-    d.Field("bottom", bottom);
+void UiRect::Bind(Binder<UiRect> b) {
+    b.FieldOf("anchorX", [](UiRect& c) -> auto& { return c.anchor.x; });
+    b.FieldOf("anchorY", [](UiRect& c) -> auto& { return c.anchor.y; });
+    b.FieldOf("pivotX", [](UiRect& c) -> auto& { return c.pivot.x; });
+    b.FieldOf("pivotY", [](UiRect& c) -> auto& { return c.pivot.y; });
+    b.Field("width", &UiRect::width);
+    b.Field("height", &UiRect::height);
+    b.Field("stretchWidth", &UiRect::stretchWidth);
+    b.Field("stretchHeight", &UiRect::stretchHeight);
+    b.Field("left", &UiRect::left);
+    b.Field("top", &UiRect::top);
+    b.Field("right", &UiRect::right);
+    b.Field("bottom", &UiRect::bottom);
     // Where it is drawn, for checks from outside.
-    auto worldPart = [this](float CanvasRect::*part) {
-        FieldAccess a;
-        a.get = [this, part] { return Value{static_cast<double>(WorldRect().*part)}; };
-        a.set = [](const Value&) { return false; };
-        return a;
-    };
-    d.OnField("canvasX", worldPart(&CanvasRect::x));
-    d.OnField("canvasY", worldPart(&CanvasRect::y));
-    d.OnField("canvasWidth", worldPart(&CanvasRect::w));
-    d.OnField("canvasHeight", worldPart(&CanvasRect::h));
+    b.Getter("canvasX", [](const UiRect& r) { return Value{static_cast<double>(r.WorldRect().x)}; });
+    b.Getter("canvasY", [](const UiRect& r) { return Value{static_cast<double>(r.WorldRect().y)}; });
+    b.Getter("canvasWidth", [](const UiRect& r) { return Value{static_cast<double>(r.WorldRect().w)}; });
+    b.Getter("canvasHeight", [](const UiRect& r) { return Value{static_cast<double>(r.WorldRect().h)}; });
 }
 
 }  // namespace anvil

@@ -41,7 +41,7 @@ public:
     // Moves the object so its pivot lands on `canvasPoint`.
     void SetCanvasPosition(Vec2 canvasPoint);
 
-    void Describe(Describer& d) override;
+    static void Bind(Binder<UiRect> b);
 };
 
 }  // namespace anvil

@@ -5,13 +5,13 @@
 
 namespace anvil {
 
-void Camera::Describe(Describer& d) {
-    d.Field("orthographic", orthographic);
-    d.Field("verticalFov", verticalFov);
-    d.Field("orthographicSize", orthographicSize);
-    d.Field("priority", priority);
-    d.Field("lookAt", lookAt);
-    d.Field("aspect", aspect);
+void Camera::Bind(Binder<Camera> b) {
+    b.Field("orthographic", &Camera::orthographic);
+    b.Field("verticalFov", &Camera::verticalFov);
+    b.Field("orthographicSize", &Camera::orthographicSize);
+    b.Field("priority", &Camera::priority);
+    b.Field("lookAt", &Camera::lookAt);
+    b.Field("aspect", &Camera::aspect);
 }
 
 void Camera::OnFrame() {

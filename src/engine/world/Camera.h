@@ -20,7 +20,7 @@ public:
     float aspect = 720.0f / 1280.0f;  // width / height of the output, set by the renderer's owner
     Color clear{0.07f, 0.06f, 0.08f, 1};
 
-    void Describe(Describer& d) override;
+    static void Bind(Binder<Camera> b);
     void OnFrame() override;
 };
 

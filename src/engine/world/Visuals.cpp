@@ -7,24 +7,24 @@
 
 namespace anvil {
 
-void Solid::Describe(Describer& d) {
-    d.Field("opacity", opacity);
+void Solid::Bind(Binder<Solid> b) {
+    b.Field("opacity", &Solid::opacity);
 }
 
-void WorldText::Describe(Describer& d) {
-    d.Field("text", text);
-    d.Field("size", size);
+void WorldText::Bind(Binder<WorldText> b) {
+    b.Field("text", &WorldText::text);
+    b.Field("size", &WorldText::size);
 }
 
-void PointLight::Describe(Describer& d) {
-    d.Field("intensity", intensity);
-    d.Field("range", range);
+void PointLight::Bind(Binder<PointLight> b) {
+    b.Field("intensity", &PointLight::intensity);
+    b.Field("range", &PointLight::range);
 }
 
-void ParticleBurst::Describe(Describer& d) {
-    d.Field("count", count);
-    d.Field("lifetime", lifetime);
-    d.Op("Play", [this] { Play(); });
+void ParticleBurst::Bind(Binder<ParticleBurst> b) {
+    b.Field("count", &ParticleBurst::count);
+    b.Field("lifetime", &ParticleBurst::lifetime);
+    b.Op("Play", &ParticleBurst::Play);
 }
 
 void ParticleBurst::OnFirstFrame() {

@@ -15,7 +15,7 @@ public:
     SolidShape shape = SolidShape::Box;
     Color color{0.7f, 0.7f, 0.7f, 1};
     float opacity = 1;  // animated fades multiply this
-    void Describe(Describer& d) override;
+    static void Bind(Binder<Solid> b);
 };
 
 class WorldText : public ComponentOf<WorldText> {
@@ -24,7 +24,7 @@ public:
     std::string text;
     float size = 0.5f;
     Color color{1, 1, 1, 1};
-    void Describe(Describer& d) override;
+    static void Bind(Binder<WorldText> b);
 };
 
 class PointLight : public ComponentOf<PointLight> {
@@ -33,7 +33,7 @@ public:
     float intensity = 1;
     float range = 10;
     Color color{1, 0.6f, 0.3f, 1};
-    void Describe(Describer& d) override;
+    static void Bind(Binder<PointLight> b);
 };
 
 // A burst of specks that fly out, fall and fade, then end by themselves.
@@ -52,7 +52,7 @@ public:
 
     void Play();
     bool IsPlaying() const { return !specks_.empty(); }
-    void Describe(Describer& d) override;
+    static void Bind(Binder<ParticleBurst> b);
     void OnFirstFrame() override;
     void OnFrame() override;
     void Gather(std::vector<ParticleDraw>& out) const;

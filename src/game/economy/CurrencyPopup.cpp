@@ -16,9 +16,9 @@ void CurrencyPopup::OnFirstFrame() {
     GetScene().Remove(Object(), 8.0f);
 }
 
-void CurrencyPopup::Describe(Describer& d) {
-    d.Field("currencyText", currencyText);
-    d.Field("animator", animator);
+void CurrencyPopup::Bind(Binder<CurrencyPopup> b) {
+    b.Field("currencyText", &CurrencyPopup::currencyText);
+    b.Field("animator", &CurrencyPopup::animator);
 }
 
 }  // namespace anvil::game

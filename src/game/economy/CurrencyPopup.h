@@ -17,7 +17,7 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
-    void Describe(Describer& d) override;
+    static void Bind(Binder<CurrencyPopup> b);
 };
 
 }  // namespace anvil::game

@@ -11,12 +11,6 @@
 
 namespace anvil::game {
 
-void CustomerController::OnCreate() { Instance = this; }
-
-void CustomerController::OnRemove() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void CustomerController::TapCustomer() {
     SpawnTapCircle();
     currentTapTimerValue = maxTapTimerValue;
@@ -49,17 +43,17 @@ void CustomerController::PlayAnvilParticles() {
     if (QuietSFX::Instance) QuietSFX::Instance->PlayAnvilHit();
 }
 
-void CustomerController::Describe(Describer& d) {
-    d.Field("tapCirclePrefab", tapCirclePrefab);
-    d.Field("canvasTransform", canvasTransform);
-    d.Field("swordAnvilAnimator", swordAnvilAnimator);
-    d.Field("characterAnimator", characterAnimator);
-    d.Field("particles", particles);
-    d.Field("currentTapTimerValue", currentTapTimerValue);
-    d.Field("maxTapTimerValue", maxTapTimerValue);
-    d.Op("TapCustomer", [this] { TapCustomer(); });
-    d.Op("SpawnTapCircle", [this] { SpawnTapCircle(); });
-    d.Op("PlayAnvilParticles", [this] { PlayAnvilParticles(); });
+void CustomerController::Bind(Binder<CustomerController> b) {
+    b.Field("tapCirclePrefab", &CustomerController::tapCirclePrefab);
+    b.Field("canvasTransform", &CustomerController::canvasTransform);
+    b.Field("swordAnvilAnimator", &CustomerController::swordAnvilAnimator);
+    b.Field("characterAnimator", &CustomerController::characterAnimator);
+    b.Field("particles", &CustomerController::particles);
+    b.Field("currentTapTimerValue", &CustomerController::currentTapTimerValue);
+    b.Field("maxTapTimerValue", &CustomerController::maxTapTimerValue);
+    b.Op("TapCustomer", &CustomerController::TapCustomer);
+    b.Op("SpawnTapCircle", &CustomerController::SpawnTapCircle);
+    b.Op("PlayAnvilParticles", &CustomerController::PlayAnvilParticles);
 }
 
 }  // namespace anvil::game

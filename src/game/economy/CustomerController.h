@@ -29,10 +29,8 @@ public:
     void SpawnTapCircle();
     void PlayAnvilParticles();
 
-    void OnCreate() override;
     void OnFixedStep() override;
-    void OnRemove() override;
-    void Describe(Describer& d) override;
+    static void Bind(Binder<CustomerController> b);
 };
 
 }  // namespace anvil::game

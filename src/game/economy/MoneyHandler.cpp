@@ -24,14 +24,9 @@ std::optional<int64_t> ParseCount(const std::string& text) {
 }  // namespace
 
 void MoneyHandler::OnCreate() {
-    Instance = this;
     LoadData();
     if (moneyPerSecond == 0) moneyPerSecond = 20;
     InvokeRepeating("SaveData", 3, 3);
-}
-
-void MoneyHandler::OnRemove() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void MoneyHandler::OnFirstFrame() {
@@ -127,25 +122,25 @@ void MoneyHandler::RemoveData() {
     moneyPerSecond = 1;
 }
 
-void MoneyHandler::Describe(Describer& d) {
-    d.Field("currentID", currentID);
-    d.Field("moneyCount", moneyCount);
-    d.Field("moneyPerSecond", moneyPerSecond);
-    d.Field("currencyPopupPrefab", currencyPopupPrefab);
-    d.Field("currencyPopupContainer", currencyPopupContainer);
-    d.Field("moneyCountText", moneyCountText);
-    d.Field("moneyPerSecondText", moneyPerSecondText);
-    d.Field("timeBetweenMoneyIncrease", timeBetweenMoneyIncrease);
-    d.Field("boosterCoefficient", boosterCoefficient);
-    d.Field("isIncreasedByTap", isIncreasedByTap);
-    d.Field("increaseByTapAdditiveValue", increaseByTapAdditiveValue);
-    d.Op("SaveData", [this] { SaveData(); });
-    d.Op("LoadData", [this] { LoadData(); });
-    d.Op("RemoveData", [this] { RemoveData(); });
-    d.OpInt("IncreaseMoneyPerSecondValue", [this](int v) { IncreaseMoneyPerSecondValue(v); });
-    d.Op("IncreaseIncomeByTap", [this] { IncreaseIncomeByTap(); });
-    d.Op("DecreaseIncomeByTap", [this] { DecreaseIncomeByTap(); });
-    d.Op("SpawnCurrencyPopUp", [this] { SpawnCurrencyPopUp(); });
+void MoneyHandler::Bind(Binder<MoneyHandler> b) {
+    b.Field("currentID", &MoneyHandler::currentID);
+    b.Field("moneyCount", &MoneyHandler::moneyCount);
+    b.Field("moneyPerSecond", &MoneyHandler::moneyPerSecond);
+    b.Field("currencyPopupPrefab", &MoneyHandler::currencyPopupPrefab);
+    b.Field("currencyPopupContainer", &MoneyHandler::currencyPopupContainer);
+    b.Field("moneyCountText", &MoneyHandler::moneyCountText);
+    b.Field("moneyPerSecondText", &MoneyHandler::moneyPerSecondText);
+    b.Field("timeBetweenMoneyIncrease", &MoneyHandler::timeBetweenMoneyIncrease);
+    b.Field("boosterCoefficient", &MoneyHandler::boosterCoefficient);
+    b.Field("isIncreasedByTap", &MoneyHandler::isIncreasedByTap);
+    b.Field("increaseByTapAdditiveValue", &MoneyHandler::increaseByTapAdditiveValue);
+    b.Op("SaveData", &MoneyHandler::SaveData);
+    b.Op("LoadData", &MoneyHandler::LoadData);
+    b.Op("RemoveData", &MoneyHandler::RemoveData);
+    b.Op("IncreaseMoneyPerSecondValue", &MoneyHandler::IncreaseMoneyPerSecondValue);
+    b.Op("IncreaseIncomeByTap", &MoneyHandler::IncreaseIncomeByTap);
+    b.Op("DecreaseIncomeByTap", &MoneyHandler::DecreaseIncomeByTap);
+    b.Op("SpawnCurrencyPopUp", &MoneyHandler::SpawnCurrencyPopUp);
 }
 
 }  // namespace anvil::game

@@ -40,8 +40,7 @@ public:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnFixedStep() override;
-    void OnRemove() override;
-    void Describe(Describer& d) override;
+    static void Bind(Binder<MoneyHandler> b);
 
 private:
     Routine IEIncreaseMoneyCount();

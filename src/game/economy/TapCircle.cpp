@@ -24,9 +24,9 @@ Routine TapCircle::EndOfLife() {
     GetScene().Remove(Object());
 }
 
-void TapCircle::Describe(Describer& d) {
-    d.Field("circleLifeTime", circleLifeTime);
-    d.Field("image", image);
+void TapCircle::Bind(Binder<TapCircle> b) {
+    b.Field("circleLifeTime", &TapCircle::circleLifeTime);
+    b.Field("image", &TapCircle::image);
 }
 
 }  // namespace anvil::game

@@ -19,7 +19,7 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
-    void Describe(Describer& d) override;
+    static void Bind(Binder<TapCircle> b);
 
 private:
     Routine EndOfLife();

@@ -7,12 +7,6 @@
 
 namespace anvil::game {
 
-void CraftPanelItemsManager::OnCreate() { Instance = this; }
-
-void CraftPanelItemsManager::OnRemove() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void CraftPanelItemsManager::Initialization(const std::vector<PanelItem*>& newPanelItems) {
     craftPanelItemsList.clear();
     craftPanelItemsList.insert(craftPanelItemsList.end(), newPanelItems.begin(), newPanelItems.end());
@@ -30,9 +24,9 @@ void CraftPanelItemsManager::OnFrame() {
     if (GetScene().GetInput().KeyDown("X")) OpenNewBlueprint();
 }
 
-void CraftPanelItemsManager::Describe(Describer& d) {
-    d.Field("craftPanelItemsList", craftPanelItemsList);
-    d.Op("OpenNewBlueprint", [this] { OpenNewBlueprint(); });
+void CraftPanelItemsManager::Bind(Binder<CraftPanelItemsManager> b) {
+    b.Field("craftPanelItemsList", &CraftPanelItemsManager::craftPanelItemsList);
+    b.Op("OpenNewBlueprint", &CraftPanelItemsManager::OpenNewBlueprint);
 }
 
 void CoefficientManager::OnCreate() { InitializationUI(); }
@@ -51,12 +45,12 @@ void CoefficientManager::ChangeCoefficient() {
     InitializationUI();
 }
 
-void CoefficientManager::Describe(Describer& d) {
-    d.Field("toggleCoefficientText", toggleCoefficientText);
-    d.Field("currentCoefNumber", currentCoefNumber);
-    d.Field("coefficientValue", coefficientValue);
-    d.Op("ChangeCoefficient", [this] { ChangeCoefficient(); });
-    d.Op("InitializationUI", [this] { InitializationUI(); });
+void CoefficientManager::Bind(Binder<CoefficientManager> b) {
+    b.Field("toggleCoefficientText", &CoefficientManager::toggleCoefficientText);
+    b.Field("currentCoefNumber", &CoefficientManager::currentCoefNumber);
+    b.FieldOf("coefficientValue", [](CoefficientManager&) -> auto& { return CoefficientManager::coefficientValue; });
+    b.Op("ChangeCoefficient", &CoefficientManager::ChangeCoefficient);
+    b.Op("InitializationUI", &CoefficientManager::InitializationUI);
 }
 
 }  // namespace anvil::game

@@ -24,10 +24,8 @@ public:
     // The first row in list order that is still Unknown becomes Available.
     void OpenNewBlueprint();
 
-    void OnCreate() override;
     void OnFrame() override;
-    void OnRemove() override;
-    void Describe(Describer& d) override;
+    static void Bind(Binder<CraftPanelItemsManager> b);
 };
 
 // The buy multiplier every craft row reads: 1x, 10x or 25x.
@@ -44,7 +42,7 @@ public:
     void ChangeCoefficient();
 
     void OnCreate() override;
-    void Describe(Describer& d) override;
+    static void Bind(Binder<CoefficientManager> b);
 };
 
 }  // namespace anvil::game

@@ -83,7 +83,7 @@ public:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnFixedStep() override;
-    void Describe(Describer& d) override;
+    static void Bind(Binder<PanelItem> b);
 
 private:
     void Initialize();

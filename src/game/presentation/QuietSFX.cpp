@@ -9,19 +9,14 @@
 namespace anvil::game {
 
 void QuietSFX::OnCreate() {
-    Instance = this;
     source = Object().GetComponent<AudioSource>();
-}
-
-void QuietSFX::OnRemove() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void QuietSFX::PlayAnvilHit() { PlayClip(source, soundsList, GetScene().GetRandom().RandInt(0, 3)); }
 
-void QuietSFX::Describe(Describer& d) {
-    d.Field("source", source);
-    d.Op("PlayAnvilHit", [this] { PlayAnvilHit(); });
+void QuietSFX::Bind(Binder<QuietSFX> b) {
+    b.Field("source", &QuietSFX::source);
+    b.Op("PlayAnvilHit", &QuietSFX::PlayAnvilHit);
 }
 
 void MusicHandler::OnCreate() { source = Object().GetComponent<AudioSource>(); }
@@ -39,9 +34,9 @@ Routine MusicHandler::PlaySongs() {
     }
 }
 
-void MusicHandler::Describe(Describer& d) {
-    d.Field("source", source);
-    d.ReadOnly("songsPlayed", songsPlayed);
+void MusicHandler::Bind(Binder<MusicHandler> b) {
+    b.Field("source", &MusicHandler::source);
+    b.ReadOnly("songsPlayed", &MusicHandler::songsPlayed);
 }
 
 }  // namespace anvil::game

@@ -22,8 +22,7 @@ public:
     void PlayAnvilHit();
 
     void OnCreate() override;
-    void OnRemove() override;
-    void Describe(Describer& d) override;
+    static void Bind(Binder<QuietSFX> b);
 };
 
 // Background songs one after another, chosen at random, for the life of the scene.
@@ -36,7 +35,7 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
-    void Describe(Describer& d) override;
+    static void Bind(Binder<MusicHandler> b);
 
 private:
     Routine PlaySongs();

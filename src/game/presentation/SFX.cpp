@@ -13,27 +13,22 @@ void PlayClip(AudioSource* source, const std::vector<const AudioClip*>& clips, i
 }
 
 void SFX::OnCreate() {
-    Instance = this;
     source = Object().GetComponent<AudioSource>();
-}
-
-void SFX::OnRemove() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void SFX::PlayMade() { Play(GetScene().GetRandom().RandInt(2, 4)); }
 
-void SFX::Describe(Describer& d) {
-    d.Field("source", source);
-    d.Op("PlayClick", [this] { PlayClick(); });
-    d.Op("PlayBuy", [this] { PlayBuy(); });
-    d.Op("PlayMade", [this] { PlayMade(); });
-    d.Op("PlaySell", [this] { PlaySell(); });
-    d.Op("PlayEnvironmentSet", [this] { PlayEnvironmentSet(); });
-    d.Op("PlayWindowAppear", [this] { PlayWindowAppear(); });
-    d.Op("PlayBoostActivate", [this] { PlayBoostActivate(); });
-    d.Op("PlayQuestComplete", [this] { PlayQuestComplete(); });
-    d.Op("PlayChestOpen", [this] { PlayChestOpen(); });
+void SFX::Bind(Binder<SFX> b) {
+    b.Field("source", &SFX::source);
+    b.Op("PlayClick", &SFX::PlayClick);
+    b.Op("PlayBuy", &SFX::PlayBuy);
+    b.Op("PlayMade", &SFX::PlayMade);
+    b.Op("PlaySell", &SFX::PlaySell);
+    b.Op("PlayEnvironmentSet", &SFX::PlayEnvironmentSet);
+    b.Op("PlayWindowAppear", &SFX::PlayWindowAppear);
+    b.Op("PlayBoostActivate", &SFX::PlayBoostActivate);
+    b.Op("PlayQuestComplete", &SFX::PlayQuestComplete);
+    b.Op("PlayChestOpen", &SFX::PlayChestOpen);
 }
 
 }  // namespace anvil::game

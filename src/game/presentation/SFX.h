@@ -34,8 +34,7 @@ public:
     void PlayChestOpen() { Play(10); }
 
     void OnCreate() override;
-    void OnRemove() override;
-    void Describe(Describer& d) override;
+    static void Bind(Binder<SFX> b);
 
 private:
     void Play(int index) { PlayClip(source, soundsList, index); }

@@ -25,7 +25,7 @@ class Striker : public ComponentOf<Striker> {
 public:
     static constexpr std::string_view kTypeName = "Striker";
     int strikes = 0;
-    void Describe(Describer& d) override { d.Op("Strike", [this] { ++strikes; }); }
+    static void Bind(Binder<Striker> b) { b.Op("Strike", [](Striker& s) { ++s.strikes; }); }
 };
 
 class AnimatorComponentTest : public ::testing::Test {

@@ -52,9 +52,9 @@ public:
     }
     void OnDisable() override { Note("disable"); }
     void OnRemove() override { Note("remove"); }
-    void Describe(Describer& d) override {
-        d.Field("tag", tag);
-        d.Field("fixedSteps", fixedSteps);
+    static void Bind(Binder<Recorder> b) {
+        b.Field("tag", &Recorder::tag);
+        b.Field("fixedSteps", &Recorder::fixedSteps);
     }
 };
 

@@ -68,7 +68,7 @@ public:
         }
     }
     void OnFirstFrame() override { StartRoutine(Wait()); }
-    void Describe(Describer& d) override { d.Op("SaveData", [this] { ++saves; }); }
+    static void Bind(Binder<Waiter> b) { b.Op("SaveData", [](Waiter& w) { ++w.saves; }); }
 };
 
 TEST_F(SceneTest, RoutineResumesOnTimeAndNeverWhileTimeIsHalted) {
@@ -100,8 +100,12 @@ TEST_F(SceneTest, RepeatingCallRunsAtFirstDelayThenEveryPeriod) {
     EXPECT_EQ(w->saves, 1);  // at 3 s
     Frames(180);
     EXPECT_EQ(w->saves, 2);  // at 6 s
-    w->InvokeRepeating("NoSuchOperation", 1, 1);
-    EXPECT_EQ(log.All().back(), "Repeating call not found: Waiter.NoSuchOperation");
+    try {
+        w->InvokeRepeating("NoSuchOperation", 1, 1);
+        FAIL() << "a repeating call of a misspelt operation was accepted";
+    } catch (const BindingError& e) {
+        EXPECT_STREQ(e.what(), "W: Waiter has no operation 'NoSuchOperation'");
+    }
 }
 
 class Chain : public ComponentOf<Chain> {
@@ -186,11 +190,11 @@ public:
     int value = 0;
     bool createdWithValue = false;
     void OnCreate() override { createdWithValue = value == 7; }
-    void Describe(Describer& d) override {
-        d.Field("part", part);
-        d.Field("recorder", recorder);
-        d.Field("outside", outside);
-        d.Field("value", value);
+    static void Bind(Binder<Holder> b) {
+        b.Field("part", &Holder::part);
+        b.Field("recorder", &Holder::recorder);
+        b.Field("outside", &Holder::outside);
+        b.Field("value", &Holder::value);
     }
 };
 

@@ -83,7 +83,7 @@ class Tally : public ComponentOf<Tally> {
 public:
     static constexpr std::string_view kTypeName = "Tally";
     Activity* activity = nullptr;
-    void Describe(Describer& d) override { d.Op("Count", [this] { ++activity->repeatingCalls; }); }
+    static void Bind(Binder<Tally> b) { b.Op("Count", [](Tally& t) { ++t.activity->repeatingCalls; }); }
     void OnFirstFrame() override { InvokeRepeating("Count", 3, 3); }
 };
 

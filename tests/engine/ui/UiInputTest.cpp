@@ -152,7 +152,7 @@ class Counter : public ComponentOf<Counter> {
 public:
     static constexpr std::string_view kTypeName = "Counter";
     int count = 0;
-    void Describe(Describer& d) override { d.Op("Count", [this] { ++count; }); }
+    static void Bind(Binder<Counter> b) { b.Op("Count", [](Counter& c) { ++c.count; }); }
 };
 
 TEST_F(UiInputTest, ATapReachesTheNearestButtonAboveAndBoundOperationsFollowClones) {
