@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/content/ContentFile.h"
+#include "engine/content/ContentReader.h"
 
 namespace anvil::game {
 

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "game/content/ContentFile.h"
+#include "engine/content/ContentReader.h"
 #include "game/presentation/Pictures.h"
 
 namespace anvil::game {
@@ -47,7 +47,11 @@ TEST(CraftContent, ErrorsNameTheFileTheRowAndTheProblem) {
         std::string text;
         std::string says;
     };
-    for (const Case& c : {Case{"{", "not valid JSON"}, Case{R"({"rows": []})", "'rows' must be a list"},
+    for (const Case& c : {Case{"{", "not valid JSON"}, Case{R"({"rows": []})", "'rows' must hold at least 1 entry"},
+                          Case{row(R"("value": 2)", R"("valeu": 2)"), "row 0 'Iron Dagger': 'value' is missing"},
+                          Case{row(R"("value": 2)", R"("value": 2, "colour": 3)"), "row 0 'Iron Dagger': unknown field 'colour'"},
+                          Case{row(R"("increase": 20)", R"("increase": 1e400)"), "not valid JSON"},
+                          Case{row(R"("increase": 20)", R"("increase": 18446744073709551615)"), "'increase' is 18446744073709551615"},
                           Case{row(R"("Weapon")", R"("Shoe")"), "row 0 'Iron Dagger': 'equipment' is 'Shoe'"},
                           Case{row(R"("dagger")", R"("spoon")"), "no picture named 'spoon'"},
                           Case{row(R"("increase": 20)", R"("increase": -1)"), "'increase' is -1"},
