@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
+#include <cmath>
 
 #include "engine/Log.h"
 #include "engine/animation/Animator.h"
@@ -17,6 +17,8 @@
 #include "game/economy/FormatNumsHelper.h"
 #include "game/economy/MoneyHandler.h"
 #include "game/panels/CraftPanelItemsManager.h"
+#include "game/panels/MultiBuy.h"
+#include "game/panels/RowView.h"
 #include "game/persistence/KeyTable.h"
 #include "game/presentation/SFX.h"
 
@@ -25,14 +27,21 @@ namespace anvil::game {
 namespace {
 constexpr Color kUnaffordableGrey{0.5f, 0.5f, 0.5f, 1};
 
+constexpr Switch On = Switch::On, Off = Switch::Off, Leave = Switch::Leave;
+// By state code. Parts in RowPart order: conditions, blur, unknown sign,
+// progress bar, buy button, completed sign, icon. A completed row hides the
+// blueprint's conditions too, whatever look it had before.
+constexpr RowLook kLooks[] = {
+    {{Leave, On, On, Off, Off, Off, Off}, "???", std::nullopt},
+    {{Off, On, On, Off, Off, Off, Off}, "Waiting For Drawing", std::nullopt},
+    {{Off, Off, Off, On, On, Off, On}, "", Vec2{706, 120}},
+    {{Off, Off, Off, Off, Off, On, On}, "", Vec2{680, 76}},
+};
+
 std::string GeneralNumber(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
     return buf;
-}
-
-void SetActive(GameObject* o, bool active) {
-    if (o) o->SetActive(active);
 }
 
 void SetText(Label* label, std::string text) {
@@ -81,25 +90,11 @@ void PanelItem::UpdateView() {
 }
 
 void PanelItem::CheckPriceCoefficient() {
-    const int32_t b = buysCount;
-    const int32_t m = CoefficientManager::coefficientValue;
     const int64_t money = MoneyHandler::Instance ? MoneyHandler::Instance->moneyCount : 0;
-    const float levels = Levels();
-    checkValue = 0;
-    int64_t total = PriceOf(b);
-    if (m == 1) maxCount = 0;
-    else if (levels < static_cast<float>(b + m)) maxCount = static_cast<int32_t>(levels);
-    else maxCount = b + m;
-    for (int32_t i = b; i < maxCount; ++i) {
-        ++checkValue;
-        int64_t candidate = total + PriceOf(i);
-        // A price must still fit its 32-bit field.
-        if (money < candidate || candidate > std::numeric_limits<int32_t>::max()) break;
-        total = candidate;
-    }
-    checkValue = std::clamp(checkValue, 1, 9999);
-    currentCoefficientValue = checkValue;
-    price = static_cast<int32_t>(total);
+    MultiBuy scan = ScanMultiBuy(buysCount, CoefficientManager::coefficientValue, money, costCurve);
+    maxCount = scan.upperBound;
+    checkValue = currentCoefficientValue = scan.levels;
+    price = scan.price;
     SetText(priceText, Concat({"$", FormatNumsHelper::FormatNum(price)}));
     if (coefficientText) coefficientText->text = Concat({"x", std::to_string(currentCoefficientValue), "lvl"});
 }
@@ -147,57 +142,30 @@ void PanelItem::BuyItem() {
     money->SaveData();
 }
 
-void PanelItem::SetRowSize(float width, float height) {
-    if (auto* rect = Object().GetComponent<UiRect>()) {
-        rect->width = width;
-        rect->height = height;
-    }
+void PanelItem::ShowLook(PanelItemState state) {
+    RowParts parts;
+    parts[RowPart::Conditions] = itemConditionsGO;
+    parts[RowPart::Blur] = blurPanel;
+    parts[RowPart::UnknownSign] = unknownSign;
+    parts[RowPart::ProgressBar] = progressBar;
+    parts[RowPart::BuyButton] = buyButton;
+    parts[RowPart::CompletedSign] = completedSign;
+    parts[RowPart::Icon] = itemIcon;
+    parts.name = itemNameText;
+    parts.row = &Object();
+    ShowRowLook(kLooks[static_cast<size_t>(state)], parts, itemName);
 }
 
-void PanelItem::SetUnknownItemView() {
-    SetActive(blurPanel, true);
-    SetActive(unknownSign, true);
-    SetActive(progressBar, false);
-    SetActive(buyButton, false);
-    SetActive(completedSign, false);
-    SetActive(itemIcon, false);
-    SetText(itemNameText, "???");
-}
+void PanelItem::SetUnknownItemView() { ShowLook(PanelItemState::Unknown); }
 
-void PanelItem::SetWaitingForDrawingItemView() {
-    SetActive(itemConditionsGO, false);
-    SetActive(blurPanel, true);
-    SetActive(unknownSign, true);
-    SetActive(progressBar, false);
-    SetActive(buyButton, false);
-    SetActive(completedSign, false);
-    SetActive(itemIcon, false);
-    SetText(itemNameText, "Waiting For Drawing");
-}
+void PanelItem::SetWaitingForDrawingItemView() { ShowLook(PanelItemState::WaitingForDrawing); }
 
 void PanelItem::SetAvailableItemView() {
-    SetActive(itemConditionsGO, false);
-    SetActive(blurPanel, false);
-    SetActive(unknownSign, false);
-    SetActive(progressBar, true);
-    SetActive(buyButton, true);
-    SetActive(completedSign, false);
-    SetActive(itemIcon, true);
-    SetText(itemNameText, itemName);
-    SetRowSize(706, 120);
+    ShowLook(PanelItemState::Available);
     WriteIncreaseLabel();
 }
 
-void PanelItem::CollapseItemView() {
-    SetActive(blurPanel, false);
-    SetActive(unknownSign, false);
-    SetActive(progressBar, false);
-    SetActive(buyButton, false);
-    SetActive(completedSign, true);
-    SetActive(itemIcon, true);
-    SetText(itemNameText, itemName);
-    SetRowSize(680, 76);
-}
+void PanelItem::CollapseItemView() { ShowLook(PanelItemState::Collapsed); }
 
 void PanelItem::WriteIncreaseLabel() {
     SetText(generalIncreaseValueText, Concat({"+$", FormatNumsHelper::FormatNum(increaseValue), "/s"}));
@@ -221,12 +189,8 @@ void PanelItem::ChangeStateViaLoader(PanelItemState newState) {
     Initialize();
     currentState = newState;
     if (newState == PanelItemState::Collapsed) GetScene().GetLog().Write(Object().Path());
-    switch (newState) {
-        case PanelItemState::Unknown: SetUnknownItemView(); break;
-        case PanelItemState::WaitingForDrawing: SetWaitingForDrawingItemView(); break;
-        case PanelItemState::Available: SetAvailableItemView(); break;
-        case PanelItemState::Collapsed: CollapseItemView(); break;
-    }
+    if (newState == PanelItemState::Available) SetAvailableItemView();
+    else ShowLook(newState);
     UpdateView();
 }
 
@@ -255,7 +219,8 @@ void PanelItem::LoadData() {
         currentState = static_cast<PanelItemState>(code);
         std::string countKey = FormatKey(keys::kPanelItemCount, panelID);
         buysCount = store->GetInt(countKey);
-        int32_t levels = static_cast<int32_t>(Levels());
+        // A row of 20.5 levels completes with its 21st purchase.
+        int32_t levels = static_cast<int32_t>(std::ceil(Levels()));
         if (buysCount < 0 || buysCount > levels) {
             int32_t nearest = std::clamp(buysCount, 0, levels);
             log.Write(countKey + " holds " + std::to_string(buysCount) + " levels of " + std::to_string(levels) +

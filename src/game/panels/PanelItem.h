@@ -89,7 +89,7 @@ private:
     void Initialize();
     void UpdateView();
     void UpdateBuyButton();
-    void SetRowSize(float width, float height);
+    void ShowLook(PanelItemState state);
     void PlayJump(Animator* animator);
     void WriteIncreaseLabel();
 };

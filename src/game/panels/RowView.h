@@ -1,0 +1,43 @@
+#pragma once
+// The looks of a bought row as data: which parts each look switches on, off
+// or leaves as they are, the name it shows and the row's size. Craft,
+// booster, dungeon-upgrade, workshop and hub rows each keep a table of their
+// looks and show one with ShowRowLook.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "engine/Math.h"
+
+namespace anvil {
+class GameObject;
+class Label;
+}  // namespace anvil
+
+namespace anvil::game {
+
+enum class RowPart : uint8_t { Conditions, Blur, UnknownSign, ProgressBar, BuyButton, CompletedSign, Icon };
+inline constexpr size_t kRowPartCount = 7;
+
+enum class Switch : uint8_t { Leave, On, Off };
+
+struct RowLook {
+    std::array<Switch, kRowPartCount> parts{};  // indexed by RowPart
+    // The name label's text: nullopt leaves it, "" writes the row's own name.
+    std::optional<std::string_view> nameText;
+    std::optional<Vec2> size;  // the row's own rectangle
+};
+
+// The row's scene objects, by part; a missing one is skipped.
+struct RowParts {
+    std::array<GameObject*, kRowPartCount> objects{};
+    Label* name = nullptr;
+    GameObject* row = nullptr;  // carries the rectangle the size applies to
+
+    GameObject*& operator[](RowPart part) { return objects[static_cast<size_t>(part)]; }
+};
+
+void ShowRowLook(const RowLook& look, const RowParts& parts, std::string_view rowName);
+
+}  // namespace anvil::game
