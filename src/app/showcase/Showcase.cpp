@@ -74,10 +74,10 @@ void BuildShowcase(Scene& scene, const game::GameContent& content) {
     canvasObject.AddComponent<Canvas>();
     canvasObject.AddComponent<UiRect>(UiRect::Stretched());
 
-    GameObject& title = ui::Rect(scene, "Title", &canvasObject, {0.5f, 0}, {0.5f, 0}, {0, 40}, {640, 80});
+    GameObject& title = ui::Rect(scene, "Title", &canvasObject, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 40}, .size = {640, 80}});
     ui::AddLabel(title, "Engine showcase", 52, {1, 0.9f, 0.7f, 1}, UiTextDraw::Centre, true);
 
-    GameObject& button = ui::Rect(scene, "Button", &canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {360, 96});
+    GameObject& button = ui::Rect(scene, "Button", &canvasObject, {.anchor = {0.5f, 0.5f}, .pivot = {0.5f, 0.5f}, .position = {0, 120}, .size = {360, 96}});
     ui::AddImage(button, {0.95f, 0.62f, 0.18f, 1}, 24);
     Button& tapButton = ui::AddButton(button);
     GameObject& buttonText = ui::Fill(scene, "Text", &button);
@@ -89,20 +89,20 @@ void BuildShowcase(Scene& scene, const game::GameContent& content) {
     counter.solid = &cube;
     tapButton.BindOperation(counter, "Tap");
 
-    GameObject& panel = ui::Rect(scene, "Panel", &canvasObject, {0.5f, 1}, {0.5f, 1}, {0, -30}, {680, 420});
+    GameObject& panel = ui::Rect(scene, "Panel", &canvasObject, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -30}, .size = {680, 420}});
     ui::AddImage(panel, {0.16f, 0.12f, 0.10f, 0.95f}, 20);
     GameObject& viewport = ui::Fill(scene, "Viewport", &panel, 16, 16, 16, 16);
     ui::AddImage(viewport, {0.10f, 0.08f, 0.07f, 1}, 12);
     auto& scroll = viewport.AddComponent<ScrollView>();
-    GameObject& list = ui::Rect(scene, "List", &viewport, {0.5f, 0}, {0.5f, 0}, {0, 0}, {640, 100});
+    GameObject& list = ui::Rect(scene, "List", &viewport, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 0}, .size = {640, 100}});
     list.AddComponent<VerticalLayout>(12, 12);
     scroll.content = &list;
     for (int i = 0; i < 12; ++i) {
-        GameObject& row = ui::Rect(scene, "Row" + std::to_string(i), &list, {0.5f, 0}, {0.5f, 0}, {0, 0}, {620, 90});
+        GameObject& row = ui::Rect(scene, "Row" + std::to_string(i), &list, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 0}, .size = {620, 90}});
         ui::AddImage(row, i % 2 ? Color{0.30f, 0.24f, 0.20f, 1} : Color{0.36f, 0.29f, 0.23f, 1}, 14);
-        GameObject& icon = ui::Rect(scene, "Icon", &row, {0, 0.5f}, {0, 0.5f}, {14, 0}, {70, 70});
+        GameObject& icon = ui::Rect(scene, "Icon", &row, {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {14, 0}, .size = {70, 70}});
         ui::AddImage(icon, {1, 1, 1, 1}, 0, content.pictures.Find(i % 3 == 0 ? "sword" : i % 3 == 1 ? "shield" : "coins"));
-        GameObject& text = ui::Rect(scene, "Text", &row, {0, 0.5f}, {0, 0.5f}, {100, 0}, {500, 60});
+        GameObject& text = ui::Rect(scene, "Text", &row, {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {100, 0}, .size = {500, 60}});
         ui::AddLabel(text, "Row " + std::to_string(i + 1), 34, {1, 1, 1, 1}, UiTextDraw::Left);
     }
 }

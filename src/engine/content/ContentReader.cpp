@@ -36,6 +36,13 @@ void ContentEntry::Fail(const std::string& problem) const { throw ContentError(w
 
 bool ContentEntry::Has(const char* field) const { return value_.contains(field); }
 
+std::vector<std::string> ContentEntry::FieldNames() const {
+    std::vector<std::string> names;
+    for (const auto& [key, v] : value_.items())
+        if (!key.starts_with('_')) names.push_back(key);
+    return names;
+}
+
 const nlohmann::json& ContentEntry::Need(const char* field) {
     auto it = value_.find(field);
     if (it == value_.end()) Fail(Quoted(field) + " is missing");

@@ -38,6 +38,8 @@ public:
     const std::string& Where() const { return where_; }
     [[noreturn]] void Fail(const std::string& problem) const;
     bool Has(const char* field) const;
+    // The names of the entry's fields, for maps of names to values (notes excluded).
+    std::vector<std::string> FieldNames() const;
 
     std::string Text(const char* field);  // a non-empty text
     std::string TextOr(const char* field, std::string fallback);

@@ -2,10 +2,10 @@
 
 namespace anvil::ui {
 
-GameObject& Rect(Scene& scene, std::string name, GameObject* parent, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
+GameObject& Rect(Scene& scene, std::string name, GameObject* parent, const RectPlace& place) {
     GameObject& o = scene.CreateObject(std::move(name), parent);
-    o.AddComponent<UiRect>(anchor, pivot, size);
-    o.SetLocalPosition({position.x, position.y, 0});
+    o.AddComponent<UiRect>(place.anchor, place.pivot, place.size);
+    o.SetLocalPosition({place.position.x, place.position.y, 0});
     return o;
 }
 

@@ -15,22 +15,27 @@ std::vector<const AudioClip*> Pointers(const std::vector<AudioClip>& clips) {
 }
 }  // namespace
 
-void BuildAudio(Scene& scene, const GameContent& content) {
+AudioPart BuildAudio(Scene& scene, const GameContent& content) {
+    AudioPart part;
     GameObject& root = scene.CreateObject("Audio");
 
     GameObject& sfx = scene.CreateObject("SFX", &root);
     sfx.AddComponent<AudioSource>().volume = 0.8f;
-    sfx.AddComponent<SFX>().soundsList = Pointers(content.sounds.interfaceSounds);
+    part.sfx = &sfx.AddComponent<SFX>();
+    part.sfx->soundsList = Pointers(content.sounds.interfaceSounds);
 
     GameObject& quiet = scene.CreateObject("QuietSFX", &root);
     quiet.AddComponent<AudioSource>().volume = 0.45f;
-    quiet.AddComponent<QuietSFX>().soundsList = Pointers(content.sounds.anvilHits);
+    part.quietSfx = &quiet.AddComponent<QuietSFX>();
+    part.quietSfx->soundsList = Pointers(content.sounds.anvilHits);
 
     GameObject& music = scene.CreateObject("Music", &root);
     auto& source = music.AddComponent<AudioSource>();
     source.volume = 0.35f;
     source.music = true;
-    music.AddComponent<MusicHandler>().songs = Pointers(content.sounds.songs);
+    part.music = &music.AddComponent<MusicHandler>();
+    part.music->songs = Pointers(content.sounds.songs);
+    return part;
 }
 
 }  // namespace anvil::game

@@ -17,15 +17,15 @@ Animator& Jumps(GameObject& o, const GameContent& content) {
     return o.AddComponent<Animator>(RequireController(content, "Jump"));
 }
 
-Label& Text(Scene& scene, GameObject& parent, std::string name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size,
-            float fontSize, Color color, Label::Align align, bool bold = false) {
-    GameObject& o = ui::Rect(scene, std::move(name), &parent, anchor, pivot, position, size);
+Label& Text(Scene& scene, GameObject& parent, std::string name, const ui::RectPlace& place, float fontSize, Color color,
+            Label::Align align, bool bold = false) {
+    GameObject& o = ui::Rect(scene, std::move(name), &parent, place);
     return ui::AddLabel(o, "", fontSize, color, align, bold);
 }
 
 PanelItem& BuildRow(Scene& scene, const GameContent& content, const CraftRowData& data, GameObject& list) {
     using namespace palette;
-    GameObject& row = ui::Rect(scene, "CraftRow" + std::to_string(data.panelID), &list, {0.5f, 0}, {0.5f, 0}, {0, 0}, {706, 120});
+    GameObject& row = ui::Rect(scene, "CraftRow" + std::to_string(data.panelID), &list, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 0}, .size = {706, 120}});
     ui::AddImage(row, kRow, 18).raycastTarget = false;
     auto& item = row.AddComponent<PanelItem>();
     item.panelID = data.panelID;
@@ -37,15 +37,15 @@ PanelItem& BuildRow(Scene& scene, const GameContent& content, const CraftRowData
     item.iconSprite = content.pictures.Find(data.picture);
     item.buttonDefaultColor = kButton;
 
-    GameObject& icon = ui::Rect(scene, "Icon", &row, {0, 0.5f}, {0, 0.5f}, {14, 0}, {76, 76});
+    GameObject& icon = ui::Rect(scene, "Icon", &row, {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {14, 0}, .size = {76, 76}});
     ui::AddImage(icon, {1, 1, 1, 1}, 0, item.iconSprite).raycastTarget = false;
     Jumps(icon, content);
     item.itemIcon = &icon;
 
-    item.generalIncreaseValueText = &Text(scene, row, "Increase", {0, 0.5f}, {0, 0.5f}, {104, 34}, {200, 34}, 26, kIncome,
+    item.generalIncreaseValueText = &Text(scene, row, "Increase", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {104, 34}, .size = {200, 34}}, 26, kIncome,
                                           UiTextDraw::Left, true);
     Jumps(item.generalIncreaseValueText->Object(), content);
-    GameObject& bar = ui::Rect(scene, "ProgressBar", &row, {0, 0.5f}, {0, 0.5f}, {104, 6}, {320, 16});
+    GameObject& bar = ui::Rect(scene, "ProgressBar", &row, {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {104, 6}, .size = {320, 16}});
     ui::AddImage(bar, kBarBack, 8).raycastTarget = false;
     GameObject& fill = ui::Fill(scene, "Fill", &bar, 2, 2, 2, 2);
     item.progressBarFilled = &ui::AddImage(fill, kBarFill, 6);
@@ -53,22 +53,22 @@ PanelItem& BuildRow(Scene& scene, const GameContent& content, const CraftRowData
     item.progressBarFilled->fillAmount = 0;
     item.progressBar = &bar;
     // The count goes with the bar: both show only while the row is being bought.
-    item.buysCountText = &Text(scene, bar, "Count", {1, 0.5f}, {1, 0.5f}, {0, 28}, {120, 34}, 26, kTextDim, UiTextDraw::Right);
+    item.buysCountText = &Text(scene, bar, "Count", {.anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {0, 28}, .size = {120, 34}}, 26, kTextDim, UiTextDraw::Right);
     Jumps(item.buysCountText->Object(), content);
 
-    GameObject& buy = ui::Rect(scene, "BuyButton", &row, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {200, 92});
+    GameObject& buy = ui::Rect(scene, "BuyButton", &row, {.anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-12, 0}, .size = {200, 92}});
     ui::AddImage(buy, kButton, 20);
     Button& button = ui::AddButton(buy);
     button.BindOperation(item, "BuyItem");
     Jumps(buy, content);
-    item.priceText = &Text(scene, buy, "Price", {0.5f, 0}, {0.5f, 0}, {0, 8}, {190, 46}, 36, kButtonText, UiTextDraw::Centre, true);
-    item.coefficientText = &Text(scene, buy, "Levels", {0.5f, 1}, {0.5f, 1}, {0, -8}, {190, 30}, 24, kButtonText, UiTextDraw::Centre);
+    item.priceText = &Text(scene, buy, "Price", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 8}, .size = {190, 46}}, 36, kButtonText, UiTextDraw::Centre, true);
+    item.coefficientText = &Text(scene, buy, "Levels", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -8}, .size = {190, 30}}, 24, kButtonText, UiTextDraw::Centre);
     item.buyButton = &buy;
 
-    GameObject& done = ui::Rect(scene, "CompletedSign", &row, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {190, 52});
-    GameObject& check = ui::Rect(scene, "Check", &done, {0, 0.5f}, {0, 0.5f}, {0, 0}, {46, 46});
+    GameObject& done = ui::Rect(scene, "CompletedSign", &row, {.anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-16, 0}, .size = {190, 52}});
+    GameObject& check = ui::Rect(scene, "Check", &done, {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {0, 0}, .size = {46, 46}});
     ui::AddImage(check, {1, 1, 1, 1}, 0, content.pictures.Find("check")).raycastTarget = false;
-    Text(scene, done, "Text", {0, 0.5f}, {0, 0.5f}, {54, 0}, {136, 40}, 28, {0.75f, 0.95f, 0.6f, 1}, UiTextDraw::Left, true).text =
+    Text(scene, done, "Text", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {54, 0}, .size = {136, 40}}, 28, {0.75f, 0.95f, 0.6f, 1}, UiTextDraw::Left, true).text =
         "Forged";
     done.SetActive(false);
     item.completedSign = &done;
@@ -78,13 +78,13 @@ PanelItem& BuildRow(Scene& scene, const GameContent& content, const CraftRowData
     item.blurPanel = &blur;
 
     // Anchored to the top so the name sits in the middle of a collapsed row too.
-    item.itemNameText = &Text(scene, row, "Name", {0, 0}, {0, 0}, {104, 14}, {330, 44}, 32, kText, UiTextDraw::Left, true);
+    item.itemNameText = &Text(scene, row, "Name", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {104, 14}, .size = {330, 44}}, 32, kText, UiTextDraw::Left, true);
 
-    GameObject& unknown = ui::Rect(scene, "UnknownSign", &row, {0, 0.5f}, {0, 0.5f}, {18, 0}, {68, 68});
+    GameObject& unknown = ui::Rect(scene, "UnknownSign", &row, {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {18, 0}, .size = {68, 68}});
     ui::AddImage(unknown, {1, 1, 1, 1}, 0, content.pictures.Find("lock")).raycastTarget = false;
     item.unknownSign = &unknown;
 
-    item.itemConditionsGO = &Text(scene, row, "Conditions", {0, 0.5f}, {0, 0.5f}, {104, 22}, {560, 34}, 24, kTextDim,
+    item.itemConditionsGO = &Text(scene, row, "Conditions", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {104, 22}, .size = {560, 34}}, 24, kTextDim,
                                   UiTextDraw::Left)
                                  .Object();
     item.itemConditionsGO->GetComponent<Label>()->text = "Win this blueprint in the dungeon";
@@ -93,26 +93,27 @@ PanelItem& BuildRow(Scene& scene, const GameContent& content, const CraftRowData
 
 }  // namespace
 
-void BuildCraftPanel(Scene& scene, const GameContent& content, UiRect& canvasRect) {
+CraftPanelPart BuildCraftPanel(Scene& scene, const GameContent& content, const InterfacePart& ui) {
     using namespace palette;
-    GameObject* canvas = &canvasRect.Object();
-    GameObject& panel = ui::Rect(scene, "CraftPanel", canvas, {0.5f, 1}, {0.5f, 1}, {0, 24}, {720, 640});
+    CraftPanelPart part;
+    GameObject* canvas = &ui.canvas->Object();
+    GameObject& panel = ui::Rect(scene, "CraftPanel", canvas, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, 24}, .size = {720, 640}});
     ui::AddImage(panel, kPanel, 28);
-    GameObject& edge = ui::Rect(scene, "Edge", &panel, {0.5f, 0}, {0.5f, 0}, {0, 0}, {720, 8});
+    GameObject& edge = ui::Rect(scene, "Edge", &panel, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 0}, .size = {720, 8}});
     ui::AddImage(edge, kPanelEdge, 4).raycastTarget = false;
 
-    Text(scene, panel, "Title", {0, 0}, {0, 0}, {28, 20}, {400, 56}, 42, kGold, UiTextDraw::Left, true).text = "Forge";
+    Text(scene, panel, "Title", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {28, 20}, .size = {400, 56}}, 42, kGold, UiTextDraw::Left, true).text = "Forge";
 
-    GameObject& multiplier = ui::Rect(scene, "MultiplierButton", &panel, {1, 0}, {1, 0}, {-24, 16}, {150, 64});
+    GameObject& multiplier = ui::Rect(scene, "MultiplierButton", &panel, {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-24, 16}, .size = {150, 64}});
     ui::AddImage(multiplier, kPanelEdge, 18);
-    Button& multiplierButton = ui::AddButton(multiplier);
-    Label& multiplierText = Text(scene, multiplier, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 56}, 36, kText,
+    Button& multiplierButton = *(part.multiplierButton = &ui::AddButton(multiplier));
+    Label& multiplierText = Text(scene, multiplier, "Text", {.anchor = {0.5f, 0.5f}, .pivot = {0.5f, 0.5f}, .position = {0, 0}, .size = {140, 56}}, 36, kText,
                                  UiTextDraw::Centre, true);
 
     GameObject& viewport = ui::Fill(scene, "Viewport", &panel, 0, 92, 0, 24);
     ui::AddImage(viewport, {0, 0, 0, 0}).raycastTarget = true;
     auto& scroll = viewport.AddComponent<ScrollView>();
-    GameObject& list = ui::Rect(scene, "Rows", &viewport, {0.5f, 0}, {0.5f, 0}, {0, 0}, {720, 100});
+    GameObject& list = ui::Rect(scene, "Rows", &viewport, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 0}, .size = {720, 100}});
     list.AddComponent<VerticalLayout>(10, 6);
     scroll.content = &list;
 
@@ -122,16 +123,12 @@ void BuildCraftPanel(Scene& scene, const GameContent& content, UiRect& canvasRec
     multiplierButton.BindOperation(coefficients, "ChangeCoefficient");
     auto& craftList = managers.AddComponent<CraftPanelItemsManager>();
 
-    std::vector<PanelItem*> rows;
-    for (const CraftRowData& data : content.craftRows) rows.push_back(&BuildRow(scene, content, data, list));
-    craftList.Initialization(rows);
-
-    // Interface sounds on the controls.
-    if (auto* sfxObject = scene.FindPath("Audio/SFX"))
-        if (auto* sfx = sfxObject->GetComponent<SFX>()) {
-            multiplierButton.BindOperation(*sfx, "PlayClick");
-            for (PanelItem* row : rows) row->buyButton->GetComponent<Button>()->BindOperation(*sfx, "PlayMade");
-        }
+    for (const CraftRowData& data : content.craftRows) part.rows.push_back(&BuildRow(scene, content, data, list));
+    craftList.Initialization(part.rows);
+    part.panel = &panel;
+    part.coefficients = &coefficients;
+    part.list = &craftList;
+    return part;
 }
 
 }  // namespace anvil::game

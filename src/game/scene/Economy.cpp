@@ -12,10 +12,16 @@
 
 namespace anvil::game {
 
-UiRect& BuildInterfaceRoot(Scene& scene) {
+InterfacePart BuildInterface(Scene& scene) {
+    InterfacePart part;
     GameObject& canvas = scene.CreateObject("Interface");
     canvas.AddComponent<Canvas>();
-    return canvas.AddComponent<UiRect>(UiRect::Stretched());
+    part.canvas = &canvas.AddComponent<UiRect>(UiRect::Stretched());
+    // Tap circles go on their own canvas, above everything.
+    GameObject& overlay = scene.CreateObject("TapOverlay");
+    overlay.AddComponent<Canvas>().sortOrder = 10;
+    part.overlay = &overlay.AddComponent<UiRect>(UiRect::Stretched());
+    return part;
 }
 
 namespace {
@@ -41,44 +47,38 @@ GameObject& TapCircleTemplate(Scene& scene, const GameContent& content) {
 
 }  // namespace
 
-void BuildEconomy(Scene& scene, const GameContent& content, UiRect& canvasRect, const ForgeRoom& room) {
-    GameObject* canvas = &canvasRect.Object();
+EconomyPart BuildEconomy(Scene& scene, const GameContent& content, const InterfacePart& ui, GameObject& smith) {
+    EconomyPart part;
+    GameObject* canvas = &ui.canvas->Object();
 
     // The customer's tap area, over the customer and the anvil.
-    GameObject& tapArea = ui::Rect(scene, "CustomerTapArea", canvas, {0.5f, 0}, {0.5f, 0}, {60, 190}, {520, 420});
+    GameObject& tapArea = ui::Rect(scene, "CustomerTapArea", canvas, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {60, 190}, .size = {520, 420}});
     ui::AddImage(tapArea, {1, 1, 1, 0});
-    Button& tapButton = ui::AddButton(tapArea);
+    part.customerTapArea = &ui::AddButton(tapArea);
 
-    GameObject& topBar = ui::Rect(scene, "TopBar", canvas, {0.5f, 0}, {0.5f, 0}, {0, 0}, {720, 150});
+    GameObject& topBar = ui::Rect(scene, "TopBar", canvas, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 0}, .size = {720, 150}});
     ui::AddImage(topBar, {0.05f, 0.03f, 0.02f, 0.55f}).raycastTarget = false;
-    GameObject& coin = ui::Rect(scene, "Coin", &topBar, {0.5f, 0}, {1, 0.5f}, {-150, 54}, {64, 64});
+    GameObject& coin = ui::Rect(scene, "Coin", &topBar, {.anchor = {0.5f, 0}, .pivot = {1, 0.5f}, .position = {-150, 54}, .size = {64, 64}});
     ui::AddImage(coin, {1, 1, 1, 1}, 0, content.pictures.Find("coin")).raycastTarget = false;
-    GameObject& moneyText = ui::Rect(scene, "MoneyText", &topBar, {0.5f, 0}, {0, 0.5f}, {-140, 54}, {360, 80});
+    GameObject& moneyText = ui::Rect(scene, "MoneyText", &topBar, {.anchor = {0.5f, 0}, .pivot = {0, 0.5f}, .position = {-140, 54}, .size = {360, 80}});
     Label& moneyLabel = ui::AddLabel(moneyText, "0", 64, palette::kGold, UiTextDraw::Left, true);
-    GameObject& rateText = ui::Rect(scene, "RateText", &topBar, {0.5f, 0}, {0.5f, 0.5f}, {0, 118}, {400, 44});
+    GameObject& rateText = ui::Rect(scene, "RateText", &topBar, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0.5f}, .position = {0, 118}, .size = {400, 44}});
     Label& rateLabel = ui::AddLabel(rateText, "", 34, palette::kIncome, UiTextDraw::Centre, true);
 
-    GameObject& popups = ui::Rect(scene, "CurrencyPopups", canvas, {0.5f, 0}, {0.5f, 0.5f}, {0, 330}, {10, 10});
+    GameObject& popups = ui::Rect(scene, "CurrencyPopups", canvas, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0.5f}, .position = {0, 330}, .size = {10, 10}});
 
     GameObject& moneyObject = scene.CreateObject("Money");
-    auto& money = moneyObject.AddComponent<MoneyHandler>();
+    auto& money = *(part.money = &moneyObject.AddComponent<MoneyHandler>());
     money.currencyPopupPrefab = &CurrencyPopupTemplate(scene, content);
     money.currencyPopupContainer = &popups;
     money.moneyCountText = &moneyLabel;
     money.moneyPerSecondText = &rateLabel;
 
-    // Tap circles go on their own canvas, above everything.
-    GameObject& overlay = scene.CreateObject("TapOverlay");
-    overlay.AddComponent<Canvas>().sortOrder = 10;
-    auto& overlayRect = overlay.AddComponent<UiRect>(UiRect::Stretched());
-
-    auto& customer = room.smith->AddComponent<CustomerController>();
-    customer.tapCirclePrefab = &TapCircleTemplate(scene, content);
-    customer.canvasTransform = &overlayRect;
-    customer.swordAnvilAnimator = room.swordOnAnvil->GetComponent<Animator>();
-    customer.characterAnimator = room.smith->GetComponent<Animator>();
-    customer.particles = room.sparks->GetComponent<ParticleBurst>();
-    tapButton.BindOperation(customer, "TapCustomer");
+    part.customer = &smith.AddComponent<CustomerController>();
+    part.customer->tapCirclePrefab = &TapCircleTemplate(scene, content);
+    part.customer->canvasTransform = ui.overlay;
+    part.customerTapArea->BindOperation(*part.customer, "TapCustomer");
+    return part;
 }
 
 }  // namespace anvil::game

@@ -1,13 +1,36 @@
 #include "game/scene/ForgeScene.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/world/Visuals.h"
+#include "game/economy/CustomerController.h"
+#include "game/panels/CraftPanelItemsManager.h"
+#include "game/panels/PanelItem.h"
+#include "game/presentation/SFX.h"
+
 namespace anvil::game {
 
-void BuildForgeScene(Scene& scene, const GameContent& content) {
-    BuildAudio(scene, content);
-    ForgeRoom room = BuildRoom(scene, content);
-    UiRect& canvas = BuildInterfaceRoot(scene);
-    BuildEconomy(scene, content, canvas, room);
-    BuildCraftPanel(scene, content, canvas);
+ForgeScene BuildForgeScene(Scene& scene, const GameContent& content) {
+    ForgeScene forge;
+    forge.audio = BuildAudio(scene, content);
+    forge.room = BuildRoom(scene, content, 0);
+    forge.ui = BuildInterface(scene);
+    forge.economy = BuildEconomy(scene, content, forge.ui, *forge.room.smith);
+    forge.craft = BuildCraftPanel(scene, content, forge.ui);
+    WireForgeScene(forge);
+    return forge;
+}
+
+void WireForgeScene(const ForgeScene& forge) {
+    CustomerController& customer = *forge.economy.customer;
+    customer.swordAnvilAnimator = forge.room.swordOnAnvil->GetComponent<Animator>();
+    customer.characterAnimator = forge.room.smith->GetComponent<Animator>();
+    customer.particles = forge.room.sparks->GetComponent<ParticleBurst>();
+
+    SFX& sfx = *forge.audio.sfx;
+    forge.craft.multiplierButton->BindOperation(sfx, "PlayClick");
+    for (PanelItem* row : forge.craft.rows) row->buyButton->GetComponent<Button>()->BindOperation(sfx, "PlayMade");
 }
 
 }  // namespace anvil::game

@@ -10,6 +10,7 @@ std::unique_ptr<GameContent> LoadGameContent(const std::string& folder) {
     auto content = std::make_unique<GameContent>();
     content->folder = folder;
     content->craftRows = LoadCraftRows(folder + "/craft.json", content->pictures);
+    content->rooms = LoadRooms(folder + "/rooms.json");
     try {
         content->animations = AnimationLibrary::LoadFile(folder + "/animation.json");
     } catch (const std::runtime_error& e) {

@@ -8,6 +8,7 @@
 #include "game/panels/CraftContent.h"
 #include "game/presentation/Pictures.h"
 #include "game/presentation/SoundBank.h"
+#include "game/workshop/RoomContent.h"
 
 namespace anvil::game {
 
@@ -17,6 +18,7 @@ struct GameContent {
     SoundBank sounds;
     AnimationLibrary animations;
     std::vector<CraftRowData> craftRows;
+    std::vector<RoomData> rooms;
 };
 
 // Throws ContentError naming the file and the entry for anything wrong.

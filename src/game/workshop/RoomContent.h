@@ -1,0 +1,56 @@
+#pragma once
+// A room as authored in content/rooms.json: a tree of shaded solids, its
+// lights, the people in it and its camera. The builder makes scene objects
+// of it; the game's code finds the parts it works with by their names.
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/render/DrawList.h"
+
+namespace anvil::game {
+
+struct RoomBlock {
+    std::string name;
+    bool solid = true;  // false: a group that only places its children
+    SolidShape shape = SolidShape::Box;
+    Vec3 position{}, scale{1, 1, 1}, euler{};
+    Color color{0.7f, 0.7f, 0.7f, 1};
+    std::vector<RoomBlock> children;
+};
+
+struct RoomLight {
+    std::string name;
+    std::string parent;  // path of a block, or "" for the room itself
+    Vec3 position{};
+    float intensity = 1, range = 10;
+    Color color{1, 0.6f, 0.3f, 1};
+};
+
+// A person of two solids, a head and legs, facing +z of its own object.
+struct RoomPerson {
+    std::string name;
+    Vec3 position{};
+    float yaw = 0;
+    Color body{0.4f, 0.3f, 0.2f, 1}, accent{0.2f, 0.15f, 0.1f, 1};
+};
+
+struct RoomCamera {
+    Vec3 position{0, 2.6f, -3.6f};
+    Vec3 lookAt{0, -0.9f, 4.6f};
+    float verticalFov = 60;
+    Color clear{0.08f, 0.06f, 0.05f, 1};
+};
+
+struct RoomData {
+    std::string name;
+    std::vector<RoomBlock> blocks;
+    std::vector<RoomLight> lights;
+    std::vector<RoomPerson> people;
+    RoomCamera camera;
+};
+
+// Throws ContentError naming the file, the room and the entry.
+std::vector<RoomData> LoadRooms(const std::string& path);
+
+}  // namespace anvil::game
