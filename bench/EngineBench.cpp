@@ -20,6 +20,7 @@
 #include "engine/physics/TriggerVolume.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
 
 #include "support/AllocationCounter.h"
 
@@ -220,3 +221,42 @@ BENCHMARK(BM_EngineHourAt60Fps)->Iterations(1)->Unit(benchmark::kMillisecond)->U
 BENCHMARK(BM_EngineHourSlowMotionFineSteps)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+// ---- A tap on a bound control ----
+
+class Anvil : public anvil::ComponentOf<Anvil> {
+public:
+    static constexpr std::string_view kTypeName = "Anvil";
+    uint64_t strikes = 0;
+    void Strike() { ++strikes; }
+    static void Bind(anvil::Binder<Anvil> b) { b.Op("Strike", &Anvil::Strike); }
+};
+
+// Pressing a button calls the operation it was bound to when the scene was
+// built: no lookup by name and no allocation per tap.
+void BM_BoundButtonTap(benchmark::State& state) {
+    anvil::EngineOptions options;
+    options.storePath = ":memory:";
+    options.echoLog = false;
+    anvil::Engine engine(options, std::make_unique<anvil::NullAudioBackend>());
+    Anvil* anvil = nullptr;
+    anvil::Button* button = nullptr;
+    engine.Load([&](anvil::Scene& s) {
+        GameObject& o = s.CreateObject("Anvil");
+        anvil = &o.AddComponent<Anvil>();
+        button = &s.CreateObject("Button", &o).AddComponent<anvil::Button>();
+        button->BindOperation(*anvil, "Strike");
+    });
+    engine.Frame(kFrameSeconds);
+    uint64_t taps = 0;
+    t_allocations = 0;
+    t_countAllocations = true;
+    for (auto _ : state) {
+        button->Press();
+        ++taps;
+    }
+    t_countAllocations = false;
+    if (anvil->strikes != taps) state.SkipWithError("a tap did not reach the bound operation");
+    state.counters["allocs_per_tap"] = static_cast<double>(t_allocations) / static_cast<double>(taps);
+}
+BENCHMARK(BM_BoundButtonTap);
