@@ -72,6 +72,8 @@
 
 namespace anvil {
 
+class ContentEntry;
+
 enum class TrackProperty : unsigned char { Position, Scale, Rotation, Opacity };
 inline constexpr size_t kTrackPropertyCount = 4;
 
@@ -166,7 +168,7 @@ struct AnimatorController {
 
 class AnimationLibrary {
 public:
-    // Throws std::runtime_error naming the file and the entry at fault.
+    // Throws ContentError naming the file and the entry at fault.
     static AnimationLibrary LoadFile(const std::string& path);
     // `source` names the text in error messages.
     static AnimationLibrary Parse(std::string_view jsonText, std::string_view source);
@@ -176,6 +178,7 @@ public:
     std::vector<std::string> ControllerNames() const;
 
 private:
+    static AnimationLibrary Read(ContentEntry& file);
     std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips_;
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers_;
 };

@@ -60,6 +60,13 @@ public:
     // named "<field> <index>", with its "name" when it has one.
     template <class F>
     void ForEach(const char* field, F&& read, size_t minCount = 0);
+    // Reads each entry of the object `field`, a map of names to objects; an
+    // entry is named "<field> 'name'" and `read` gets the name too.
+    template <class F>
+    void ForEachNamed(const char* field, F&& read);
+    // The entries of the list `field`, for readers that go over them more
+    // than once; the caller finishes each.
+    std::vector<ContentEntry> Entries(const char* field, size_t minCount = 0);
     // Reads the object `field`.
     template <class F>
     auto Object(const char* field, F&& read);
@@ -68,7 +75,6 @@ public:
 
 private:
     const nlohmann::json& Need(const char* field);
-    std::vector<ContentEntry> Entries(const char* field, size_t minCount);
 
     const nlohmann::json& value_;
     std::string where_;
@@ -105,6 +111,18 @@ template <class F>
 void ContentEntry::ForEach(const char* field, F&& read, size_t minCount) {
     for (ContentEntry& entry : Entries(field, minCount)) {
         read(entry);
+        entry.Finish();
+    }
+}
+
+template <class F>
+void ContentEntry::ForEachNamed(const char* field, F&& read) {
+    ContentEntry map(Need(field), where_ + ": " + field);
+    std::string singular = field;
+    if (singular.size() > 1 && singular.back() == 's') singular.pop_back();
+    for (const std::string& name : map.FieldNames()) {
+        ContentEntry entry(map.Need(name.c_str()), where_ + ": " + singular + " '" + name + "'");
+        read(name, entry);
         entry.Finish();
     }
 }

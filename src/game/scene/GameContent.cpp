@@ -11,11 +11,7 @@ std::unique_ptr<GameContent> LoadGameContent(const std::string& folder) {
     content->folder = folder;
     content->craftRows = LoadCraftRows(folder + "/craft.json", content->pictures);
     content->rooms = LoadRooms(folder + "/rooms.json");
-    try {
-        content->animations = AnimationLibrary::LoadFile(folder + "/animation.json");
-    } catch (const std::runtime_error& e) {
-        throw ContentError(e.what());
-    }
+    content->animations = AnimationLibrary::LoadFile(folder + "/animation.json");
     content->sounds = SynthesiseSoundBank();
     return content;
 }
