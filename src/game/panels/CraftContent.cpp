@@ -7,11 +7,14 @@
 
 namespace anvil::game {
 
-std::vector<CraftRowData> LoadCraftRows(const std::string& path, const PictureBook& pictures) {
+std::vector<std::vector<CraftRowData>> LoadCraftRows(const std::string& path, const PictureBook& pictures) {
     return ReadContentFile(path, [&](ContentEntry& file) {
-        std::vector<CraftRowData> out;
+        std::vector<std::vector<CraftRowData>> eras;
         std::set<int> ids;
-        file.ForEach(
+        file.ForEach("eras", [&](ContentEntry& era) {
+        era.Text("name");
+        std::vector<CraftRowData>& out = eras.emplace_back();
+        era.ForEach(
             "rows",
             [&](ContentEntry& row) {
                 CraftRowData data;
@@ -34,7 +37,8 @@ std::vector<CraftRowData> LoadCraftRows(const std::string& path, const PictureBo
                 out.push_back(std::move(data));
             },
             1);
-        return out;
+        }, 1);
+        return eras;
     });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The craft rows of an era as authored in content/craft.json.
+// The craft rows of each era as authored in content/craft.json.
 #include <string>
 #include <vector>
 
@@ -20,7 +20,8 @@ struct CraftRowData {
     CostCurve costCurve;
 };
 
-// Throws ContentError naming the file and the row for anything the game cannot use.
-std::vector<CraftRowData> LoadCraftRows(const std::string& path, const PictureBook& pictures);
+// The rows of each era, era by era. Throws ContentError naming the file, the
+// era and the row for anything the game cannot use.
+std::vector<std::vector<CraftRowData>> LoadCraftRows(const std::string& path, const PictureBook& pictures);
 
 }  // namespace anvil::game

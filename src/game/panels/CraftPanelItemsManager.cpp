@@ -36,6 +36,8 @@ void CoefficientManager::InitializationUI() {
     currentCoefNumber = std::clamp<int32_t>(currentCoefNumber, 0, static_cast<int32_t>(toggleCoefficient.size()) - 1);
     int32_t value = toggleCoefficient[static_cast<size_t>(currentCoefNumber)];
     if (toggleCoefficientText) toggleCoefficientText->text = std::to_string(value) + "x";
+    for (Label* text : otherCoefficientTexts)
+        if (text) text->text = std::to_string(value) + "x";
     coefficientValue = value;
 }
 
@@ -47,6 +49,7 @@ void CoefficientManager::ChangeCoefficient() {
 
 void CoefficientManager::Bind(Binder<CoefficientManager> b) {
     b.Field("toggleCoefficientText", &CoefficientManager::toggleCoefficientText);
+    b.Field("otherCoefficientTexts", &CoefficientManager::otherCoefficientTexts);
     b.Field("currentCoefNumber", &CoefficientManager::currentCoefNumber);
     b.FieldOf("coefficientValue", [](CoefficientManager&) -> auto& { return CoefficientManager::coefficientValue; });
     b.Op("ChangeCoefficient", &CoefficientManager::ChangeCoefficient);

@@ -35,6 +35,7 @@ public:
     static inline int32_t coefficientValue = 1;
 
     Label* toggleCoefficientText = nullptr;
+    std::vector<Label*> otherCoefficientTexts;  // the same button on the other eras' panels
     std::vector<int32_t> toggleCoefficient{1, 10, 25};
     int32_t currentCoefNumber = 0;
 

@@ -21,6 +21,12 @@ inline constexpr std::string_view kMoneyCountText = "MoneyCount";  // full 64-bi
 inline constexpr std::string_view kPanelItemState = "PanelItem{0}State";
 inline constexpr std::string_view kPanelItemCount = "PanelItem{0}Count";
 inline constexpr std::string_view kPanelItemSelected = "PanelItem{0}Selected";
+// Workshop and eras.
+inline constexpr std::string_view kWorkshopItemState = "WorkshopItem{0}State";
+inline constexpr std::string_view kWorkshopGameobject = "WorkshopGameobject";  // + index among the era's room objects: "unlocked"
+inline constexpr std::string_view kEraNumber = "EraController{0}EraNumber";
+inline constexpr std::string_view kSkinIndex = "skinIndex";
+inline constexpr std::string_view kEnemySkinCount = "EnemySkinCount";
 }  // namespace keys
 
 // Booleans live in the store as integers; only 1 reads as true.

@@ -93,41 +93,48 @@ PanelItem& BuildRow(Scene& scene, const GameContent& content, const CraftRowData
 
 }  // namespace
 
-CraftPanelPart BuildCraftPanel(Scene& scene, const GameContent& content, const InterfacePart& ui) {
+CraftPanelPart BuildCraftPanel(Scene& scene, const GameContent& content, const EraPanelsPart& eraPanels) {
     using namespace palette;
     CraftPanelPart part;
-    GameObject* canvas = &ui.canvas->Object();
-    GameObject& panel = ui::Rect(scene, "CraftPanel", canvas, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, 24}, .size = {720, 640}});
-    ui::AddImage(panel, kPanel, 28);
-    GameObject& edge = ui::Rect(scene, "Edge", &panel, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 0}, .size = {720, 8}});
-    ui::AddImage(edge, kPanelEdge, 4).raycastTarget = false;
-
-    Text(scene, panel, "Title", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {28, 20}, .size = {400, 56}}, 42, kGold, UiTextDraw::Left, true).text = "Forge";
-
-    GameObject& multiplier = ui::Rect(scene, "MultiplierButton", &panel, {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-24, 16}, .size = {150, 64}});
-    ui::AddImage(multiplier, kPanelEdge, 18);
-    Button& multiplierButton = *(part.multiplierButton = &ui::AddButton(multiplier));
-    Label& multiplierText = Text(scene, multiplier, "Text", {.anchor = {0.5f, 0.5f}, .pivot = {0.5f, 0.5f}, .position = {0, 0}, .size = {140, 56}}, 36, kText,
-                                 UiTextDraw::Centre, true);
-
-    GameObject& viewport = ui::Fill(scene, "Viewport", &panel, 0, 92, 0, 24);
-    ui::AddImage(viewport, {0, 0, 0, 0}).raycastTarget = true;
-    auto& scroll = viewport.AddComponent<ScrollView>();
-    GameObject& list = ui::Rect(scene, "Rows", &viewport, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 0}, .size = {720, 100}});
-    list.AddComponent<VerticalLayout>(10, 6);
-    scroll.content = &list;
-
     GameObject& managers = scene.CreateObject("CraftPanelManagers");
     auto& coefficients = managers.AddComponent<CoefficientManager>();
-    coefficients.toggleCoefficientText = &multiplierText;
-    multiplierButton.BindOperation(coefficients, "ChangeCoefficient");
     auto& craftList = managers.AddComponent<CraftPanelItemsManager>();
-
-    for (const CraftRowData& data : content.craftRows) part.rows.push_back(&BuildRow(scene, content, data, list));
-    craftList.Initialization(part.rows);
-    part.panel = &panel;
     part.coefficients = &coefficients;
     part.list = &craftList;
+
+    for (size_t era = 0; era < content.craftEras.size(); ++era) {
+        GameObject* container = eraPanels.containers.at(era);
+        GameObject& panel = ui::Rect(scene, "CraftPanel", container, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, 24}, .size = {720, 640}});
+        ui::AddImage(panel, kPanel, 28);
+        GameObject& edge = ui::Rect(scene, "Edge", &panel, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 0}, .size = {720, 8}});
+        ui::AddImage(edge, kPanelEdge, 4).raycastTarget = false;
+
+        Text(scene, panel, "Title", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {28, 20}, .size = {400, 56}}, 42, kGold, UiTextDraw::Left, true).text = "Forge";
+
+        GameObject& multiplier = ui::Rect(scene, "MultiplierButton", &panel, {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-24, 16}, .size = {150, 64}});
+        ui::AddImage(multiplier, kPanelEdge, 18);
+        Button& multiplierButton = ui::AddButton(multiplier);
+        Label& multiplierText = Text(scene, multiplier, "Text", {.anchor = {0.5f, 0.5f}, .pivot = {0.5f, 0.5f}, .position = {0, 0}, .size = {140, 56}}, 36, kText,
+                                     UiTextDraw::Centre, true);
+        multiplierButton.BindOperation(coefficients, "ChangeCoefficient");
+        // Every era's panel shows the one multiplier.
+        if (era == 0) coefficients.toggleCoefficientText = &multiplierText;
+        else coefficients.otherCoefficientTexts.push_back(&multiplierText);
+        part.multiplierButtons.push_back(&multiplierButton);
+
+        GameObject& viewport = ui::Fill(scene, "Viewport", &panel, 0, 92, 0, 24);
+        ui::AddImage(viewport, {0, 0, 0, 0}).raycastTarget = true;
+        auto& scroll = viewport.AddComponent<ScrollView>();
+        GameObject& list = ui::Rect(scene, "Rows", &viewport, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 0}, .size = {720, 100}});
+        list.AddComponent<VerticalLayout>(10, 6);
+        scroll.content = &list;
+
+        auto& rows = part.eraRows.emplace_back();
+        for (const CraftRowData& data : content.craftEras[era]) rows.push_back(&BuildRow(scene, content, data, list));
+        part.rows.insert(part.rows.end(), rows.begin(), rows.end());
+        part.panels.push_back(&panel);
+    }
+    if (!part.eraRows.empty()) craftList.Initialization(part.eraRows.front());
     return part;
 }
 

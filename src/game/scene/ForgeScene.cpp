@@ -14,10 +14,12 @@ namespace anvil::game {
 ForgeScene BuildForgeScene(Scene& scene, const GameContent& content) {
     ForgeScene forge;
     forge.audio = BuildAudio(scene, content);
-    forge.room = BuildRoom(scene, content, 0);
+    forge.room = BuildRoom(scene, content);
     forge.ui = BuildInterface(scene);
     forge.economy = BuildEconomy(scene, content, forge.ui, *forge.room.smith);
-    forge.craft = BuildCraftPanel(scene, content, forge.ui);
+    forge.eraPanels = BuildEraPanels(scene, content, forge.ui);
+    forge.workshop = BuildWorkshop(scene, content, forge.eraPanels, forge.room);
+    forge.craft = BuildCraftPanel(scene, content, forge.eraPanels);
     WireForgeScene(forge);
     return forge;
 }
@@ -29,8 +31,10 @@ void WireForgeScene(const ForgeScene& forge) {
     customer.particles = forge.room.sparks->GetComponent<ParticleBurst>();
 
     SFX& sfx = *forge.audio.sfx;
-    forge.craft.multiplierButton->BindOperation(sfx, "PlayClick");
+    for (Button* b : forge.craft.multiplierButtons) b->BindOperation(sfx, "PlayClick");
     for (PanelItem* row : forge.craft.rows) row->buyButton->GetComponent<Button>()->BindOperation(sfx, "PlayMade");
+
+    WireEras(forge);
 }
 
 }  // namespace anvil::game

@@ -9,8 +9,12 @@ namespace anvil::game {
 std::unique_ptr<GameContent> LoadGameContent(const std::string& folder) {
     auto content = std::make_unique<GameContent>();
     content->folder = folder;
-    content->craftRows = LoadCraftRows(folder + "/craft.json", content->pictures);
+    content->craftEras = LoadCraftRows(folder + "/craft.json", content->pictures);
     content->rooms = LoadRooms(folder + "/rooms.json");
+    content->eras = LoadEras(folder + "/eras.json", content->rooms, content->pictures);
+    if (content->craftEras.size() != content->eras.size())
+        throw ContentError(folder + "/craft.json holds the rows of " + std::to_string(content->craftEras.size()) + " eras; " + folder +
+                           "/eras.json has " + std::to_string(content->eras.size()));
     content->animations = AnimationLibrary::LoadFile(folder + "/animation.json");
     content->sounds = SynthesiseSoundBank();
     return content;

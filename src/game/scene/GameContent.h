@@ -8,6 +8,7 @@
 #include "game/panels/CraftContent.h"
 #include "game/presentation/Pictures.h"
 #include "game/presentation/SoundBank.h"
+#include "game/workshop/EraContent.h"
 #include "game/workshop/RoomContent.h"
 
 namespace anvil::game {
@@ -17,8 +18,9 @@ struct GameContent {
     PictureBook pictures;
     SoundBank sounds;
     AnimationLibrary animations;
-    std::vector<CraftRowData> craftRows;
-    std::vector<RoomData> rooms;
+    std::vector<std::vector<CraftRowData>> craftEras;  // by era
+    RoomsData rooms;
+    std::vector<EraData> eras;
 };
 
 // Throws ContentError naming the file and the entry for anything wrong.

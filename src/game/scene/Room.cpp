@@ -52,21 +52,15 @@ GameObject& Person(Scene& scene, const RoomPerson& p, GameObject& parent) {
     return root;
 }
 
-GameObject& Require(GameObject& room, const RoomData& data, std::string_view path) {
+GameObject& Require(GameObject& room, std::string_view roomName, std::string_view path) {
     GameObject* found = room.FindChild(path);
-    if (!found) throw ContentError("content/rooms.json: room '" + data.name + "' has no '" + std::string(path) + "'");
+    if (!found) throw ContentError("content/rooms.json: '" + std::string(roomName) + "' has no '" + std::string(path) + "'");
     return *found;
 }
 
-}  // namespace
-
-RoomPart BuildRoom(Scene& scene, const GameContent& content, size_t roomIndex) {
-    const RoomData& data = content.rooms.at(roomIndex);
-    RoomPart room;
-    room.root = &scene.CreateObject("Room");
-    for (const RoomBlock& block : data.blocks) BuildBlock(scene, block, *room.root);
-    for (const RoomLight& l : data.lights) {
-        GameObject& parent = l.parent.empty() ? *room.root : Require(*room.root, data, l.parent);
+void BuildLights(Scene& scene, const std::vector<RoomLight>& lights, GameObject& root, std::string_view roomName) {
+    for (const RoomLight& l : lights) {
+        GameObject& parent = l.parent.empty() ? root : Require(root, roomName, l.parent);
         GameObject& o = scene.CreateObject(l.name, &parent);
         o.SetLocalPosition(l.position);
         auto& light = o.AddComponent<PointLight>();
@@ -74,10 +68,56 @@ RoomPart BuildRoom(Scene& scene, const GameContent& content, size_t roomIndex) {
         light.range = l.range;
         light.color = l.color;
     }
+}
+
+// A group holding one object per look, every look but the first hidden.
+GameObject& Looks(Scene& scene, std::string name, GameObject& parent, const std::vector<RoomBlock>& looks,
+                  std::vector<GameObject*>& made) {
+    GameObject& group = scene.CreateObject(std::move(name), &parent);
+    for (const RoomBlock& look : looks) {
+        BuildBlock(scene, look, group);
+        made.push_back(group.FindChild(look.name));
+        made.back()->SetActive(made.size() == 1);
+    }
+    return group;
+}
+
+EraRoomPart BuildEraRoom(Scene& scene, const RoomData& data, size_t era, GameObject& forge, GameObject& dungeon) {
+    EraRoomPart part;
+    part.root = &scene.CreateObject("Room" + std::to_string(era), &forge);
+    for (const RoomBlock& block : data.blocks) BuildBlock(scene, block, *part.root);
+    BuildLights(scene, data.lights, *part.root, data.name);
+    for (const RoomBlock& block : data.workshop) {
+        BuildBlock(scene, block, *part.root);
+        GameObject* object = part.root->FindChild(block.name);
+        object->SetActive(false);
+        part.workshopObjects.push_back(object);
+    }
+    part.decoration = &Looks(scene, "Decoration", *part.root, data.decoration, part.decorationLooks);
+    part.dungeonDecoration = &Looks(scene, "Decoration" + std::to_string(era), dungeon, data.dungeonDecoration, part.dungeonLooks);
+    part.root->SetActive(false);
+    return part;
+}
+
+}  // namespace
+
+RoomPart BuildRoom(Scene& scene, const GameContent& content) {
+    const WorkfloorData& data = content.rooms.workfloor;
+    RoomPart room;
+    room.root = &scene.CreateObject("Room");
+    for (const RoomBlock& block : data.blocks) BuildBlock(scene, block, *room.root);
+    BuildLights(scene, data.lights, *room.root, "workfloor");
     for (const RoomPerson& p : data.people) Person(scene, p, *room.root);
 
+    // The dungeon's own room lies far from the forge; its decoration follows the era.
+    room.dungeonRoom = &scene.CreateObject("DungeonRoom");
+    room.dungeonRoom->SetLocalPosition({60, 0, 0});
+    Block(scene, "Floor", room.dungeonRoom, SolidShape::Box, {0, -0.1f, 9}, {6, 0.2f, 24}, {0.24f, 0.22f, 0.22f, 1});
+    for (size_t e = 0; e < content.rooms.rooms.size(); ++e)
+        room.eraRooms.push_back(BuildEraRoom(scene, content.rooms.rooms[e], e, *room.root, *room.dungeonRoom));
+
     // The sword being worked on the anvil, and its sparks.
-    GameObject& anvil = Require(*room.root, data, "Anvil");
+    GameObject& anvil = Require(*room.root, "workfloor", "Anvil");
     room.swordOnAnvil = &Block(scene, "Sword", &anvil, SolidShape::Box, {0, 1.08f, 0}, {0.9f, 0.04f, 0.1f}, {0.95f, 0.55f, 0.3f, 1});
     room.swordOnAnvil->AddComponent<Animator>(RequireController(content, "SwordAnvil"));
     room.sparks = &scene.CreateObject("Sparks", &anvil);
@@ -89,17 +129,17 @@ RoomPart BuildRoom(Scene& scene, const GameContent& content, size_t roomIndex) {
     burst.lifetime = 0.6f;
 
     // The smith swings the hammer in the right hand; the customer waits.
-    room.smith = &Require(*room.root, data, "Smith");
+    room.smith = &Require(*room.root, "workfloor", "Smith");
     GameObject& arm = scene.CreateObject("Arm", room.smith);
     arm.SetLocalPosition({0.28f, 1.35f, 0.05f});
     Block(scene, "Sleeve", &arm, SolidShape::Capsule, {0, -0.05f, 0.28f}, {0.16f, 0.3f, 0.16f}, {0.42f, 0.28f, 0.20f, 1}, {90, 0, 0});
     Block(scene, "Handle", &arm, SolidShape::Box, {0, 0, 0.6f}, {0.06f, 0.06f, 0.5f}, kWood);
     Block(scene, "HammerHead", &arm, SolidShape::Box, {0, -0.05f, 0.86f}, {0.16f, 0.26f, 0.16f}, kIron);
     room.smith->AddComponent<Animator>(RequireController(content, "Smith"));
-    room.customer = &Require(*room.root, data, "Customer");
+    room.customer = &Require(*room.root, "workfloor", "Customer");
     room.customer->AddComponent<Animator>(RequireController(content, "Customer"));
 
-    GameObject& target = scene.CreateObject("CameraTarget");
+    GameObject& target = *(room.cameraTarget = &scene.CreateObject("CameraTarget"));
     target.SetLocalPosition(data.camera.lookAt);
     GameObject& cameraObject = scene.CreateObject("RoomCamera");
     cameraObject.SetLocalPosition(data.camera.position);

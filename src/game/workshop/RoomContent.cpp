@@ -1,6 +1,7 @@
 #include "game/workshop/RoomContent.h"
 
 #include <map>
+#include <set>
 
 #include "engine/content/ContentReader.h"
 
@@ -47,9 +48,66 @@ RoomBlock ReadBlock(ContentEntry& e, const Palette& palette) {
     return block;
 }
 
+std::vector<RoomLight> ReadLights(ContentEntry& e, const Palette& palette) {
+    std::vector<RoomLight> lights;
+    if (!e.Has("lights")) return lights;
+    e.ForEach("lights", [&](ContentEntry& l) {
+        RoomLight light;
+        light.name = l.Text("name");
+        light.parent = l.TextOr("parent", "");
+        light.position = ReadVec3(l, "position", {});
+        light.intensity = l.Number("intensity", 0, 100);
+        light.range = l.Number("range", 0.1f, 1000);
+        light.color = ReadColor(l, "colour", palette, light.color);
+        lights.push_back(light);
+    });
+    return lights;
+}
+
+std::vector<RoomBlock> ReadBlocks(ContentEntry& e, const char* field, const Palette& palette, size_t minCount) {
+    std::vector<RoomBlock> blocks;
+    if (minCount == 0 && !e.Has(field)) return blocks;
+    e.ForEach(field, [&](ContentEntry& b) { blocks.push_back(ReadBlock(b, palette)); }, minCount);
+    return blocks;
+}
+
+void RefuseTwice(ContentEntry& e, const std::vector<RoomBlock>& blocks, const char* what) {
+    std::set<std::string, std::less<>> names;
+    for (const RoomBlock& b : blocks)
+        if (!names.insert(b.name).second) e.Fail(std::string(what) + " '" + b.name + "' is named twice");
+}
+
+WorkfloorData ReadWorkfloor(ContentEntry& e, const Palette& palette) {
+    WorkfloorData floor;
+    floor.blocks = ReadBlocks(e, "blocks", palette, 1);
+    floor.lights = ReadLights(e, palette);
+    e.ForEach("people", [&](ContentEntry& p) {
+        RoomPerson person;
+        person.name = p.Text("name");
+        person.position = ReadVec3(p, "position", {});
+        person.yaw = p.NumberOr("yaw", -360, 360, 0);
+        person.body = ReadColor(p, "body", palette, person.body);
+        person.accent = ReadColor(p, "accent", palette, person.accent);
+        floor.people.push_back(person);
+    });
+    e.Object("camera", [&](ContentEntry& c) {
+        floor.camera.position = ReadVec3(c, "position", floor.camera.position);
+        floor.camera.lookAt = ReadVec3(c, "lookAt", floor.camera.lookAt);
+        floor.camera.verticalFov = c.NumberOr("verticalFov", 10, 120, floor.camera.verticalFov);
+        floor.camera.clear = ReadColor(c, "clear", palette, floor.camera.clear);
+    });
+    return floor;
+}
+
 }  // namespace
 
-std::vector<RoomData> LoadRooms(const std::string& path) {
+const RoomBlock* FindBlock(const std::vector<RoomBlock>& blocks, std::string_view name) {
+    for (const RoomBlock& b : blocks)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+RoomsData LoadRooms(const std::string& path) {
     return ReadContentFile(path, [](ContentEntry& file) {
         Palette palette;
         file.Object("colours", [&](ContentEntry& colours) {
@@ -58,44 +116,25 @@ std::vector<RoomData> LoadRooms(const std::string& path) {
                 palette[name] = {v[0], v[1], v[2], v[3]};
             }
         });
-        std::vector<RoomData> rooms;
+        RoomsData data;
+        data.workfloor = file.Object("workfloor", [&](ContentEntry& e) { return ReadWorkfloor(e, palette); });
         file.ForEach(
             "rooms",
             [&](ContentEntry& e) {
                 RoomData room;
                 room.name = e.Text("name");
-                e.ForEach("blocks", [&](ContentEntry& b) { room.blocks.push_back(ReadBlock(b, palette)); }, 1);
-                if (e.Has("lights"))
-                    e.ForEach("lights", [&](ContentEntry& l) {
-                        RoomLight light;
-                        light.name = l.Text("name");
-                        light.parent = l.TextOr("parent", "");
-                        light.position = ReadVec3(l, "position", {});
-                        light.intensity = l.Number("intensity", 0, 100);
-                        light.range = l.Number("range", 0.1f, 1000);
-                        light.color = ReadColor(l, "colour", palette, light.color);
-                        room.lights.push_back(light);
-                    });
-                if (e.Has("people"))
-                    e.ForEach("people", [&](ContentEntry& p) {
-                        RoomPerson person;
-                        person.name = p.Text("name");
-                        person.position = ReadVec3(p, "position", {});
-                        person.yaw = p.NumberOr("yaw", -360, 360, 0);
-                        person.body = ReadColor(p, "body", palette, person.body);
-                        person.accent = ReadColor(p, "accent", palette, person.accent);
-                        room.people.push_back(person);
-                    });
-                e.Object("camera", [&](ContentEntry& c) {
-                    room.camera.position = ReadVec3(c, "position", room.camera.position);
-                    room.camera.lookAt = ReadVec3(c, "lookAt", room.camera.lookAt);
-                    room.camera.verticalFov = c.NumberOr("verticalFov", 10, 120, room.camera.verticalFov);
-                    room.camera.clear = ReadColor(c, "clear", palette, room.camera.clear);
-                });
-                rooms.push_back(std::move(room));
+                room.blocks = ReadBlocks(e, "blocks", palette, 1);
+                room.lights = ReadLights(e, palette);
+                room.workshop = ReadBlocks(e, "workshop", palette, 0);
+                RefuseTwice(e, room.workshop, "workshop object");
+                for (const RoomBlock& w : room.workshop)
+                    if (FindBlock(room.blocks, w.name)) e.Fail("workshop object '" + w.name + "' has the name of a block");
+                room.decoration = ReadBlocks(e, "decoration", palette, 1);
+                room.dungeonDecoration = ReadBlocks(e, "dungeonDecoration", palette, 1);
+                data.rooms.push_back(std::move(room));
             },
             1);
-        return rooms;
+        return data;
     });
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// A room as authored in content/rooms.json: a tree of shaded solids, its
-// lights, the people in it and its camera. The builder makes scene objects
-// of it; the game's code finds the parts it works with by their names.
+// The forge as authored in content/rooms.json: the work floor every era
+// shares (the anvil, the smith, the customer, the camera) and one room per
+// era around it: a tree of shaded solids, its lights, the workshop objects
+// that stay hidden until their rows are bought, and its decoration looks.
+// The builder makes scene objects of it; the game's code finds the parts it
+// works with by their names.
 #include <string>
 #include <vector>
 
@@ -46,11 +49,26 @@ struct RoomData {
     std::string name;
     std::vector<RoomBlock> blocks;
     std::vector<RoomLight> lights;
+    std::vector<RoomBlock> workshop;    // hidden until bought, each named once
+    std::vector<RoomBlock> decoration;  // the looks of the room's skins; 0 is the era's own
+    std::vector<RoomBlock> dungeonDecoration;  // the era's looks of the dungeon, likewise
+};
+
+struct WorkfloorData {
+    std::vector<RoomBlock> blocks;
+    std::vector<RoomLight> lights;
     std::vector<RoomPerson> people;
     RoomCamera camera;
 };
 
+struct RoomsData {
+    WorkfloorData workfloor;
+    std::vector<RoomData> rooms;
+};
+
 // Throws ContentError naming the file, the room and the entry.
-std::vector<RoomData> LoadRooms(const std::string& path);
+RoomsData LoadRooms(const std::string& path);
+// The block named `name` at the top of `blocks`, or nullptr.
+const RoomBlock* FindBlock(const std::vector<RoomBlock>& blocks, std::string_view name);
 
 }  // namespace anvil::game

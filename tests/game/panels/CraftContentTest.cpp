@@ -18,16 +18,26 @@ std::string WriteFile(const std::string& text) {
     return path;
 }
 
+// One era holding `rows`.
+std::string Era(const std::string& rows) { return R"({"name": "Smithy", "rows": [)" + rows + "]}"; }
+std::string File(const std::string& eras) { return R"({"eras": [)" + eras + "]}"; }
+
 constexpr const char* kGoodRow =
     R"({"panelID": 0, "name": "Iron Dagger", "equipment": "Weapon", "value": 2, "picture": "dagger", "increase": 20,
         "costCurve": {"linear": {"start": 65, "step": 15, "levels": 12}}})";
 
-TEST(CraftContent, ReadsRowsInPanelOrder) {
+TEST(CraftContent, ReadsRowsInPanelOrderEraByEra) {
     PictureBook pictures;
-    auto rows = LoadCraftRows(WriteFile(std::string(R"({"rows": [)") + kGoodRow +
-                                        R"(, {"panelID": 4, "name": "Cap", "equipment": "Armor", "value": 1,
-                                        "picture": "helmet", "increase": 40, "costCurve": {"keys": [[0, 10, 0, 0], [10, 20, 0, 0]]}}]})"),
+    auto eras = LoadCraftRows(WriteFile(File(Era(std::string(kGoodRow) +
+                                                 R"(, {"panelID": 4, "name": "Cap", "equipment": "Armor", "value": 1,
+                                        "picture": "helmet", "increase": 40, "costCurve": {"keys": [[0, 10, 0, 0], [10, 20, 0, 0]]}})") +
+                                             "," + Era(R"({"panelID": 9, "name": "Mace", "equipment": "Weapon", "value": 9,
+                                        "picture": "axe", "increase": 900, "costCurve": {"linear": {"start": 900, "step": 90, "levels": 5}}})"))),
                               pictures);
+    ASSERT_EQ(eras.size(), 2u);
+    ASSERT_EQ(eras[1].size(), 1u);
+    EXPECT_EQ(eras[1][0].name, "Mace");
+    const auto& rows = eras[0];
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].name, "Iron Dagger");
     EXPECT_EQ(rows[0].costCurve.PriceAt(3), 110);
@@ -41,13 +51,13 @@ TEST(CraftContent, ErrorsNameTheFileTheRowAndTheProblem) {
     auto row = [](const std::string& replace, const std::string& with) {
         std::string r = kGoodRow;
         r.replace(r.find(replace), replace.size(), with);
-        return std::string(R"({"rows": [)") + r + "]}";
+        return File(Era(r));
     };
     struct Case {
         std::string text;
         std::string says;
     };
-    for (const Case& c : {Case{"{", "not valid JSON"}, Case{R"({"rows": []})", "'rows' must hold at least 1 entry"},
+    for (const Case& c : {Case{"{", "not valid JSON"}, Case{File(Era("")), "'rows' must hold at least 1 entry"}, Case{File(""), "'eras' must hold at least 1 entry"},
                           Case{row(R"("value": 2)", R"("valeu": 2)"), "row 0 'Iron Dagger': 'value' is missing"},
                           Case{row(R"("value": 2)", R"("value": 2, "colour": 3)"), "row 0 'Iron Dagger': unknown field 'colour'"},
                           Case{row(R"("increase": 20)", R"("increase": 1e400)"), "not valid JSON"},
@@ -58,7 +68,8 @@ TEST(CraftContent, ErrorsNameTheFileTheRowAndTheProblem) {
                           Case{row(R"("levels": 12)", R"("levels": 0)"), "row 0 'Iron Dagger': cost curve"},
                           Case{row(R"({"linear": {"start": 65, "step": 15, "levels": 12}})", R"({"keys": []})"), "cost curve"},
                           Case{row(R"("name": "Iron Dagger", )", ""), "'name' is missing"},
-                          Case{std::string(R"({"rows": [)") + kGoodRow + "," + kGoodRow + "]}", "panelID 0 is used twice"}}) {
+                          Case{File(Era(std::string(kGoodRow) + "," + kGoodRow)), "panelID 0 is used twice"},
+                          Case{File(Era(kGoodRow) + "," + Era(kGoodRow)), "era 1 'Smithy': row 0 'Iron Dagger': panelID 0 is used twice"}}) {
         std::string path = WriteFile(c.text);
         try {
             LoadCraftRows(path, pictures);

@@ -17,19 +17,26 @@ std::string WriteFile(const std::string& text) {
 }
 
 TEST(RoomContent, TheGamesRoomsReadAndGroupsHoldTheirBlocks) {
-    auto rooms = LoadRooms(std::string(ANVIL_TEST_DIR) + "/../content/rooms.json");
-    ASSERT_FALSE(rooms.empty());
-    const RoomData& smithy = rooms[0];
-    auto anvil = std::find_if(smithy.blocks.begin(), smithy.blocks.end(), [](const RoomBlock& b) { return b.name == "Anvil"; });
-    ASSERT_NE(anvil, smithy.blocks.end());
+    auto data = LoadRooms(std::string(ANVIL_TEST_DIR) + "/../content/rooms.json");
+    const RoomBlock* anvil = FindBlock(data.workfloor.blocks, "Anvil");
+    ASSERT_NE(anvil, nullptr);
     EXPECT_FALSE(anvil->solid);
     EXPECT_FALSE(anvil->children.empty());
-    EXPECT_EQ(smithy.people.size(), 2u);
+    EXPECT_EQ(data.workfloor.people.size(), 2u);
+    ASSERT_GE(data.rooms.size(), 3u);
+    for (const RoomData& room : data.rooms) {
+        EXPECT_GE(room.workshop.size(), 8u) << room.name;
+        EXPECT_FALSE(room.decoration.empty()) << room.name;
+        EXPECT_FALSE(room.dungeonDecoration.empty()) << room.name;
+    }
 }
 
 TEST(RoomContent, ErrorsNameTheRoomTheBlockAndTheField) {
     auto file = [](const std::string& block) {
-        return R"({"colours": {"wood": [0.5, 0.3, 0.2, 1]}, "rooms": [{"name": "Hut", "camera": {}, "blocks": [)" + block + "]}]}";
+        return R"({"colours": {"wood": [0.5, 0.3, 0.2, 1]}, "workfloor": {"blocks": [{"name": "Anvil", "shape": "box"}], "people": [], "camera": {}},
+                   "rooms": [{"name": "Hut", "decoration": [{"name": "Plain", "shape": "box"}],
+                   "dungeonDecoration": [{"name": "Torch", "shape": "box"}], "blocks": [)" +
+               block + "]}]}";
     };
     struct Case {
         std::string text, says;
@@ -40,6 +47,10 @@ TEST(RoomContent, ErrorsNameTheRoomTheBlockAndTheField) {
                   "block 0 'Shelf': block 0 'Board': unknown field 'scael'"},
              Case{file(R"({"name": "Ball", "shape": "cone"})"), "'shape' is 'cone'"},
              Case{file(R"({"name": "Post", "shape": "box", "position": [0, 1]})"), "'position' must be a list of 3 numbers"},
+             Case{file(R"({"name": "Post", "shape": "box"}], "workshop": [{"name": "Post", "shape": "box"})"),
+                  "workshop object 'Post' has the name of a block"},
+             Case{file(R"({"name": "Post", "shape": "box"}], "workshop": [{"name": "Bench", "shape": "box"}, {"name": "Bench", "shape": "box"})"),
+                  "workshop object 'Bench' is named twice"},
          }) {
         std::string path = WriteFile(c.text);
         try {
