@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/panels/CraftPanelItemsManager.h"
+#include "game/panels/PanelItem.h"
 #include "game/panels/PanelsStortage.h"
 #include "game/persistence/KeyTable.h"
 #include "game/workshop/SceneObjectsOptimizeHandler.h"
@@ -70,6 +71,12 @@ void EraController::TransitionToNewEra() {
             for (size_t i = 0; i < record->roomObjects.size(); ++i)
                 GetScene().Store()->SetString(std::string(keys::kWorkshopGameobject) + std::to_string(i), "locked");
         SaveData();
+        InstallEra(currentEraNumber);
+        // A new era starts with its first craft row open, so there is always something to buy.
+        const auto& rows = itemsManager ? itemsManager->craftPanelItemsList : std::vector<PanelItem*>{};
+        if (itemsManager && std::none_of(rows.begin(), rows.end(), [](const PanelItem* row) { return row && row->currentState != PanelItemState::Unknown; }))
+            itemsManager->OpenNewBlueprint();
+        return;
     }
     InstallEra(currentEraNumber);
 }
