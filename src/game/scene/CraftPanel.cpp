@@ -105,7 +105,8 @@ CraftPanelPart BuildCraftPanel(Scene& scene, const GameContent& content, const E
     for (size_t era = 0; era < content.craftEras.size(); ++era) {
         GameObject* container = eraPanels.containers.at(era);
         GameObject& panel = ui::Rect(scene, "CraftPanel", container, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, 24}, .size = {720, 640}});
-        ui::AddImage(panel, kPanel, 28);
+        // Opaque: the era's workshop panel lies under it.
+        ui::AddImage(panel, {kPanel.r, kPanel.g, kPanel.b, 1}, 28);
         GameObject& edge = ui::Rect(scene, "Edge", &panel, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 0}, .size = {720, 8}});
         ui::AddImage(edge, kPanelEdge, 4).raycastTarget = false;
 
