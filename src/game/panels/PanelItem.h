@@ -95,6 +95,7 @@ private:
     void ShowLook(PanelItemState state);
     void PlayJump(Animator* animator);
     void WriteIncreaseLabel();
+    bool MakeHubRow();  // true when a hub row was made now
 };
 
 }  // namespace anvil::game

@@ -79,6 +79,7 @@ struct FighterPart {
     GameObject* armorSlot = nullptr;   // the torso: armour looks sit here
     std::vector<GameObject*> weaponLooks;
     std::vector<GameObject*> armorLooks;  // entry 0: the look worn without armour
+    std::vector<GameObject*> looksByRow;  // by craft row, as content lists them; none for rows that are not equipment
     Animator* animator = nullptr;
     Camera* dungeonCamera = nullptr;
     GameObject* previewPlace = nullptr;  // where the fighter stands before a run
