@@ -40,7 +40,7 @@ Color MetalOf(int value) {
 }
 
 GameObject& WeaponLook(Scene& scene, const CraftRowData& row, GameObject& hand) {
-    GameObject& look = scene.CreateObject(row.name, &hand);
+    GameObject& look = scene.CreateObject("Look" + std::to_string(row.panelID), &hand);
     Color metal = MetalOf(row.value);
     if (row.picture == "axe") {
         Piece(scene, "Haft", &look, SolidShape::Box, {0, 0.35f, 0}, {0.06f, 0.9f, 0.06f}, kWood);
@@ -59,7 +59,7 @@ GameObject& WeaponLook(Scene& scene, const CraftRowData& row, GameObject& hand) 
 }
 
 GameObject& ArmourLook(Scene& scene, const CraftRowData& row, GameObject& body) {
-    GameObject& look = scene.CreateObject(row.name, &body);
+    GameObject& look = scene.CreateObject("Look" + std::to_string(row.panelID), &body);
     Color metal = MetalOf(row.value);
     if (row.picture == "helmet") {
         Piece(scene, "Dome", &look, SolidShape::Sphere, {0, 1.80f, 0}, {0.52f, 0.38f, 0.52f}, metal);
