@@ -20,8 +20,11 @@ void SkillController::OnCreate() {
     if (previewWindow) previewWindow->SetActive(false);
     copyMainSkillsData.clear();
     for (SkillItem& skill : mainSkillsData) copyMainSkillsData.push_back(&skill);
+    // The points are clamped once maxPoints is known, not against the 0 it holds while loading.
+    loading_ = true;
     for (SkillItemView* view : mainSkillsView)
         if (view) LoadData(*view);
+    loading_ = false;
     maxPoints = 0;
     for (const SkillItem& skill : mainSkillsData) maxPoints += skill.LastLevel() - skill.skillLvl;
     UpdateButtonUI();
@@ -63,6 +66,11 @@ void SkillController::LoadData(SkillItemView& tile) {
     if (skill.skillLvl >= skill.LastLevel()) {
         CheckMaximalSkillState(tile);
         log.Write("Collapse Id =" + std::to_string(skill.ID));
+        // Tiles open in grid order: one at its last level is passed over, so
+        // the skills after it open on their own tiles.
+        if (group && static_cast<size_t>(currentItemCount) < group->ChildCount() &&
+            &group->Child(static_cast<size_t>(currentItemCount)) == &tile.Object())
+            currentItemCount += 1;
     } else if (skill.ID < startNumber || open == 1) {
         OpenNewSkill();
     } else {
@@ -112,7 +120,7 @@ void SkillController::AddImprovementPoint() {
 
 void SkillController::UpdateButtonUI() {
     int32_t clamped = std::clamp(currentImprovementPoints, 0, std::max(maxPoints, 0));
-    if (clamped != currentImprovementPoints) {
+    if (!loading_ && clamped != currentImprovementPoints) {
         GetScene().GetLog().Write(Concat({"Improvement points ", std::to_string(currentImprovementPoints),
                                           " are outside 0 to ", std::to_string(maxPoints), "; keeping ",
                                           std::to_string(clamped)}));

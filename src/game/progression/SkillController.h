@@ -56,6 +56,9 @@ public:
 
     void OnCreate() override;
     static void Bind(Binder<SkillController> b);
+
+private:
+    bool loading_ = false;
 };
 
 }  // namespace anvil::game
