@@ -118,9 +118,9 @@ FighterPart BuildFighter(Scene& scene, const GameContent& content) {
     }
 
     GameObject& target = scene.CreateObject("DungeonCameraTarget", &dungeon);
-    target.SetLocalPosition({0, 0.2f, 0});
+    target.SetLocalPosition({0, -1.1f, 0});
     GameObject& cameraObject = scene.CreateObject("DungeonCamera", &dungeon);
-    cameraObject.SetLocalPosition({1.4f, 2.0f, 4.6f});
+    cameraObject.SetLocalPosition({1.6f, 2.4f, 10.5f});
     part.dungeonCamera = &cameraObject.AddComponent<Camera>();
     part.dungeonCamera->verticalFov = 50;
     part.dungeonCamera->lookAt = &target;

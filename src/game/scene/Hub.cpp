@@ -89,7 +89,7 @@ GameObject& BuildPage(Scene& scene, GameObject& panel, std::string name, std::st
 }
 
 GameObject& Tab(Scene& scene, GameObject& panel, std::string name, std::string text, float x, GameObject*& outline) {
-    GameObject& tab = ui::Rect(scene, name, &panel, {.anchor = {1, 0}, .pivot = {1, 0}, .position = {x, 18}, .size = {170, 62}});
+    GameObject& tab = ui::Rect(scene, name, &panel, {.anchor = {1, 0}, .pivot = {1, 0}, .position = {x, 16}, .size = {170, 62}});
     ui::AddImage(tab, kPanelEdge, 16);
     ui::AddButton(tab);
     TextIn(scene, tab, "Text", {.size = {160, 52}}, 28, kText, UiTextDraw::Centre, true, std::move(text));

@@ -77,7 +77,7 @@ PanelsPart BuildPanels(Scene& scene, const GameContent& content, const Interface
     handler.panels = part.panels;
     for (const PanelEntry& entry : kPanels) handler.panelNames.emplace_back(entry.name);
 
-    GameObject& nameObject = ui::Rect(scene, "PanelName", &container, {.anchor = {0, 1}, .pivot = {0, 0}, .position = {28, -(kPanelBottom + kPanelHeight - 76)}, .size = {300, 56}});
+    GameObject& nameObject = ui::Rect(scene, "PanelName", &container, {.anchor = {0, 1}, .pivot = {0, 0}, .position = {28, -(kPanelBottom + kPanelHeight - 20)}, .size = {300, 56}});
     handler.panelNameLabel = &ui::AddLabel(nameObject, kPanels[1].name, 42, kGold, UiTextDraw::Left, true);
     handler.panelLabelObject = &nameObject;
 

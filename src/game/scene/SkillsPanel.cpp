@@ -12,7 +12,8 @@ namespace anvil::game {
 namespace {
 using namespace palette;
 
-constexpr Vec2 kTile{212, 226};
+constexpr Vec2 kTile{212, 208};
+constexpr Color kVeil{0.09f, 0.07f, 0.06f, 0.94f};
 
 SkillItemView& BuildTile(Scene& scene, const GameContent& content, SkillItem& skill, GameObject& grid) {
     GameObject& tile = ui::Rect(scene, "Skill" + std::to_string(skill.ID), &grid, {.size = kTile});
@@ -27,14 +28,14 @@ SkillItemView& BuildTile(Scene& scene, const GameContent& content, SkillItem& sk
     GameObject& face = ui::Fill(scene, "Face", &tile);
     ui::AddImage(face, kRow, 20).raycastTarget = false;
 
-    GameObject& iconBack = ui::Rect(scene, "IconBack", &tile, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 16}, .size = {104, 104}});
-    ui::AddImage(iconBack, kBarBack, 52).raycastTarget = false;
-    GameObject& icon = ui::Rect(scene, "Icon", &iconBack, {.size = {80, 80}});
+    GameObject& iconBack = ui::Rect(scene, "IconBack", &tile, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 12}, .size = {96, 96}});
+    ui::AddImage(iconBack, kBarBack, 48).raycastTarget = false;
+    GameObject& icon = ui::Rect(scene, "Icon", &iconBack, {.size = {74, 74}});
     ui::AddImage(icon, {1, 1, 1, 1}, 0, skill.iconImage).raycastTarget = false;
 
-    view.title = &TextIn(scene, tile, "Title", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 128}, .size = {200, 38}}, 28, kText,
+    view.title = &TextIn(scene, tile, "Title", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 112}, .size = {204, 36}}, 25, kText,
                          UiTextDraw::Centre, true, skill.skillName);
-    GameObject& badge = ui::Rect(scene, "LevelBadge", &tile, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -12}, .size = {150, 44}});
+    GameObject& badge = ui::Rect(scene, "LevelBadge", &tile, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -10}, .size = {150, 42}});
     ui::AddImage(badge, kBarBack, 22).raycastTarget = false;
     TextIn(scene, badge, "Caption", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {14, 0}, .size = {56, 36}}, 24, kTextDim, UiTextDraw::Left,
            false, "Lvl");
@@ -50,8 +51,8 @@ SkillItemView& BuildTile(Scene& scene, const GameContent& content, SkillItem& sk
     view.button->BindOperation(view, "CheckButton");
 
     GameObject& veil = ui::Fill(scene, "Blur", &tile);
-    view.blurPanel = &ui::AddImage(veil, kBlur, 20);
-    GameObject& lock = ui::Rect(scene, "Lock", &veil, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 30}, .size = {70, 70}});
+    view.blurPanel = &ui::AddImage(veil, kVeil, 20);
+    GameObject& lock = ui::Rect(scene, "Lock", &veil, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 26}, .size = {66, 66}});
     ui::AddImage(lock, {1, 1, 1, 1}, 0, content.pictures.Find("lock")).raycastTarget = false;
     TextIn(scene, veil, "Hint", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -18}, .size = {196, 70}}, 22, kText, UiTextDraw::Centre,
            false, "Win a dungeon run to open");
@@ -114,7 +115,7 @@ SkillsPart BuildSkillsPanel(Scene& scene, const GameContent& content, const Inte
     layout.cellWidth = kTile.x;
     layout.cellHeight = kTile.y;
     layout.spacingX = 18;
-    layout.spacingY = 14;
+    layout.spacingY = 12;
     layout.SetColumns(3);
 
     GameObject& managers = scene.CreateObject("SkillManagers");
