@@ -21,6 +21,8 @@
 #include "game/panels/RowView.h"
 #include "game/persistence/KeyTable.h"
 #include "game/presentation/SFX.h"
+#include "game/progression/DungeonHubManager.h"
+#include "game/progression/PanelItemInHub.h"
 
 namespace anvil::game {
 
@@ -137,6 +139,7 @@ void PanelItem::BuyItem() {
         log.Write(std::to_string(increaseValue) + "INCREASE VALUE");
         SetText(generalIncreaseValueText, "");
     }
+    if (currentPanelItemInHub) currentPanelItemInHub->UpdateUI();
     log.Write("Start Save = " + std::to_string(panelID));
     SaveData();
     money->SaveData();
@@ -179,10 +182,26 @@ void PanelItem::ChangeState(PanelItemState newState) {
         case PanelItemState::Available:
             SetAvailableItemView();
             currentItemEquipment.currentCount = buysCount;
+            MakeHubRow();
             WriteIncreaseLabel();
             break;
-        case PanelItemState::Collapsed: CollapseItemView(); break;
+        case PanelItemState::Collapsed: {
+            CollapseItemView();
+            bool made = MakeHubRow();
+            if (!currentPanelItemInHub) break;
+            currentPanelItemInHub->CollapseItem();
+            // A selection kept from an earlier game is shown again once its hub row exists.
+            if (made && isSelected) currentPanelItemInHub->SelectedWeapon();
+            break;
+        }
     }
+}
+
+bool PanelItem::MakeHubRow() {
+    DungeonHubManager* hub = DungeonHubManager::dungeonHubManager;
+    if (!hub || currentPanelItemInHub) return false;
+    hub->AddEquipment(*this);
+    return currentPanelItemInHub != nullptr;
 }
 
 void PanelItem::ChangeStateViaLoader(PanelItemState newState) {
@@ -230,9 +249,14 @@ void PanelItem::LoadData() {
         isSelected = IntToBool(store->GetInt(FormatKey(keys::kPanelItemSelected, panelID)));
     }
     Initialize();
+    if (isSelected && currentPanelItemInHub) currentPanelItemInHub->SelectedWeapon();
 }
 
 void PanelItem::RemoveData() {
+    if (currentPanelItemInHub) {
+        GetScene().Remove(currentPanelItemInHub->Object());
+        currentPanelItemInHub = nullptr;
+    }
     PreferenceStore* store = GetScene().Store();
     std::string stateKey = FormatKey(keys::kPanelItemState, panelID);
     if (panelID != 0) {
@@ -264,6 +288,7 @@ void PanelItem::Bind(Binder<PanelItem> b) {
     b.Field("increaseValue", &PanelItem::increaseValue);
     b.Getter("levels", [](const PanelItem& p) { return Value{static_cast<double>(p.Levels())}; });
     b.Field("currentObject", &PanelItem::currentObject);
+    b.Field("currentPanelItemInHub", &PanelItem::currentPanelItemInHub);
     b.Field("itemNameText", &PanelItem::itemNameText);
     b.Field("priceText", &PanelItem::priceText);
     b.Field("buysCountText", &PanelItem::buysCountText);

@@ -21,6 +21,10 @@ inline constexpr std::string_view kMoneyCountText = "MoneyCount";  // full 64-bi
 inline constexpr std::string_view kPanelItemState = "PanelItem{0}State";
 inline constexpr std::string_view kPanelItemCount = "PanelItem{0}Count";
 inline constexpr std::string_view kPanelItemSelected = "PanelItem{0}Selected";
+// Skills
+inline constexpr std::string_view kSkillItemSkillLvl = "SkillItem{0}SkillLvl";
+inline constexpr std::string_view kSkillItemIsOpen = "SkillItem{0}IsOpen";
+inline constexpr std::string_view kCurrentImprovementPoints = "CurrentImprovementPoints";
 }  // namespace keys
 
 // Booleans live in the store as integers; only 1 reads as true.

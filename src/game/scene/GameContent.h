@@ -8,6 +8,7 @@
 #include "game/panels/CraftContent.h"
 #include "game/presentation/Pictures.h"
 #include "game/presentation/SoundBank.h"
+#include "game/progression/SkillContent.h"
 #include "game/workshop/RoomContent.h"
 
 namespace anvil::game {
@@ -19,6 +20,7 @@ struct GameContent {
     AnimationLibrary animations;
     std::vector<CraftRowData> craftRows;
     std::vector<RoomData> rooms;
+    SkillsData skills;
 };
 
 // Throws ContentError naming the file and the entry for anything wrong.
