@@ -28,7 +28,9 @@ public:
     }
     bool Screenshot(const std::string& path, std::string& error) override {
         try {
-            if (!canvas_) canvas_ = std::make_unique<OffscreenCanvas>(720, 1280);
+            const anvil::Screen& screen = GetScene().GetScreen();
+            if (!canvas_ || canvas_->Width() != screen.width || canvas_->Height() != screen.height)
+                canvas_ = std::make_unique<OffscreenCanvas>(screen.width, screen.height);
             return canvas_->Screenshot(GetScene(), path, error);
         } catch (const std::exception& e) {
             error = e.what();

@@ -13,6 +13,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RoutineScheduler.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/Time.h"
 
 namespace anvil {
@@ -60,6 +61,9 @@ public:
     Input& GetInput() const { return *services_.input; }
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
+    // Kept across restarts, like the window it describes.
+    Screen& GetScreen() { return screen_; }
+    const Screen& GetScreen() const { return screen_; }
     RoutineScheduler& Routines() { return routines_; }
 
     void AddSystem(FrameSystem* system) { systems_.push_back(system); }
@@ -126,6 +130,7 @@ private:
 
     Services services_;
     Time time_;
+    Screen screen_;
     RoutineScheduler routines_;
     std::vector<FrameSystem*> systems_;
     std::vector<std::unique_ptr<GameObject>> roots_;

@@ -18,6 +18,7 @@ ForgeScene BuildForgeScene(Scene& scene, const GameContent& content) {
     forge.ui = BuildInterface(scene);
     forge.economy = BuildEconomy(scene, content, forge.ui, *forge.room.smith);
     forge.craft = BuildCraftPanel(scene, content, forge.ui);
+    forge.presentation = BuildPresentation(scene, content, forge.room, forge.craft);
     WireForgeScene(forge);
     return forge;
 }

@@ -25,6 +25,8 @@ class CustomerController;
 class CoefficientManager;
 class CraftPanelItemsManager;
 class PanelItem;
+class CameraWidth;
+class FurnaceLightController;
 
 struct AudioPart {
     SFX* sfx = nullptr;
@@ -60,12 +62,18 @@ struct CraftPanelPart {
     std::vector<PanelItem*> rows;
 };
 
+struct PresentationPart {
+    CameraWidth* roomCameraFit = nullptr;
+    FurnaceLightController* furnace = nullptr;
+};
+
 struct ForgeScene {
     AudioPart audio;
     RoomPart room;
     InterfacePart ui;
     EconomyPart economy;
     CraftPanelPart craft;
+    PresentationPart presentation;
 };
 
 // Builds the whole scene; the order of the parts is the order of creation.
@@ -78,6 +86,10 @@ InterfacePart BuildInterface(Scene& scene);
 // The customer's controller goes on the smith, whose clip events it hears.
 EconomyPart BuildEconomy(Scene& scene, const GameContent& content, const InterfacePart& ui, GameObject& smith);
 CraftPanelPart BuildCraftPanel(Scene& scene, const GameContent& content, const InterfacePart& ui);
+// Camera fitting, the furnace's flicker and sparks, window sounds.
+PresentationPart BuildPresentation(Scene& scene, const GameContent& content, const RoomPart& room, const CraftPanelPart& craft);
+// Fits a camera to the screen as content/presentation.json says for its object's name.
+CameraWidth& FitCamera(Camera& camera, const GameContent& content);
 
 // What the parts know of each other: sounds on controls, the customer's
 // animators and sparks.

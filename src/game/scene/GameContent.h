@@ -7,6 +7,7 @@
 #include "engine/animation/AnimationData.h"
 #include "game/panels/CraftContent.h"
 #include "game/presentation/Pictures.h"
+#include "game/presentation/PresentationContent.h"
 #include "game/presentation/SoundBank.h"
 #include "game/workshop/RoomContent.h"
 
@@ -19,6 +20,7 @@ struct GameContent {
     AnimationLibrary animations;
     std::vector<CraftRowData> craftRows;
     std::vector<RoomData> rooms;
+    PresentationData presentation;
 };
 
 // Throws ContentError naming the file and the entry for anything wrong.

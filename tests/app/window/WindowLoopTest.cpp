@@ -39,7 +39,7 @@ Options ShowcaseOptions() {
 }
 
 // A window of half the canvas's width and a little taller than its shape,
-// so the canvas is drawn at half size with bars above and below.
+// so the canvas is drawn at half size and grows to 720 x 1440.
 class WindowLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -285,8 +285,7 @@ TEST_F(WindowLoopTest, AScreenshotHoldsTheFrameAsDrawnInTheWindow) {
         return PixelOf(shot, p);
     };
 
-    SDL_Color bar = at({360, -40});
-    EXPECT_TRUE(Near(bar, kLetterboxColor, 2)) << "bar above the canvas " << Text(bar);
+    EXPECT_FLOAT_EQ(loop_->Pointers().fit.canvasHeight, 1440) << "the canvas grows to the window's shape";
     SDL_Color button = at(CentreOf("Canvas/Button") + Vec2{-160, 0});  // left of the button's text
     EXPECT_TRUE(Near(button, {0.95f, 0.62f, 0.18f, 1}, 3)) << "button image " << Text(button);
     // The spinning cube sits at the middle of the view, above the button.
