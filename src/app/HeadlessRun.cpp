@@ -7,6 +7,7 @@
 #include "app/GameApp.h"
 #include "app/offscreen/OffscreenCanvas.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/window/Visibility.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/ui/UiSystem.h"
 
@@ -37,6 +38,8 @@ public:
             return false;
         }
     }
+
+    void WindowShown(bool shown) override { ReportVisibility(app_.GetEngine())(shown); }
 
 private:
     GameApp& app_;

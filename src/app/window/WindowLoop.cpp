@@ -13,7 +13,7 @@ void UseDisplayRefreshRate(const Window& window, anvil::Engine& engine) {
 }  // namespace
 
 WindowLoop::WindowLoop(Window& window, anvil::Engine& engine)
-    : onVisibility(PauseWhileHidden(engine)), window_(window), engine_(engine) {
+    : onVisibility(ReportVisibility(engine)), window_(window), engine_(engine) {
     UseDisplayRefreshRate(window_, engine_);
 }
 

@@ -17,8 +17,8 @@ public:
     // Sets the scene's display refresh rate from the window's display.
     WindowLoop(Window& window, anvil::Engine& engine);
 
-    // Called when the window is hidden or shown again; pauses the game clock
-    // while hidden unless replaced.
+    // Called when the window is hidden or shown again; tells the social
+    // service (ReportVisibility) unless replaced.
     VisibilityCallback onVisibility;
 
     // Handles every waiting event; false once the player asked to quit.

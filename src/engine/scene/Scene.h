@@ -23,6 +23,8 @@ class Random;
 class PreferenceStore;
 class AudioBackend;
 class TweenRunner;
+class SocialService;
+class AnalyticsService;
 struct Input;
 
 // What the scene borrows from the engine; kept across restarts.
@@ -32,6 +34,8 @@ struct Services {
     PreferenceStore* store = nullptr;
     AudioBackend* audio = nullptr;
     Input* input = nullptr;
+    SocialService* social = nullptr;
+    AnalyticsService* analytics = nullptr;
 };
 
 // Engine systems that take part in the frame (triggers, UI, tweens,

@@ -21,6 +21,7 @@
 #include "game/panels/RowView.h"
 #include "game/persistence/KeyTable.h"
 #include "game/presentation/SFX.h"
+#include "game/services/GameEvents.h"
 
 namespace anvil::game {
 
@@ -120,6 +121,7 @@ void PanelItem::BuyItem() {
         return;
     }
     money->moneyCount -= price;
+    ReportEvent(*this, events::kPurchase, {{"row", panelID}, {"levels", currentCoefficientValue}, {"price", price}});
     buysCount += currentCoefficientValue;
     price = PriceOf(buysCount);
     UpdateView();
@@ -130,6 +132,7 @@ void PanelItem::BuyItem() {
     if (Levels() <= static_cast<float>(buysCount)) {
         if (SFX::Instance) SFX::Instance->PlayQuestComplete();
         ChangeState(PanelItemState::Collapsed);
+        ReportEvent(*this, events::kRowCompleted, {{"row", panelID}});
     }
     if (currentState == PanelItemState::Collapsed) {
         money->moneyPerSecond += increaseValue;

@@ -21,6 +21,8 @@ inline constexpr std::string_view kMoneyCountText = "MoneyCount";  // full 64-bi
 inline constexpr std::string_view kPanelItemState = "PanelItem{0}State";
 inline constexpr std::string_view kPanelItemCount = "PanelItem{0}Count";
 inline constexpr std::string_view kPanelItemSelected = "PanelItem{0}Selected";
+// Settings: int, absent = on (1).
+inline constexpr std::string_view kAnalyticsOn = "SettingsManagerAnalyticsOn";
 }  // namespace keys
 
 // Booleans live in the store as integers; only 1 reads as true.

@@ -19,6 +19,7 @@ ForgeScene BuildForgeScene(Scene& scene, const GameContent& content) {
     forge.economy = BuildEconomy(scene, content, forge.ui, *forge.room.smith);
     forge.craft = BuildCraftPanel(scene, content, forge.ui);
     forge.presentation = BuildPresentation(scene, content, forge.room, forge.craft);
+    forge.services = BuildServices(scene);
     WireForgeScene(forge);
     return forge;
 }

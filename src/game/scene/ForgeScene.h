@@ -27,6 +27,7 @@ class CraftPanelItemsManager;
 class PanelItem;
 class CameraWidth;
 class FurnaceLightController;
+class SDKImplement;
 
 struct AudioPart {
     SFX* sfx = nullptr;
@@ -67,6 +68,10 @@ struct PresentationPart {
     FurnaceLightController* furnace = nullptr;
 };
 
+struct ServicesPart {
+    SDKImplement* sdk = nullptr;
+};
+
 struct ForgeScene {
     AudioPart audio;
     RoomPart room;
@@ -74,6 +79,7 @@ struct ForgeScene {
     EconomyPart economy;
     CraftPanelPart craft;
     PresentationPart presentation;
+    ServicesPart services;
 };
 
 // Builds the whole scene; the order of the parts is the order of creation.
@@ -88,6 +94,8 @@ EconomyPart BuildEconomy(Scene& scene, const GameContent& content, const Interfa
 CraftPanelPart BuildCraftPanel(Scene& scene, const GameContent& content, const InterfacePart& ui);
 // Camera fitting, the furnace's flicker and sparks, window sounds.
 PresentationPart BuildPresentation(Scene& scene, const GameContent& content, const RoomPart& room, const CraftPanelPart& craft);
+// The start of the social and analytics services.
+ServicesPart BuildServices(Scene& scene);
 // Fits a camera to the screen as content/presentation.json says for its object's name.
 CameraWidth& FitCamera(Camera& camera, const GameContent& content);
 

@@ -21,6 +21,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiSystem.h"
+#include "game/services/SDKImplement.h"
 
 namespace anvil::app {
 namespace {
@@ -197,11 +198,17 @@ TEST_F(WindowLoopTest, F11SwitchesFullScreenOnAndOff) {
     EXPECT_FALSE(window_->Fullscreen());
 }
 
-TEST_F(WindowLoopTest, HidingStopsTheGameClockAndShowingRunsItAtFullSpeed) {
+TEST_F(WindowLoopTest, HidingStopsTheGameClockThroughTheSocialServiceAndShowingBringsBackItsScale) {
     Time& time = Scene().GetTime();
     time.timeScale = 0.25f;  // slowed by the game
-    Engine().GetLog().TakeNew();
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    loop_->PumpEvents();
+    EXPECT_EQ(time.timeScale, 0.25f) << "the social service has not started, so nothing hears it";
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    loop_->PumpEvents();
 
+    Engine().Social().Initialise({}, game::PauseWhileHidden(Scene()));
+    Engine().GetLog().TakeNew();
     PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     EXPECT_TRUE(loop_->PumpEvents());
     EXPECT_TRUE(loop_->Hidden());
@@ -210,8 +217,9 @@ TEST_F(WindowLoopTest, HidingStopsTheGameClockAndShowingRunsItAtFullSpeed) {
     PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
     loop_->PumpEvents();
     EXPECT_FALSE(loop_->Hidden());
-    EXPECT_EQ(time.timeScale, 1.0f);
+    EXPECT_EQ(time.timeScale, 0.25f);
 
+    time.timeScale = 1;
     PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
     loop_->PumpEvents();
     EXPECT_EQ(time.timeScale, 0.0f);
