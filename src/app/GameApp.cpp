@@ -25,12 +25,19 @@ std::string FindContentFolder(const std::string& given) {
     return ANVIL_CONTENT_DIR;
 }
 
+std::string AnalyticsFileBeside(const std::string& storePath) {
+    if (storePath.empty() || storePath == ":memory:") return "";
+    return (std::filesystem::path(storePath).parent_path() / "analytics.jsonl").string();
+}
+
 GameApp::GameApp(const Options& options, std::unique_ptr<anvil::AudioBackend> audio) {
     content_ = game::LoadGameContent(FindContentFolder(options.content));
     anvil::EngineOptions engineOptions;
     engineOptions.storePath = options.store.empty() ? anvil::DefaultStorePath() : options.store;
     engineOptions.seed = options.seed;
     engineOptions.echoLog = !options.quiet;
+    engineOptions.analytics.file = AnalyticsFileBeside(engineOptions.storePath);
+    engineOptions.analytics.enabled = !options.noAnalytics;
     engine_ = std::make_unique<anvil::Engine>(engineOptions, std::move(audio));
     const game::GameContent& content = *content_;
     if (options.scene == "showcase") {

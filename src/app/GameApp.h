@@ -26,6 +26,10 @@ private:
     std::unique_ptr<anvil::Engine> engine_;
 };
 
+// The analytics file in the game's data folder, the store's folder; none for
+// a store that keeps nothing.
+std::string AnalyticsFileBeside(const std::string& storePath);
+
 // The folder of content files: the option, else next to the executable, else the source tree's.
 std::string FindContentFolder(const std::string& given);
 

@@ -7,6 +7,7 @@
 #include "app/GameApp.h"
 #include "app/offscreen/OffscreenCanvas.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/window/Visibility.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/ui/UiSystem.h"
 
@@ -28,13 +29,17 @@ public:
     }
     bool Screenshot(const std::string& path, std::string& error) override {
         try {
-            if (!canvas_) canvas_ = std::make_unique<OffscreenCanvas>(720, 1280);
+            const anvil::Screen& screen = GetScene().GetScreen();
+            if (!canvas_ || canvas_->Width() != screen.width || canvas_->Height() != screen.height)
+                canvas_ = std::make_unique<OffscreenCanvas>(screen.width, screen.height);
             return canvas_->Screenshot(GetScene(), path, error);
         } catch (const std::exception& e) {
             error = e.what();
             return false;
         }
     }
+
+    void WindowShown(bool shown) override { ReportVisibility(app_.GetEngine())(shown); }
 
 private:
     GameApp& app_;

@@ -18,6 +18,7 @@ struct Options {
     double screenshotAfter = 3;
     int width = 540, height = 960;
     bool quiet = false;       // no log echo on standard error
+    bool noAnalytics = false; // record no analytics events
 };
 
 }  // namespace anvil::app

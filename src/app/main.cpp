@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(200, 8000));
     cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(200, 8000));
     cli.add_flag("--quiet", options.quiet, "Do not echo the log on standard error");
+    cli.add_flag("--no-analytics", options.noAnalytics, "Record no analytics events (they never leave this machine anyway)");
     CLI11_PARSE(cli, argc, argv);
 
     options.seedGiven = seed->count() > 0;

@@ -26,6 +26,8 @@ public:
     virtual std::optional<Vec2> TapPoint(const GameObject& object) = 0;
     // Writes the current frame as PNG; false with `error` set when it cannot.
     virtual bool Screenshot(const std::string& path, std::string& error) = 0;
+    // The window hidden (minimised, covered) or shown again, as the window reports it.
+    virtual void WindowShown(bool shown) = 0;
 };
 
 }  // namespace anvil

@@ -245,6 +245,19 @@ void ScenarioRunner::RunLine(const std::string& raw) {
     } else if (cmd == "restart") {
         need(1, "restart");
         host_.Restart();
+    } else if (cmd == "window") {
+        if (w.size() != 2 || (w[1] != "hidden" && w[1] != "shown")) throw ScriptError{"usage: window hidden | window shown"};
+        host_.WindowShown(w[1] == "shown");
+    } else if (cmd == "expect-log") {
+        if (w.size() != 4) throw ScriptError{"usage: expect-log \"TEXT\" CMP N"};
+        Value text = ParseValue(w[1]);
+        auto wanted = std::get_if<std::string>(&text);
+        if (!wanted || wanted->empty()) throw ScriptError{"expect-log needs the text to look for, in double quotes"};
+        int64_t lines = 0;
+        for (const std::string& line : host_.GetLog().All()) lines += line.find(*wanted) != std::string::npos ? 1 : 0;
+        bool ok = Compare(Value{lines}, w[2], Value{ParseNumber(w[3], "expect-log's count")});
+        ok ? ++result_.expectsPassed : ++result_.expectsFailed;
+        out_ << nlohmann::json{{"expect-log", *wanted + " " + w[2] + " " + w[3]}, {"ok", ok}, {"lines", lines}}.dump() << "\n";
     } else {
         throw ScriptError{"unknown command '" + cmd + "'"};
     }

@@ -119,6 +119,25 @@ Selection TimeStep(Time& time, const std::vector<std::string>& steps) {
     else throw SelectorError{"Time has no field '" + field + "': use timeScale, fixedDeltaTime, time, frameCount"};
     return Selection{a.get(), a};
 }
+// "Screen.width" and "Screen.height": the output in pixels, which the
+// interface canvas, the camera fitting and screenshots follow.
+Selection ScreenStep(Screen& screen, const std::vector<std::string>& steps) {
+    constexpr int64_t kLargest = 8192;
+    if (steps.size() != 2) throw SelectorError{"write Screen.FIELD: width, height"};
+    int* side = nullptr;
+    if (steps[1] == "width") side = &screen.width;
+    else if (steps[1] == "height") side = &screen.height;
+    else throw SelectorError{"Screen has no field '" + steps[1] + "': use width, height"};
+    FieldAccess a;
+    a.get = [side] { return Value{static_cast<int64_t>(*side)}; };
+    a.set = [side](const Value& v) {
+        auto pixels = std::get_if<int64_t>(&v);
+        if (!pixels || *pixels < 1 || *pixels > kLargest) return false;
+        *side = static_cast<int>(*pixels);
+        return true;
+    };
+    return Selection{a.get(), a};
+}
 }  // namespace
 
 Selection Select(const Scene& scene, const std::string& selector) {
@@ -143,6 +162,7 @@ Selection Select(const Scene& scene, const std::string& selector) {
 
     Selection at{Value{}, std::nullopt};
     if (head == "Time") return TimeStep(const_cast<Scene&>(scene).GetTime(), steps);
+    if (head == "Screen") return ScreenStep(const_cast<Scene&>(scene).GetScreen(), steps);
     if (!head.empty() && head[0] == '/') {
         GameObject* object = scene.FindPath(std::string_view(head).substr(1));
         if (!object) throw SelectorError{"no scene object at '" + head + "'"};

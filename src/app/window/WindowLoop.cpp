@@ -13,7 +13,7 @@ void UseDisplayRefreshRate(const Window& window, anvil::Engine& engine) {
 }  // namespace
 
 WindowLoop::WindowLoop(Window& window, anvil::Engine& engine)
-    : onVisibility(PauseWhileHidden(engine)), window_(window), engine_(engine) {
+    : onVisibility(ReportVisibility(engine)), window_(window), engine_(engine) {
     UseDisplayRefreshRate(window_, engine_);
 }
 
@@ -51,12 +51,18 @@ void WindowLoop::Handle(const WindowSignals& signals) {
     if (signals.displayChanged) UseDisplayRefreshRate(window_, engine_);
 }
 
+void WindowLoop::RunFrame(float dt) {
+    anvil::Screen& screen = engine_.GetScene().GetScreen();
+    window_.OutputSize(screen.width, screen.height);
+    engine_.Frame(dt);
+}
+
 void WindowLoop::WaitForEvent(int timeoutMilliseconds) { SDL_WaitEventTimeout(nullptr, timeoutMilliseconds); }
 
 bool WindowLoop::Draw() {
-    GatherFrame(engine_.GetScene(), anvil::kCanvasWidth / anvil::kCanvasHeight, list_);
     int width = 0, height = 0;
     window_.OutputSize(width, height);
+    GatherFrame(engine_.GetScene(), anvil::Screen{width, height}.Aspect(), list_);
     const bool drawn = window_.Draws().Draw(list_, width, height);
     drawnOnce_ = true;
     const std::string error = drawn ? std::string() : window_.Draws().LastError();

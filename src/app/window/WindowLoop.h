@@ -17,8 +17,8 @@ public:
     // Sets the scene's display refresh rate from the window's display.
     WindowLoop(Window& window, anvil::Engine& engine);
 
-    // Called when the window is hidden or shown again; pauses the game clock
-    // while hidden unless replaced.
+    // Called when the window is hidden or shown again; tells the social
+    // service (ReportVisibility) unless replaced.
     VisibilityCallback onVisibility;
 
     // Handles every waiting event; false once the player asked to quit.
@@ -28,7 +28,8 @@ public:
     // Sleeps until an event is waiting (left in the queue) or the time is up.
     void WaitForEvent(int timeoutMilliseconds);
 
-    void RunFrame(float dt) { engine_.Frame(dt); }
+    // Tells the scene the window's present size, then runs one frame.
+    void RunFrame(float dt);
     // Draws the scene into the window's renderer without presenting it.
     // False when part of it could not be drawn; the reason goes to the log
     // once each time it changes.

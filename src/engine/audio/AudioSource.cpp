@@ -5,6 +5,8 @@
 namespace anvil {
 
 void AudioSource::PlayOneShot(const AudioClip& clip) {
+    ++playCount;
+    lastClip = clip.name;
     AudioBackend* backend = GetScene().GetServices().audio;
     if (!backend) return;
     backend->SetClock(GetScene().GetTime().time);

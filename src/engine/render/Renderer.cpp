@@ -79,24 +79,17 @@ bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_Color bars = ToSdlColor(kLetterboxColor);
-    SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
-    SDL_RenderClear(renderer_);
     if (canvasPixels_.w <= 0 || canvasPixels_.h <= 0) {
+        SDL_Color bars = ToSdlColor(kLetterboxColor);
+        SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
+        SDL_RenderClear(renderer_);
         texts_.EndFrame();
         return ok_;
     }
-    SDL_Color clear = ToSdlColor(list.camera.clear);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderFillRect(renderer_, &canvasPixels_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    DrawWorld(list, outputWidth, outputHeight);
 
     SDL_RenderSetClipRect(renderer_, &canvasPixels_);
     currentClip_ = canvasPixels_;
-    WorldProjection projection(list.camera, {fit_.offsetX, fit_.offsetY, fit_.Width(), fit_.Height()});
-    world_.Build(list, projection, worldVertices_);
-    Geometry(worldVertices_);
-    DrawWorldTexts(list, projection);
 
     uiVertices_.clear();
     for (const UiItem& item : list.ui) {
@@ -107,6 +100,17 @@ bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     texts_.EndFrame();
     return ok_;
+}
+
+void Renderer::DrawWorld(const DrawList& list, int outputWidth, int outputHeight) {
+    SDL_Color clear = ToSdlColor(list.camera.clear);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    WorldProjection projection(list.camera, {0, 0, static_cast<float>(outputWidth), static_cast<float>(outputHeight)});
+    world_.Build(list, projection, worldVertices_);
+    Geometry(worldVertices_);
+    DrawWorldTexts(list, projection);
 }
 
 void Renderer::DrawWorldTexts(const DrawList& list, const WorldProjection& projection) {

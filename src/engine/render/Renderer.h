@@ -1,7 +1,7 @@
 #pragma once
 // Turns a DrawList into pixels on an SDL renderer: the 3D room across the
-// whole canvas area, then the interface on top, the canvas fitted into the
-// output with dark bars around it. Works with the software renderer.
+// whole output, then the interface on top, its canvas fitted into the output
+// (CanvasFit). Works with the software renderer.
 #include <SDL2/SDL_render.h>
 
 #include <string>
@@ -16,6 +16,7 @@
 
 namespace anvil {
 
+// What an output too small to hold any canvas shows.
 inline constexpr Color kLetterboxColor{0.04f, 0.035f, 0.05f, 1.0f};
 
 class Renderer {
@@ -34,6 +35,8 @@ public:
     size_t CachedTextCount() const { return texts_.Size(); }
 
 private:
+    // Clears the whole output to the camera's colour and draws the world over it.
+    void DrawWorld(const DrawList& list, int outputWidth, int outputHeight);
     void DrawWorldTexts(const DrawList& list, const WorldProjection& projection);
     void DrawUiRect(const UiRectDraw& rect);
     void DrawUiText(const UiTextDraw& text);

@@ -24,6 +24,7 @@ void PointLight::Bind(Binder<PointLight> b) {
 void ParticleBurst::Bind(Binder<ParticleBurst> b) {
     b.Field("count", &ParticleBurst::count);
     b.Field("lifetime", &ParticleBurst::lifetime);
+    b.Field("removeWhenDone", &ParticleBurst::removeWhenDone);
     b.Op("Play", &ParticleBurst::Play);
 }
 
@@ -42,6 +43,7 @@ void ParticleBurst::Play() {
         float s = speed * random.RandFloat(0.5f, 1.0f);
         specks_.push_back({origin, rotation * local * s, random.RandFloat(0, lifetime * 0.2f)});
     }
+    played_ = true;
 }
 
 void ParticleBurst::OnFrame() {
@@ -52,6 +54,7 @@ void ParticleBurst::OnFrame() {
         s.age += dt;
     }
     std::erase_if(specks_, [this](const Speck& s) { return s.age >= lifetime; });
+    if (removeWhenDone && played_ && specks_.empty()) GetScene().Remove(Object());
 }
 
 void ParticleBurst::Gather(std::vector<ParticleDraw>& out) const {

@@ -49,6 +49,7 @@ public:
     float lifetime = 0.8f;  // seconds
     float size = 0.08f;
     bool playOnCreate = false;
+    bool removeWhenDone = false;  // the object goes once its played specks have all ended
 
     void Play();
     bool IsPlaying() const { return !specks_.empty(); }
@@ -63,6 +64,7 @@ private:
         float age;
     };
     std::vector<Speck> specks_;
+    bool played_ = false;
 };
 
 class Scene;

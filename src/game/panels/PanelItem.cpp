@@ -23,6 +23,7 @@
 #include "game/presentation/SFX.h"
 #include "game/progression/DungeonHubManager.h"
 #include "game/progression/PanelItemInHub.h"
+#include "game/services/GameEvents.h"
 
 namespace anvil::game {
 
@@ -122,6 +123,7 @@ void PanelItem::BuyItem() {
         return;
     }
     money->moneyCount -= price;
+    ReportEvent(*this, events::kPurchase, {{"row", panelID}, {"levels", currentCoefficientValue}, {"price", price}});
     buysCount += currentCoefficientValue;
     price = PriceOf(buysCount);
     UpdateView();
@@ -132,6 +134,7 @@ void PanelItem::BuyItem() {
     if (Levels() <= static_cast<float>(buysCount)) {
         if (SFX::Instance) SFX::Instance->PlayQuestComplete();
         ChangeState(PanelItemState::Collapsed);
+        ReportEvent(*this, events::kRowCompleted, {{"row", panelID}});
     }
     if (currentState == PanelItemState::Collapsed) {
         money->moneyPerSecond += increaseValue;

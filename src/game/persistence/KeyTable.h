@@ -25,6 +25,8 @@ inline constexpr std::string_view kPanelItemSelected = "PanelItem{0}Selected";
 inline constexpr std::string_view kSkillItemSkillLvl = "SkillItem{0}SkillLvl";
 inline constexpr std::string_view kSkillItemIsOpen = "SkillItem{0}IsOpen";
 inline constexpr std::string_view kCurrentImprovementPoints = "CurrentImprovementPoints";
+// Settings: int, absent = on (1).
+inline constexpr std::string_view kAnalyticsOn = "SettingsManagerAnalyticsOn";
 }  // namespace keys
 
 // Booleans live in the store as integers; only 1 reads as true.

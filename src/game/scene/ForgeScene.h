@@ -35,6 +35,9 @@ class SkillController;
 class LoadoutController;
 class DungeonHubManager;
 class PanelItemInHub;
+class CameraWidth;
+class FurnaceLightController;
+class SDKImplement;
 
 struct AudioPart {
     SFX* sfx = nullptr;
@@ -116,6 +119,15 @@ struct HubPart {
     std::vector<GameObject*> enterGroups;  // 0 open, 1 cooling down
 };
 
+struct PresentationPart {
+    CameraWidth* roomCameraFit = nullptr;
+    FurnaceLightController* furnace = nullptr;
+};
+
+struct ServicesPart {
+    SDKImplement* sdk = nullptr;
+};
+
 struct ForgeScene {
     AudioPart audio;
     RoomPart room;
@@ -126,6 +138,8 @@ struct ForgeScene {
     SkillsPart skills;
     HubPart hub;
     PanelsPart panels;
+    PresentationPart presentation;
+    ServicesPart services;
 };
 
 // Builds the whole scene; the order of the parts is the order of creation.
@@ -144,6 +158,12 @@ HubPart BuildHub(Scene& scene, const GameContent& content, const InterfacePart& 
 // The bottom bar; the craft panel, the hub and the skills panel take their indexes.
 PanelsPart BuildPanels(Scene& scene, const GameContent& content, const InterfacePart& ui, const CraftPanelPart& craft,
                        const HubPart& hub, const SkillsPart& skills);
+// Camera fitting, the furnace's flicker and sparks, window sounds.
+PresentationPart BuildPresentation(Scene& scene, const GameContent& content, const RoomPart& room, const CraftPanelPart& craft);
+// The start of the social and analytics services.
+ServicesPart BuildServices(Scene& scene);
+// Fits a camera to the screen as content/presentation.json says for its object's name.
+CameraWidth& FitCamera(Camera& camera, const GameContent& content);
 
 // What the parts know of each other: sounds on controls, the customer's
 // animators and sparks.

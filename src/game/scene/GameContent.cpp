@@ -13,6 +13,7 @@ std::unique_ptr<GameContent> LoadGameContent(const std::string& folder) {
     content->rooms = LoadRooms(folder + "/rooms.json");
     content->skills = LoadSkills(folder + "/skills.json", content->pictures);
     content->animations = AnimationLibrary::LoadFile(folder + "/animation.json");
+    content->presentation = LoadPresentation(folder + "/presentation.json");
     content->sounds = SynthesiseSoundBank();
     return content;
 }

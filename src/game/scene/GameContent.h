@@ -7,6 +7,7 @@
 #include "engine/animation/AnimationData.h"
 #include "game/panels/CraftContent.h"
 #include "game/presentation/Pictures.h"
+#include "game/presentation/PresentationContent.h"
 #include "game/presentation/SoundBank.h"
 #include "game/progression/SkillContent.h"
 #include "game/workshop/RoomContent.h"
@@ -21,6 +22,7 @@ struct GameContent {
     std::vector<CraftRowData> craftRows;
     std::vector<RoomData> rooms;
     SkillsData skills;
+    PresentationData presentation;
 };
 
 // Throws ContentError naming the file and the entry for anything wrong.

@@ -1,0 +1,20 @@
+#include "game/presentation/OnWindowAppear.h"
+
+#include "game/presentation/SFX.h"
+
+namespace anvil::game {
+
+void OnWindowAppear::OnEnable() {
+    if (activateOnEnable && SFX::Instance) SFX::Instance->PlayWindowAppear();
+}
+
+void OnWindowAppear::OnFirstFrame() {
+    if (activateOnStart && SFX::Instance) SFX::Instance->PlayWindowAppear();
+}
+
+void OnWindowAppear::Bind(Binder<OnWindowAppear> b) {
+    b.Field("activateOnEnable", &OnWindowAppear::activateOnEnable);
+    b.Field("activateOnStart", &OnWindowAppear::activateOnStart);
+}
+
+}  // namespace anvil::game

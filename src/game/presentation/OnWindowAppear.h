@@ -1,0 +1,21 @@
+#pragma once
+// Plays the window sound when its window is shown: each time it is enabled
+// (`activateOnEnable`) and on its first frame (`activateOnStart`), only when
+// the sound player exists.
+#include "engine/scene/Component.h"
+
+namespace anvil::game {
+
+class OnWindowAppear : public ComponentOf<OnWindowAppear> {
+public:
+    static constexpr std::string_view kTypeName = "OnWindowAppear";
+
+    bool activateOnEnable = false;
+    bool activateOnStart = false;
+
+    void OnEnable() override;
+    void OnFirstFrame() override;
+    static void Bind(Binder<OnWindowAppear> b);
+};
+
+}  // namespace anvil::game
