@@ -54,6 +54,10 @@ TEST(CraftContent, ErrorsNameTheFileTheRowAndTheProblem) {
                           Case{row(R"("levels": 12)", R"("levels": 0)"), "row 0 'Iron Dagger': cost curve"},
                           Case{row(R"({"linear": {"start": 65, "step": 15, "levels": 12}})", R"({"keys": []})"), "cost curve"},
                           Case{row(R"("name": "Iron Dagger", )", ""), "'name' is missing"},
+                          Case{row(R"("start": 65)", R"("start": -100)"),
+                               "row 0 'Iron Dagger': cost curve price of level 0 is -100"},
+                          Case{"{\n" + row(R"("value": 2)", R"("value": 1e400)").substr(1),
+                               "line 2: the number 1e400 is too large"},
                           Case{std::string(R"({"rows": [)") + kGoodRow + "," + kGoodRow + "]}", "panelID 0 is used twice"}}) {
         std::string path = WriteFile(c.text);
         try {
