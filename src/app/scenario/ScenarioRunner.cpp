@@ -143,11 +143,14 @@ void ScenarioRunner::RunLine(const std::string& raw) {
         need(2, "wait SECONDS");
         double s = ParseNumber(w[1], "wait's seconds");
         if (s < 0) throw ScriptError{"wait's seconds must not be negative"};
+        if (s * 60.0 > kMaxFrames)
+            throw ScriptError{"wait's seconds must be at most " + std::to_string(kMaxFrames / 60) + " in one line"};
         Frames(std::lround(s * 60.0));
     } else if (cmd == "frames") {
         need(2, "frames N");
         double n = ParseNumber(w[1], "frames' count");
         if (n < 0 || std::trunc(n) != n) throw ScriptError{"frames' count must be a whole number"};
+        if (n > kMaxFrames) throw ScriptError{"frames' count must be at most " + std::to_string(kMaxFrames) + " in one line"};
         Frames(static_cast<long>(n));
     } else if (cmd == "tap") {
         need(2, "tap SELECTOR");
@@ -176,7 +179,8 @@ void ScenarioRunner::RunLine(const std::string& raw) {
         int arg = 0;
         if (w.size() == 4) {
             double d = ParseNumber(w[3], "the argument");
-            if (std::trunc(d) != d) throw ScriptError{"the argument must be a whole number"};
+            if (std::trunc(d) != d || d < INT32_MIN || d > INT32_MAX)
+                throw ScriptError{"the argument must be a whole 32-bit number"};
             arg = static_cast<int>(d);
         }
         (*op)(arg);
