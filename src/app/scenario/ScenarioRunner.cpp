@@ -77,7 +77,7 @@ bool Compare(const Value& a, const std::string& cmp, const Value& b) {
     }
     auto text = [](const Value& v) -> std::string {
         if (auto s = std::get_if<std::string>(&v)) return *s;
-        return ToJson(v).dump();
+        return Dump(ToJson(v));
     };
     bool ab;
     if (auto p = std::get_if<bool>(&a); p && detail::ValueToBool(b, ab)) {
@@ -187,7 +187,7 @@ void ScenarioRunner::RunLine(const std::string& raw) {
     } else if (cmd == "get") {
         need(2, "get SELECTOR");
         Selection s = Select(host_.GetScene(), w[1]);
-        out_ << nlohmann::json{{"get", w[1]}, {"value", ToJson(s.value)}}.dump() << "\n";
+        out_ << Dump(nlohmann::json{{"get", w[1]}, {"value", ToJson(s.value)}}) << "\n";
     } else if (cmd == "set") {
         if (w.size() < 3) throw ScriptError{"usage: set SELECTOR VALUE"};
         Selection s = Select(host_.GetScene(), w[1]);
@@ -198,7 +198,7 @@ void ScenarioRunner::RunLine(const std::string& raw) {
         Selection s = Select(host_.GetScene(), w[1]);
         bool ok = Compare(s.value, w[2], ParseValue(rest(3)));
         ok ? ++result_.expectsPassed : ++result_.expectsFailed;
-        out_ << nlohmann::json{{"expect", w[1] + " " + w[2] + " " + rest(3)}, {"ok", ok}, {"value", ToJson(s.value)}}.dump()
+        out_ << Dump(nlohmann::json{{"expect", w[1] + " " + w[2] + " " + rest(3)}, {"ok", ok}, {"value", ToJson(s.value)}})
              << "\n";
     } else if (cmd == "store") {
         if (w.size() < 2) throw ScriptError{"usage: store get KEY | store set KEY int|float|string VALUE | store delete-all"};
@@ -214,7 +214,7 @@ void ScenarioRunner::RunLine(const std::string& raw) {
                     case PreferenceStore::Kind::String: value = store.GetString(w[2]); kind = "string"; break;
                 }
             }
-            out_ << nlohmann::json{{"store", w[2]}, {"kind", kind}, {"value", value}}.dump() << "\n";
+            out_ << Dump(nlohmann::json{{"store", w[2]}, {"kind", kind}, {"value", value}}) << "\n";
         } else if (w[1] == "set") {
             if (w.size() < 5) throw ScriptError{"usage: store set KEY int|float|string VALUE"};
             const std::string& kind = w[3];
@@ -240,12 +240,12 @@ void ScenarioRunner::RunLine(const std::string& raw) {
         }
     } else if (cmd == "log") {
         need(1, "log");
-        out_ << nlohmann::json{{"log", host_.GetLog().TakeNew()}}.dump() << "\n";
+        out_ << Dump(nlohmann::json{{"log", host_.GetLog().TakeNew()}}) << "\n";
     } else if (cmd == "screenshot") {
         need(2, "screenshot FILE");
         std::string error;
         if (!host_.Screenshot(w[1], error)) throw ScriptError{"screenshot failed: " + error};
-        out_ << nlohmann::json{{"screenshot", w[1]}}.dump() << "\n";
+        out_ << Dump(nlohmann::json{{"screenshot", w[1]}}) << "\n";
     } else if (cmd == "restart") {
         need(1, "restart");
         host_.Restart();

@@ -84,7 +84,8 @@ void RequireObject(const json& value, const Where& where) {
 // Misspelt fields are errors, not silently ignored.
 void CheckFields(const json& object, std::initializer_list<const char*> known, const Where& where) {
     RequireObject(object, where);
-    for (const auto& [key, value] : object.items()) {
+    for (const auto& item : object.items()) {
+        const std::string& key = item.key();
         bool found = std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; });
         if (!found) where.Fail("unknown field " + Quoted(key));
     }

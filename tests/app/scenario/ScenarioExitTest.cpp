@@ -43,6 +43,7 @@ TEST(ScenarioExit, StatusTellsHeldFailedAndBrokenScriptsApart) {
                    Case{"expect TapCounter.taps ~ 3\n", 2, ":1: unknown comparison '~'"},
                    Case{"set TapCounter.taps \"many\"\n", 2, ":1: '\"many\"' does not fit TapCounter.taps"},
                    Case{"wait 1e20\n", 2, ":1: wait's seconds must be at most"},
+                   Case{"expect TapCounter.taps == \"\x99\"\n", 1, "\"ok\":false"},
                    Case{"frames 1e20\n", 2, ":1: frames' count must be at most"},
                    Case{"set Time.timeScale 1e30\n", 2, ":1: Time.timeScale must be from 0 to 100"},
                    Case{"set Time.timeScale -1\n", 2, ":1: Time.timeScale must be from 0 to 100"},
