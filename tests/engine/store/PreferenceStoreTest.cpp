@@ -11,6 +11,7 @@
 
 #include <bit>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +22,6 @@
 #include <optional>
 #include <random>
 #include <stdexcept>
-#include <regex>
 #include <string>
 #include <thread>
 #include <variant>
@@ -33,6 +33,22 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = PreferenceStore::Kind;
 using Value = std::variant<int32_t, float, std::string>;
+
+// prefs.sqlite.corrupt-YYYYmmdd-HHMMSS, with -N after it when the name was taken.
+bool IsAsideName(const std::string& name) {
+    const std::string prefix = "prefs.sqlite.corrupt-";
+    if (name.rfind(prefix, 0) != 0) return false;
+    const std::string rest = name.substr(prefix.size());
+    auto digits = [&](std::size_t from, std::size_t count) {
+        if (rest.size() < from + count) return false;
+        for (std::size_t i = from; i < from + count; ++i)
+            if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return false;
+        return true;
+    };
+    if (!digits(0, 8) || rest.size() < 15 || rest[8] != '-' || !digits(9, 6)) return false;
+    if (rest.size() == 15) return true;
+    return rest[15] == '-' && rest.size() > 16 && digits(16, rest.size() - 16);
+}
 
 class PreferenceStoreTest : public ::testing::Test {
 protected:
@@ -67,9 +83,8 @@ protected:
 
     std::vector<fs::path> AsideFiles() const {
         std::vector<fs::path> found;
-        const std::regex name(R"(prefs\.sqlite\.corrupt-\d{8}-\d{6}(-\d+)?)");
         for (const auto& entry : fs::directory_iterator(fs::path(path_).parent_path()))
-            if (std::regex_match(entry.path().filename().string(), name)) found.push_back(entry.path());
+            if (IsAsideName(entry.path().filename().string())) found.push_back(entry.path());
         return found;
     }
 
