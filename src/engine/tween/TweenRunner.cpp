@@ -409,6 +409,17 @@ size_t TweenRunner::KillOwner(uint64_t owner) {
     return killed;
 }
 
+size_t TweenRunner::KillAll() {
+    size_t killed = 0;
+    for (Entry& entry : pool_) {
+        if (entry.inUse && !entry.killed) {
+            KillEntry(entry);
+            ++killed;
+        }
+    }
+    return killed;
+}
+
 bool TweenRunner::IsActive(TweenHandle handle) const { return Find(handle) != nullptr; }
 
 TweenRunner::Entry& TweenRunner::Acquire(uint64_t owner) {

@@ -145,6 +145,8 @@ public:
     bool Kill(TweenHandle handle);
     // Kills every tween of `owner`; returns how many.
     size_t KillOwner(uint64_t owner);
+    // Kills every tween; returns how many.
+    size_t KillAll();
 
     bool IsActive(TweenHandle handle) const;
     size_t ActiveCount() const { return active_; }

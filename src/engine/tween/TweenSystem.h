@@ -12,6 +12,8 @@ public:
 
     void OnTweens(Scene&, float scaledDt) override { runner.Update(scaledDt); }
     void OnObjectRemoved(Scene&, GameObject& object) override { runner.KillOwner(object.Id()); }
+    // A restart destroys every object at once, without OnObjectRemoved.
+    void OnSceneCleared(Scene&) override { runner.KillAll(); }
 };
 
 TweenRunner& TweensOf(const GameObject& object);
