@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -53,6 +54,11 @@ int RunHeadless(const Options& options) {
     std::istream* script = &std::cin;
     std::string name = "stdin";
     if (options.script != "-") {
+        std::error_code error;
+        if (std::filesystem::is_directory(options.script, error)) {
+            std::cerr << options.script << ": is a folder, not a scenario file\n";
+            return 2;
+        }
         file.open(options.script);
         if (!file) {
             std::cerr << options.script << ": cannot be opened\n";

@@ -77,7 +77,7 @@ bool Compare(const Value& a, const std::string& cmp, const Value& b) {
     }
     auto text = [](const Value& v) -> std::string {
         if (auto s = std::get_if<std::string>(&v)) return *s;
-        return ToJson(v).dump();
+        return Dump(ToJson(v));
     };
     bool ab;
     if (auto p = std::get_if<bool>(&a); p && detail::ValueToBool(b, ab)) {
@@ -143,11 +143,14 @@ void ScenarioRunner::RunLine(const std::string& raw) {
         need(2, "wait SECONDS");
         double s = ParseNumber(w[1], "wait's seconds");
         if (s < 0) throw ScriptError{"wait's seconds must not be negative"};
+        if (s * 60.0 > kMaxFrames)
+            throw ScriptError{"wait's seconds must be at most " + std::to_string(kMaxFrames / 60) + " in one line"};
         Frames(std::lround(s * 60.0));
     } else if (cmd == "frames") {
         need(2, "frames N");
         double n = ParseNumber(w[1], "frames' count");
         if (n < 0 || std::trunc(n) != n) throw ScriptError{"frames' count must be a whole number"};
+        if (n > kMaxFrames) throw ScriptError{"frames' count must be at most " + std::to_string(kMaxFrames) + " in one line"};
         Frames(static_cast<long>(n));
     } else if (cmd == "tap") {
         need(2, "tap SELECTOR");
@@ -176,14 +179,15 @@ void ScenarioRunner::RunLine(const std::string& raw) {
         int arg = 0;
         if (w.size() == 4) {
             double d = ParseNumber(w[3], "the argument");
-            if (std::trunc(d) != d) throw ScriptError{"the argument must be a whole number"};
+            if (std::trunc(d) != d || d < INT32_MIN || d > INT32_MAX)
+                throw ScriptError{"the argument must be a whole 32-bit number"};
             arg = static_cast<int>(d);
         }
         op->call(**c, arg);
     } else if (cmd == "get") {
         need(2, "get SELECTOR");
         Selection s = Select(host_.GetScene(), w[1]);
-        out_ << nlohmann::json{{"get", w[1]}, {"value", ToJson(s.value)}}.dump() << "\n";
+        out_ << Dump(nlohmann::json{{"get", w[1]}, {"value", ToJson(s.value)}}) << "\n";
     } else if (cmd == "set") {
         if (w.size() < 3) throw ScriptError{"usage: set SELECTOR VALUE"};
         Selection s = Select(host_.GetScene(), w[1]);
@@ -194,7 +198,7 @@ void ScenarioRunner::RunLine(const std::string& raw) {
         Selection s = Select(host_.GetScene(), w[1]);
         bool ok = Compare(s.value, w[2], ParseValue(rest(3)));
         ok ? ++result_.expectsPassed : ++result_.expectsFailed;
-        out_ << nlohmann::json{{"expect", w[1] + " " + w[2] + " " + rest(3)}, {"ok", ok}, {"value", ToJson(s.value)}}.dump()
+        out_ << Dump(nlohmann::json{{"expect", w[1] + " " + w[2] + " " + rest(3)}, {"ok", ok}, {"value", ToJson(s.value)}})
              << "\n";
     } else if (cmd == "store") {
         if (w.size() < 2) throw ScriptError{"usage: store get KEY | store set KEY int|float|string VALUE | store delete-all"};
@@ -210,7 +214,7 @@ void ScenarioRunner::RunLine(const std::string& raw) {
                     case PreferenceStore::Kind::String: value = store.GetString(w[2]); kind = "string"; break;
                 }
             }
-            out_ << nlohmann::json{{"store", w[2]}, {"kind", kind}, {"value", value}}.dump() << "\n";
+            out_ << Dump(nlohmann::json{{"store", w[2]}, {"kind", kind}, {"value", value}}) << "\n";
         } else if (w[1] == "set") {
             if (w.size() < 5) throw ScriptError{"usage: store set KEY int|float|string VALUE"};
             const std::string& kind = w[3];
@@ -236,12 +240,12 @@ void ScenarioRunner::RunLine(const std::string& raw) {
         }
     } else if (cmd == "log") {
         need(1, "log");
-        out_ << nlohmann::json{{"log", host_.GetLog().TakeNew()}}.dump() << "\n";
+        out_ << Dump(nlohmann::json{{"log", host_.GetLog().TakeNew()}}) << "\n";
     } else if (cmd == "screenshot") {
         need(2, "screenshot FILE");
         std::string error;
         if (!host_.Screenshot(w[1], error)) throw ScriptError{"screenshot failed: " + error};
-        out_ << nlohmann::json{{"screenshot", w[1]}}.dump() << "\n";
+        out_ << Dump(nlohmann::json{{"screenshot", w[1]}}) << "\n";
     } else if (cmd == "restart") {
         need(1, "restart");
         host_.Restart();

@@ -35,6 +35,8 @@ public:
     ScenarioResult Run(std::istream& script, const std::string& name);
 
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
+    // The most frames one `wait` or `frames` line runs: 193 simulated days.
+    static constexpr long kMaxFrames = 1'000'000'000;
 
 private:
     void RunLine(const std::string& line);

@@ -1,5 +1,6 @@
 #include "app/scenario/Selector.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
@@ -107,13 +108,30 @@ Value ParseValue(const std::string& text) {
 namespace {
 Selection Walk(Selection at, const std::vector<std::string>& steps, const std::string& head);
 
+// A clock field that takes only values from `low` to `high`: outside them a
+// frame would never end, or the clock would stop meaning anything.
+FieldAccess BoundedAccess(float& field, const char* name, double low, double high) {
+    FieldAccess a = AccessOf(field);
+    auto set = a.set;
+    a.set = [set, name, low, high](const Value& v) {
+        double d = 0;
+        if (detail::ValueToDouble(v, d) && !(d >= low && d <= high)) {
+            char range[96];
+            std::snprintf(range, sizeof range, " must be from %g to %g", low, high);
+            throw SelectorError{std::string("Time.") + name + range};
+        }
+        return set(v);
+    };
+    return a;
+}
+
 // "Time.timeScale" and the like: the scene's clock.
 Selection TimeStep(Time& time, const std::vector<std::string>& steps) {
     if (steps.size() != 2) throw SelectorError{"write Time.FIELD: timeScale, fixedDeltaTime, time, frameCount"};
     const std::string& field = steps[1];
     FieldAccess a;
-    if (field == "timeScale") a = AccessOf(time.timeScale);
-    else if (field == "fixedDeltaTime") a = AccessOf(time.fixedDeltaTime);
+    if (field == "timeScale") a = BoundedAccess(time.timeScale, "timeScale", 0, 100);
+    else if (field == "fixedDeltaTime") a = BoundedAccess(time.fixedDeltaTime, "fixedDeltaTime", 0.0001, 10);
     else if (field == "time") a = AccessOf(time.time);
     else if (field == "frameCount") a = AccessOf(time.frameCount);
     else throw SelectorError{"Time has no field '" + field + "': use timeScale, fixedDeltaTime, time, frameCount"};

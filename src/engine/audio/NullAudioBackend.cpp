@@ -2,12 +2,14 @@
 
 namespace anvil {
 
-void NullAudioBackend::PlayOneShot(const AudioClip& clip, float volume) {
-    plays_.push_back({clip.name, PlayKind::OneShot, volume, clock_});
-}
+void NullAudioBackend::PlayOneShot(const AudioClip& clip, float volume) { Record(clip, PlayKind::OneShot, volume); }
 
-void NullAudioBackend::PlaySong(const AudioClip& clip, float volume) {
-    plays_.push_back({clip.name, PlayKind::Song, volume, clock_});
+void NullAudioBackend::PlaySong(const AudioClip& clip, float volume) { Record(clip, PlayKind::Song, volume); }
+
+void NullAudioBackend::Record(const AudioClip& clip, PlayKind kind, float volume) {
+    if (plays_.size() == kKeptPlays) plays_.pop_front();
+    plays_.push_back({clip.name, kind, volume, clock_});
+    ++playCount_;
 }
 
 }  // namespace anvil

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRect.h"
+#include "game/common/Saturating.h"
 #include "game/common/Text.h"
 #include "game/economy/FormatNumsHelper.h"
 #include "game/economy/MoneyHandler.h"
@@ -137,7 +138,7 @@ void PanelItem::BuyItem() {
         ReportEvent(*this, events::kRowCompleted, {{"row", panelID}});
     }
     if (currentState == PanelItemState::Collapsed) {
-        money->moneyPerSecond += increaseValue;
+        money->moneyPerSecond = SaturatingAdd(money->moneyPerSecond, increaseValue);
         money->SaveData();
         log.Write(std::to_string(increaseValue) + "INCREASE VALUE");
         SetText(generalIncreaseValueText, "");
