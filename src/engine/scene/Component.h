@@ -23,6 +23,7 @@
 // Timed routines and repeating calls started by a component end with it.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -126,6 +127,11 @@ public:
     std::pair<const std::byte*, size_t> Footprint() const override {
         return {reinterpret_cast<const std::byte*>(static_cast<const Derived*>(this)), sizeof(Derived)};
     }
+#ifdef ANVIL_CHECKED
+    // Zeroed, so the clone check never takes bytes left in padding for a pointer.
+    static void* operator new(std::size_t size) { return std::memset(::operator new(size), 0, size); }
+    static void operator delete(void* p) noexcept { ::operator delete(p); }
+#endif
 
 protected:
     ComponentOf() = default;
