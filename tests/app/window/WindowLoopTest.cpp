@@ -33,6 +33,7 @@ Options ShowcaseOptions() {
     Options options;
     options.scene = "showcase";
     options.store = ":memory:";
+    options.content = ANVIL_CONTENT_DIR;
     options.seed = 1;
     options.quiet = true;
     return options;
