@@ -11,6 +11,7 @@
 //   OnTriggerEntry  when one of its object's trigger volumes starts to overlap another
 //   OnDisable       when it stops being active and enabled
 //   OnRemove        when its object is removed (at the end of a frame) or the scene ends
+//   OnQuit          when the game quits, before the scene ends (not on a restart)
 //
 // Timed routines and repeating calls started by a component end with it.
 #include <memory>
@@ -42,6 +43,7 @@ public:
     virtual void OnTriggerEntry(TriggerVolume&) {}
     virtual void OnDisable() {}
     virtual void OnRemove() {}
+    virtual void OnQuit() {}
 
     GameObject& Object() const { return *object_; }
     Scene& GetScene() const;

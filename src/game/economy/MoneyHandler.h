@@ -41,6 +41,7 @@ public:
     void OnFirstFrame() override;
     void OnFixedStep() override;
     void OnRemove() override;
+    void OnQuit() override { SaveData(); }
     void Describe(Describer& d) override;
 
 private:

@@ -82,6 +82,7 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
+    void OnQuit() override { SaveData(); }
     void OnFixedStep() override;
     void Describe(Describer& d) override;
 
