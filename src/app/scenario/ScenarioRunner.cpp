@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -63,18 +64,33 @@ double ParseNumber(const std::string& word, const char* what) {
     return d;
 }
 
-bool Compare(const Value& a, const std::string& cmp, const Value& b) {
+template <class T>
+std::optional<bool> Ordered(const T& x, const std::string& cmp, const T& y, bool eq) {
+    if (cmp == "==") return eq;
+    if (cmp == "!=") return !eq;
+    if (cmp == "<") return x < y && !eq;
+    if (cmp == "<=") return x <= y || eq;
+    if (cmp == ">") return x > y && !eq;
+    if (cmp == ">=") return x >= y || eq;
+    return std::nullopt;
+}
+
+// Whole-number fields compare exactly; a floating-point field equals a
+// number within a relative 1e-6, so that a single-precision field equals the
+// decimal written in the script.
+std::optional<bool> CompareNumbers(const Value& field, const std::string& cmp, const Value& wanted) {
+    auto whole = std::get_if<int64_t>(&field);
+    auto wantedWhole = std::get_if<int64_t>(&wanted);
+    if (whole && wantedWhole) return Ordered(*whole, cmp, *wantedWhole, *whole == *wantedWhole);
     double x, y;
-    if (detail::ValueToDouble(a, x) && detail::ValueToDouble(b, y)) {
-        // Single-precision fields compare equal to the decimal written in the script.
-        bool eq = x == y || std::fabs(x - y) <= 1e-6 * std::max(1.0, std::max(std::fabs(x), std::fabs(y)));
-        if (cmp == "==") return eq;
-        if (cmp == "!=") return !eq;
-        if (cmp == "<") return x < y && !eq;
-        if (cmp == "<=") return x <= y || eq;
-        if (cmp == ">") return x > y && !eq;
-        if (cmp == ">=") return x >= y || eq;
-    }
+    if (!detail::ValueToDouble(field, x) || !detail::ValueToDouble(wanted, y)) return std::nullopt;
+    if (whole) return Ordered(x, cmp, y, x == y);
+    bool eq = x == y || std::fabs(x - y) <= 1e-6 * std::max(1.0, std::max(std::fabs(x), std::fabs(y)));
+    return Ordered(x, cmp, y, eq);
+}
+
+bool Compare(const Value& a, const std::string& cmp, const Value& b) {
+    if (auto numbers = CompareNumbers(a, cmp, b)) return *numbers;
     auto text = [](const Value& v) -> std::string {
         if (auto s = std::get_if<std::string>(&v)) return *s;
         return ToJson(v).dump();
