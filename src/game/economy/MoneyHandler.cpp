@@ -27,7 +27,15 @@ void MoneyHandler::OnCreate() {
     Instance = this;
     LoadData();
     if (moneyPerSecond == 0) moneyPerSecond = 20;
+    // The beat and the fixed step refresh the labels later; the first frame
+    // drawn must already show what was loaded.
+    RefreshLabels();
     InvokeRepeating("SaveData", 3, 3);
+}
+
+void MoneyHandler::RefreshLabels() {
+    if (moneyCountText) moneyCountText->text = FormatNumsHelper::FormatNum(static_cast<double>(moneyCount));
+    if (moneyPerSecondText) moneyPerSecondText->text = FormatNumsHelper::FormatNum(DisplayedRate()) + "/s";
 }
 
 void MoneyHandler::OnRemove() {

@@ -47,6 +47,7 @@ public:
 private:
     Routine IEIncreaseMoneyCount();
     Routine IESpawnCurrency();
+    void RefreshLabels();
     double DisplayedRate() const { return static_cast<double>(moneyPerSecond) * boosterCoefficient; }
 };
 
