@@ -131,6 +131,15 @@ void Animator::Describe(Describer& d) {
     d.Field("speed", speed);
     d.Field("absolutePosition", absolutePosition);
     d.Getter("state", [this] { return Value{std::string(CurrentState(0))}; });
+    // Layer 0; the driver's `animator` command shows every layer.
+    d.Getter("normalizedTime", [this] {
+        auto t = runtime_ ? runtime_->NormalizedTime(0) : std::nullopt;
+        return t ? Value{static_cast<double>(*t)} : Value{};
+    });
+    d.Getter("stateSpeed", [this] {
+        auto s = runtime_ ? runtime_->StateSpeed(0) : std::nullopt;
+        return s ? Value{static_cast<double>(*s * speed)} : Value{};
+    });
     d.OpInt("Reset", [this](int) {
         if (runtime_) runtime_->Reset();
     });

@@ -11,6 +11,7 @@ public:
     void PlayOneShot(const AudioClip& clip, float volume) override;
     void PlaySong(const AudioClip& clip, float volume) override;
     void SetClock(double seconds) override { clock_ = seconds; }
+    void SetSource(const GameObject* source) override { source_ = source; }
     bool HasOutput() const override { return false; }
 
     const std::vector<AudioPlay>& Plays() const { return plays_; }
@@ -19,6 +20,7 @@ public:
 private:
     std::vector<AudioPlay> plays_;
     double clock_ = 0.0;
+    const GameObject* source_ = nullptr;
 };
 
 }  // namespace anvil

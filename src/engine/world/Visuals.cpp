@@ -24,6 +24,8 @@ void PointLight::Describe(Describer& d) {
 void ParticleBurst::Describe(Describer& d) {
     d.Field("count", count);
     d.Field("lifetime", lifetime);
+    d.Getter("burstsPlayed", [this] { return Value{static_cast<int64_t>(burstsPlayed_)}; });
+    d.Getter("playing", [this] { return Value{IsPlaying()}; });
     d.Op("Play", [this] { Play(); });
 }
 
@@ -32,6 +34,7 @@ void ParticleBurst::OnFirstFrame() {
 }
 
 void ParticleBurst::Play() {
+    ++burstsPlayed_;
     Random& random = GetScene().GetRandom();
     Vec3 origin = Object().Position();
     Quat rotation = Object().Rotation();

@@ -52,6 +52,8 @@ public:
 
     void Play();
     bool IsPlaying() const { return !specks_.empty(); }
+    // Plays so far (a clone starts from its source's count).
+    int BurstsPlayed() const { return burstsPlayed_; }
     void Describe(Describer& d) override;
     void OnFirstFrame() override;
     void OnFrame() override;
@@ -63,6 +65,7 @@ private:
         float age;
     };
     std::vector<Speck> specks_;
+    int burstsPlayed_ = 0;
 };
 
 class Scene;

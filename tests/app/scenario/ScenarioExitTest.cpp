@@ -41,7 +41,10 @@ TEST(ScenarioExit, StatusTellsHeldFailedAndBrokenScriptsApart) {
                    Case{"get TapCounter.nothing\n", 2, ":1: TapCounter (TapCounter) has no field 'nothing'"},
                    Case{"wait soon\n", 2, ":1: wait's seconds must be a number, not 'soon'"},
                    Case{"expect TapCounter.taps ~ 3\n", 2, ":1: unknown comparison '~'"},
-                   Case{"set TapCounter.taps \"many\"\n", 2, ":1: '\"many\"' does not fit TapCounter.taps"}}) {
+                   Case{"set TapCounter.taps \"many\"\n", 2, ":1: '\"many\"' does not fit TapCounter.taps"},
+                   Case{"tap /Canvas/Button 0.5 1.5\n", 2, ":1: tap's X and Y are fractions of the rectangle"},
+                   Case{"sounds\nget Sounds#99.clip\n", 2, ":2: Sounds#99: the last `sounds` listed"},
+                   Case{"animator /Canvas\n", 2, ":1: /Canvas is neither an Animator nor an object that has one"}}) {
         ScriptRun run = RunScript(c.script);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.script << run.output;
         EXPECT_NE(run.output.find(c.mustSay), std::string::npos) << c.script << "\n---\n" << run.output;
