@@ -50,3 +50,12 @@ SCRIPT
 )
   echo "$out" | grep -q '"value":3' || { echo "after SIG$signal the store holds: $out"; exit 1; }
 done
+
+# The window's size, place and full-screen state are kept for the next start.
+out=$("$game" --headless --quiet --store "$store" --content "$content" --script - <<'SCRIPT'
+store get WindowWidth
+store get WindowFullscreen
+SCRIPT
+)
+echo "$out" | grep -q '"kind":"int","store":"WindowWidth"' || { echo "no window size kept: $out"; exit 1; }
+echo "$out" | grep -q '"kind":"int","store":"WindowFullscreen","value":0' || { echo "no full-screen state kept: $out"; exit 1; }

@@ -198,6 +198,22 @@ TEST_F(WindowLoopTest, F11SwitchesFullScreenOnAndOff) {
     EXPECT_FALSE(window_->Fullscreen());
 }
 
+TEST_F(WindowLoopTest, EscLeavesFullScreenAndTheWindowComesBackWhereItWas) {
+    const Placement before = window_->CurrentPlacement();
+    Push(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    Step();
+    EXPECT_FALSE(window_->Fullscreen()) << "Esc in a window changes nothing";
+    Push(Key(SDL_KEYUP, SDLK_ESCAPE));
+    Push(Key(SDL_KEYDOWN, SDLK_F11));
+    Step();
+    ASSERT_TRUE(window_->Fullscreen());
+    EXPECT_EQ(window_->CurrentPlacement(), (Placement{before.area, true})) << "full screen remembers the window";
+    Push(Key(SDL_KEYUP, SDLK_F11));
+    Push(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    Step();
+    EXPECT_FALSE(window_->Fullscreen());
+}
+
 TEST_F(WindowLoopTest, HidingStopsTheGameClockAndShowingRunsItAtFullSpeed) {
     Time& time = Scene().GetTime();
     time.timeScale = 0.25f;  // slowed by the game
