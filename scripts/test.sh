@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh
+bash scripts/build.sh -DANVIL_WERROR=ON
 jobs=$(nproc 2>/dev/null || echo 2)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 (cd build && ctest --output-on-failure -j "$jobs" "$@")

@@ -1,29 +1,13 @@
 #include "app/GameApp.h"
 
 #include <filesystem>
-#include <unistd.h>
 
+#include "app/ContentFolder.h"
 #include "app/showcase/Showcase.h"
 #include "game/scene/ForgeScene.h"
 #include "game/scene/GameContent.h"
 
 namespace anvil::app {
-
-namespace {
-std::string ExecutableFolder() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
-}
-}  // namespace
-
-std::string FindContentFolder(const std::string& given) {
-    if (!given.empty()) return given;
-    for (const std::string& candidate : {ExecutableFolder() + "/content", ExecutableFolder() + "/../content",
-                                         std::string(ANVIL_CONTENT_DIR)})
-        if (std::filesystem::exists(candidate + "/craft.json")) return candidate;
-    return ANVIL_CONTENT_DIR;
-}
 
 std::string AnalyticsFileBeside(const std::string& storePath) {
     if (storePath.empty() || storePath == ":memory:") return "";
@@ -31,9 +15,9 @@ std::string AnalyticsFileBeside(const std::string& storePath) {
 }
 
 GameApp::GameApp(const Options& options, std::unique_ptr<anvil::AudioBackend> audio) {
-    content_ = game::LoadGameContent(FindContentFolder(options.content));
+    content_ = game::LoadGameContent(FindContentFolder(options.content, ExecutableFolder()));
     anvil::EngineOptions engineOptions;
-    engineOptions.storePath = options.store.empty() ? anvil::DefaultStorePath() : options.store;
+    engineOptions.storePath = options.store.empty() ? anvil::DefaultStorePath(kApplicationName) : options.store;
     engineOptions.seed = options.seed;
     engineOptions.echoLog = !options.quiet;
     engineOptions.analytics.file = AnalyticsFileBeside(engineOptions.storePath);

@@ -12,6 +12,9 @@ struct GameContent;
 
 namespace anvil::app {
 
+// Names the game's folder under the user's data folder.
+inline constexpr const char* kApplicationName = "anvilheart";
+
 class GameApp {
 public:
     // Throws with a message a person can act on when the content or the store cannot be used.
@@ -29,8 +32,5 @@ private:
 // The analytics file in the game's data folder, the store's folder; none for
 // a store that keeps nothing.
 std::string AnalyticsFileBeside(const std::string& storePath);
-
-// The folder of content files: the option, else next to the executable, else the source tree's.
-std::string FindContentFolder(const std::string& given);
 
 }  // namespace anvil::app

@@ -18,15 +18,20 @@ namespace {
 
 class HeadlessHost : public anvil::ScenarioHost {
 public:
-    explicit HeadlessHost(GameApp& app) : app_(app) {}
+    HeadlessHost(GameApp& app, anvil::NullAudioBackend& audio) : app_(app), audio_(audio) {}
     anvil::Scene& GetScene() override { return app_.GetEngine().GetScene(); }
     anvil::PreferenceStore& Store() override { return app_.GetEngine().Store(); }
     anvil::Log& GetLog() override { return app_.GetEngine().GetLog(); }
     anvil::Input& GetInput() override { return app_.GetEngine().GetInput(); }
     void Frame(float dt) override { app_.GetEngine().Frame(dt); }
     void Restart() override { app_.GetEngine().Restart(); }
-    std::optional<anvil::Vec2> TapPoint(const anvil::GameObject& object) override {
-        return app_.GetEngine().Ui().CentreOf(object);
+    std::optional<anvil::Vec2> TapPoint(const anvil::GameObject& object, anvil::Vec2 fraction) override {
+        return app_.GetEngine().Ui().PointIn(object, fraction);
+    }
+    std::vector<anvil::AudioPlay> TakeSounds() override {
+        std::vector<anvil::AudioPlay> plays(audio_.Plays().begin(), audio_.Plays().end());
+        audio_.ClearPlays();
+        return plays;
     }
     bool Screenshot(const std::string& path, std::string& error) override {
         try {
@@ -44,6 +49,7 @@ public:
 
 private:
     GameApp& app_;
+    anvil::NullAudioBackend& audio_;
     std::unique_ptr<OffscreenCanvas> canvas_;
 };
 
@@ -67,8 +73,10 @@ int RunHeadless(const Options& options) {
         script = &file;
         name = options.script;
     }
-    GameApp app(options, std::make_unique<anvil::NullAudioBackend>());
-    HeadlessHost host(app);
+    auto audio = std::make_unique<anvil::NullAudioBackend>();
+    anvil::NullAudioBackend& heard = *audio;
+    GameApp app(options, std::move(audio));
+    HeadlessHost host(app, heard);
     anvil::ScenarioRunner runner(host, std::cout, std::cerr);
     anvil::ScenarioResult result = runner.Run(*script, name);
     return result.exitCode;

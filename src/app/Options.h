@@ -16,7 +16,7 @@ struct Options {
     std::string scene = "forge";
     std::string screenshot;   // windowed: write a PNG after `screenshotAfter` seconds, then quit
     double screenshotAfter = 3;
-    int width = 540, height = 960;
+    int width = 0, height = 0;  // 0: as the player left it, else fitted to the display
     bool quiet = false;       // no log echo on standard error
     bool noAnalytics = false; // record no analytics events
 };

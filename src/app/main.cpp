@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"forge", "showcase"}));
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the window after --after seconds, then quit");
     cli.add_option("--after", options.screenshotAfter, "Seconds before --screenshot is taken")->check(CLI::NonNegativeNumber);
-    cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(200, 8000));
-    cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(200, 8000));
+    cli.add_option("--width", options.width, "Window width in points (with --height; else as last left, or fitted to the display)")->check(CLI::Range(200, 8000));
+    cli.add_option("--height", options.height, "Window height in points (with --width)")->check(CLI::Range(200, 8000));
     cli.add_flag("--quiet", options.quiet, "Do not echo the log on standard error");
     cli.add_flag("--no-analytics", options.noAnalytics, "Record no analytics events (they never leave this machine anyway)");
     CLI11_PARSE(cli, argc, argv);

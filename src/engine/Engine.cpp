@@ -26,6 +26,7 @@ Engine::Engine(const EngineOptions& options, std::unique_ptr<AudioBackend> audio
 }
 
 Engine::~Engine() {
+    scene_->Quit();
     scene_.reset();
     if (store_) store_->Flush();
 }

@@ -33,6 +33,7 @@ class Engine {
 public:
     // The audio back end is the caller's choice (the null one for tests).
     Engine(const EngineOptions& options, std::unique_ptr<AudioBackend> audio);
+    // Quitting: the scene's OnQuit calls, its teardown, then the store's last commit.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

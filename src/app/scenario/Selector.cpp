@@ -7,6 +7,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace anvil {
 
@@ -32,6 +33,18 @@ bool ValuesEqual(const Value& a, const Value& b) {
         return detail::ValueToBool(b, q) && *p == q;
     }
     return a == b;
+}
+
+// tweenCount: the object's live tweens; tweenProgress: 0..1 of the least
+// advanced of them, null when none runs.
+std::optional<Selection> TweenStep(GameObject& o, const std::string& step) {
+    if (step != "tweenCount" && step != "tweenProgress") return std::nullopt;
+    const std::vector<TweenRunner::Progress> running = TweensOf(o).ProgressOf(o.Id());
+    if (step == "tweenCount") return Selection{Value{static_cast<int64_t>(running.size())}, std::nullopt};
+    if (running.empty()) return Selection{Value{}, std::nullopt};
+    double least = 1;
+    for (const TweenRunner::Progress& p : running) least = std::min(least, p.Fraction());
+    return Selection{Value{least}, std::nullopt};
 }
 
 std::optional<Selection> ObjectStep(GameObject& o, const std::string& step) {
@@ -65,6 +78,7 @@ std::optional<Selection> ObjectStep(GameObject& o, const std::string& step) {
     if (step == "eulerX") return num(e.x);
     if (step == "eulerY") return num(e.y);
     if (step == "eulerZ") return num(e.z);
+    if (auto tweens = TweenStep(o, step)) return tweens;
     for (auto& c : o.Components())
         if (c->TypeName() == step) return Selection{Value{c.get()}, std::nullopt};
     return std::nullopt;

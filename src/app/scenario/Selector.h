@@ -11,7 +11,8 @@
 // or a scene object continues from there. On a scene object a step may name
 // one of its components by type, or one of: active, activeSelf, name, path,
 // childCount, x, y, z (world position), localX, localY, localZ, scaleX,
-// scaleY, scaleZ, eulerX, eulerY, eulerZ (local Euler degrees).
+// scaleY, scaleZ, eulerX, eulerY, eulerZ (local Euler degrees), tweenCount,
+// tweenProgress (0..1 of its least advanced live tween; null when none runs).
 #include <optional>
 #include <string>
 #include <vector>

@@ -59,6 +59,7 @@ WindowSignals EventPump::Translate(const SDL_Event& event, const PointerSpace& s
         if (event.key.repeat) break;
         const bool down = event.type == SDL_KEYDOWN;
         if (down && event.key.keysym.sym == SDLK_F11) signals.toggleFullscreen = true;
+        if (down && event.key.keysym.sym == SDLK_ESCAPE) signals.leaveFullscreen = true;
         if (auto name = KeyName(event.key.keysym.sym)) input.pendingKeys.emplace_back(*name, down);
         break;
     }

@@ -30,6 +30,7 @@ struct PointerSpace {
 struct WindowSignals {
     bool quit = false;
     bool toggleFullscreen = false;
+    bool leaveFullscreen = false;     // Esc
     bool displayChanged = false;      // the window moved to another display
 };
 

@@ -48,6 +48,7 @@ bool WindowLoop::PumpEvents() {
 
 void WindowLoop::Handle(const WindowSignals& signals) {
     if (signals.toggleFullscreen) window_.ToggleFullscreen();
+    if (signals.leaveFullscreen && window_.Fullscreen()) window_.ToggleFullscreen();
     if (signals.displayChanged) UseDisplayRefreshRate(window_, engine_);
 }
 

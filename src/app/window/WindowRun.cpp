@@ -7,6 +7,7 @@
 
 #include "app/GameApp.h"
 #include "app/window/FramePacer.h"
+#include "app/window/Placement.h"
 #include "app/window/Window.h"
 #include "app/window/WindowLoop.h"
 #include "engine/audio/SdlMixerBackend.h"
@@ -25,8 +26,10 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
 
 std::unique_ptr<Window> OpenWindow(const Options& options) {
     WindowSettings settings;
-    settings.width = options.width;
-    settings.height = options.height;
+    if (options.width > 0 && options.height > 0) {
+        settings.width = options.width;
+        settings.height = options.height;
+    }
     try {
         return std::make_unique<Window>(settings);
     } catch (const WindowUnavailable& error) {
@@ -36,6 +39,12 @@ std::unique_ptr<Window> OpenWindow(const Options& options) {
                   << "To run without any window, use --headless --script FILE.\n";
         return nullptr;
     }
+}
+
+void PlaceWindow(Window& window, const anvil::PreferenceStore& store, const Options& options) {
+    const std::optional<Area> usable = window.UsableArea();
+    if (!usable) return;
+    window.Place(ChoosePlacement(*usable, LoadPlacement(store), options.width, options.height));
 }
 
 // Sleeps after a frame as the pacer says, and says once in the log when vsync
@@ -107,8 +116,12 @@ int RunWindow(const Options& options) {
     GameApp app(options, std::move(audio));
     anvil::Engine& engine = app.GetEngine();
     for (const std::string& line : audioLog.All()) engine.GetLog().Write(line);
+    PlaceWindow(*window, engine.Store(), options);
     engine.GetLog().Write(window->Describe());
-    return RunFrames(*window, engine, options);
+    const int status = RunFrames(*window, engine, options);
+    // A screenshot run is no player's choice of place.
+    if (options.screenshot.empty()) SavePlacement(engine.Store(), window->CurrentPlacement());
+    return status;
 }
 
 }  // namespace anvil::app

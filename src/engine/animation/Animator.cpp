@@ -141,6 +141,15 @@ void Animator::Bind(Binder<Animator> b) {
     b.Field("speed", &Animator::speed);
     b.Field("absolutePosition", &Animator::absolutePosition);
     b.Getter("state", [](const Animator& a) { return Value{std::string(a.CurrentState(0))}; });
+    // Layer 0; the driver's `animator` command shows every layer.
+    b.Getter("normalizedTime", [](const Animator& a) {
+        auto t = a.runtime_ ? a.runtime_->NormalizedTime(0) : std::nullopt;
+        return t ? Value{static_cast<double>(*t)} : Value{};
+    });
+    b.Getter("stateSpeed", [](const Animator& a) {
+        auto s = a.runtime_ ? a.runtime_->StateSpeed(0) : std::nullopt;
+        return s ? Value{static_cast<double>(*s * a.speed)} : Value{};
+    });
     b.Op("Reset", [](Animator& a) {
         if (a.runtime_) a.runtime_->Reset();
     });

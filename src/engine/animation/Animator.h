@@ -36,6 +36,8 @@ public:
     void SetFloat(std::string_view name, float value);
     bool GetBool(std::string_view name) const;
     std::string_view CurrentState(int layer = 0) const;
+    // What plays on each layer; none without a controller.
+    const AnimatorRuntime* Runtime() const { return runtime_.get(); }
 
     // Called by the animation system once a frame.
     void Advance(float scaledDt);

@@ -10,6 +10,7 @@ void AudioSource::PlayOneShot(const AudioClip& clip) {
     AudioBackend* backend = GetScene().GetServices().audio;
     if (!backend) return;
     backend->SetClock(GetScene().GetTime().time);
+    backend->SetSource(&Object());
     if (music) backend->PlaySong(clip, volume);
     else backend->PlayOneShot(clip, volume);
 }

@@ -16,6 +16,7 @@ public:
     void PlayOneShot(const AudioClip& clip, float volume) override;
     void PlaySong(const AudioClip& clip, float volume) override;
     void SetClock(double seconds) override { clock_ = seconds; }
+    void SetSource(const GameObject* source) override { source_ = source; }
     bool HasOutput() const override { return false; }
 
     // The last kKeptPlays plays, oldest first.
@@ -33,6 +34,7 @@ private:
     std::deque<AudioPlay> plays_;
     uint64_t playCount_ = 0;
     double clock_ = 0.0;
+    const GameObject* source_ = nullptr;
 };
 
 }  // namespace anvil

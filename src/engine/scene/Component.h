@@ -11,6 +11,7 @@
 //   OnTriggerEntry  when one of its object's trigger volumes starts to overlap another
 //   OnDisable       when it stops being active and enabled
 //   OnRemove        when its object is removed (at the end of a frame) or the scene ends
+//   OnQuit          when the game quits, before the scene ends (not on a restart)
 //
 // Only the calls a class overrides are made: a component without OnFrame is
 // never visited by the frame.
@@ -58,6 +59,7 @@ public:
     virtual void OnTriggerEntry(TriggerVolume&) {}
     virtual void OnDisable() {}
     virtual void OnRemove() {}
+    virtual void OnQuit() {}
 
     GameObject& Object() const { return *object_; }
     bool HasObject() const { return object_ != nullptr; }

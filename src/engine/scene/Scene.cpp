@@ -60,6 +60,13 @@ void Scene::Restart() {
     if (build_) Load(build_);
 }
 
+void Scene::Quit() {
+    // Components made by an OnQuit are not called.
+    const size_t count = live_.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Component* c = live_[i]; c->created_ && !c->removed_) c->OnQuit();
+}
+
 void Scene::Clear() {
     // Disable, then remove, everything live; templates last.
     for (Component* c : live_)

@@ -84,6 +84,9 @@ public:
     // Tears everything down and builds the scene again; the store is kept.
     void Restart();
     void RequestRestart() { restartRequested_ = true; }  // at the end of this frame
+    // The game is quitting: every created component still in the scene hears
+    // OnQuit, in creation order. The scene itself stays until it is destroyed.
+    void Quit();
 
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
     // A template lives outside the running scene: it is never called, only cloned.

@@ -246,7 +246,7 @@ std::string PreferenceStore::WritePending() {
     return written ? std::string() : error;
 }
 
-std::string DefaultStorePath() {
+std::string DefaultStorePath(const std::string& application) {
     fs::path dataHome;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg != nullptr && fs::path(xdg).is_absolute()) {
@@ -267,7 +267,7 @@ std::string DefaultStorePath() {
                 "Cannot find a folder for the preference store: set HOME or XDG_DATA_HOME");
         dataHome = fs::path(home) / ".local" / "share";
     }
-    return (dataHome / "anvilheart" / "prefs.sqlite").string();
+    return (dataHome / application / "prefs.sqlite").string();
 }
 
 }  // namespace anvil

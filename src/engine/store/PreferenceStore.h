@@ -109,9 +109,9 @@ private:
     bool commitFailing_ = false;
 };
 
-// $XDG_DATA_HOME/anvilheart/prefs.sqlite when XDG_DATA_HOME is an absolute
-// path, otherwise ~/.local/share/anvilheart/prefs.sqlite. Throws
+// $XDG_DATA_HOME/APPLICATION/prefs.sqlite when XDG_DATA_HOME is an absolute
+// path, otherwise ~/.local/share/APPLICATION/prefs.sqlite. Throws
 // std::runtime_error when no home folder can be found.
-std::string DefaultStorePath();
+std::string DefaultStorePath(const std::string& application);
 
 }  // namespace anvil

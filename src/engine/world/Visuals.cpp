@@ -25,6 +25,8 @@ void ParticleBurst::Bind(Binder<ParticleBurst> b) {
     b.Field("count", &ParticleBurst::count);
     b.Field("lifetime", &ParticleBurst::lifetime);
     b.Field("removeWhenDone", &ParticleBurst::removeWhenDone);
+    b.Getter("burstsPlayed", [](const ParticleBurst& p) { return Value{static_cast<int64_t>(p.burstsPlayed_)}; });
+    b.Getter("playing", [](const ParticleBurst& p) { return Value{p.IsPlaying()}; });
     b.Op("Play", &ParticleBurst::Play);
 }
 
@@ -33,6 +35,7 @@ void ParticleBurst::OnFirstFrame() {
 }
 
 void ParticleBurst::Play() {
+    ++burstsPlayed_;
     Random& random = GetScene().GetRandom();
     Vec3 origin = Object().Position();
     Quat rotation = Object().Rotation();

@@ -53,6 +53,8 @@ public:
 
     void Play();
     bool IsPlaying() const { return !specks_.empty(); }
+    // Plays so far (a clone starts from its source's count).
+    int BurstsPlayed() const { return burstsPlayed_; }
     static void Bind(Binder<ParticleBurst> b);
     void OnFirstFrame() override;
     void OnFrame() override;
@@ -65,6 +67,7 @@ private:
     };
     std::vector<Speck> specks_;
     bool played_ = false;
+    int burstsPlayed_ = 0;
 };
 
 class Scene;

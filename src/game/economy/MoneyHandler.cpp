@@ -27,7 +27,15 @@ std::optional<int64_t> ParseCount(const std::string& text) {
 void MoneyHandler::OnCreate() {
     LoadData();
     if (moneyPerSecond == 0) moneyPerSecond = 20;
+    // The beat and the fixed step refresh the labels later; the first frame
+    // drawn must already show what was loaded.
+    RefreshLabels();
     InvokeRepeating("SaveData", 3, 3);
+}
+
+void MoneyHandler::RefreshLabels() {
+    if (moneyCountText) moneyCountText->text = FormatNumsHelper::FormatNum(static_cast<double>(moneyCount));
+    if (moneyPerSecondText) moneyPerSecondText->text = FormatNumsHelper::FormatNum(DisplayedRate()) + "/s";
 }
 
 void MoneyHandler::OnFirstFrame() {

@@ -85,6 +85,7 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
+    void OnQuit() override { SaveData(); }
     void OnFixedStep() override;
     static void Bind(Binder<PanelItem> b);
 

@@ -48,7 +48,10 @@ TEST(ScenarioExit, StatusTellsHeldFailedAndBrokenScriptsApart) {
                    Case{"set Time.timeScale 1e30\n", 2, ":1: Time.timeScale must be from 0 to 100"},
                    Case{"set Time.timeScale -1\n", 2, ":1: Time.timeScale must be from 0 to 100"},
                    Case{"set Time.fixedDeltaTime 1e-30\n", 2, ":1: Time.fixedDeltaTime must be from 0.0001 to 10"},
-                   Case{"set Time.timeScale 2\nframes 1\nexpect Time.timeScale == 2\n", 0, "\"ok\":true"}}) {
+                   Case{"set Time.timeScale 2\nframes 1\nexpect Time.timeScale == 2\n", 0, "\"ok\":true"},
+                   Case{"tap /Canvas/Button 0.5 1.5\n", 2, ":1: tap's X and Y are fractions of the rectangle"},
+                   Case{"sounds\nget Sounds#99.clip\n", 2, ":2: Sounds#99: the last `sounds` listed"},
+                   Case{"animator /Canvas\n", 2, ":1: /Canvas is neither an Animator nor an object that has one"}}) {
         ScriptRun run = RunScript(c.script);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.script << run.output;
         EXPECT_NE(run.output.find(c.mustSay), std::string::npos) << c.script << "\n---\n" << run.output;

@@ -34,6 +34,7 @@ Options ShowcaseOptions() {
     Options options;
     options.scene = "showcase";
     options.store = ":memory:";
+    options.content = ANVIL_CONTENT_DIR;
     options.seed = 1;
     options.quiet = true;
     return options;
@@ -194,6 +195,22 @@ TEST_F(WindowLoopTest, F11SwitchesFullScreenOnAndOff) {
     EXPECT_TRUE(window_->Fullscreen());
     Push(Key(SDL_KEYUP, SDLK_F11));
     Push(Key(SDL_KEYDOWN, SDLK_F11));
+    Step();
+    EXPECT_FALSE(window_->Fullscreen());
+}
+
+TEST_F(WindowLoopTest, EscLeavesFullScreenAndTheWindowComesBackWhereItWas) {
+    const Placement before = window_->CurrentPlacement();
+    Push(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    Step();
+    EXPECT_FALSE(window_->Fullscreen()) << "Esc in a window changes nothing";
+    Push(Key(SDL_KEYUP, SDLK_ESCAPE));
+    Push(Key(SDL_KEYDOWN, SDLK_F11));
+    Step();
+    ASSERT_TRUE(window_->Fullscreen());
+    EXPECT_EQ(window_->CurrentPlacement(), (Placement{before.area, true})) << "full screen remembers the window";
+    Push(Key(SDL_KEYUP, SDLK_F11));
+    Push(Key(SDL_KEYDOWN, SDLK_ESCAPE));
     Step();
     EXPECT_FALSE(window_->Fullscreen());
 }

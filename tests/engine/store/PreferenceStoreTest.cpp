@@ -551,18 +551,19 @@ protected:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST_F(DefaultStorePathTest, PrefersXdgDataHomeThenHome) {
+TEST_F(DefaultStorePathTest, PrefersXdgDataHomeThenHomeUnderTheApplicationsFolder) {
     setenv("HOME", "/home/smith", 1);
     setenv("XDG_DATA_HOME", "/data/smith", 1);
-    EXPECT_EQ(DefaultStorePath(), "/data/smith/anvilheart/prefs.sqlite");
+    EXPECT_EQ(DefaultStorePath("anvilheart"), "/data/smith/anvilheart/prefs.sqlite");
+    EXPECT_EQ(DefaultStorePath("quarry"), "/data/smith/quarry/prefs.sqlite");
 
     unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(DefaultStorePath(), "/home/smith/.local/share/anvilheart/prefs.sqlite");
+    EXPECT_EQ(DefaultStorePath("anvilheart"), "/home/smith/.local/share/anvilheart/prefs.sqlite");
 
     // An empty or relative XDG_DATA_HOME is to be ignored.
     for (const char* ignored : {"", "relative/data"}) {
         setenv("XDG_DATA_HOME", ignored, 1);
-        EXPECT_EQ(DefaultStorePath(), "/home/smith/.local/share/anvilheart/prefs.sqlite") << ignored;
+        EXPECT_EQ(DefaultStorePath("anvilheart"), "/home/smith/.local/share/anvilheart/prefs.sqlite") << ignored;
     }
 }
 
