@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fontconfig libfontconfig-dev
+  xvfb xauth
 )
 
 missing=()

@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
     cli.add_option("--after", options.screenshotAfter, "Seconds before --screenshot is taken")->check(CLI::NonNegativeNumber);
     cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(200, 8000));
     cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(200, 8000));
+    cli.add_option("--frames", options.frames,
+                   "Quit after N frames, printing the game's own CPU per frame as JSON on standard output")
+        ->check(CLI::PositiveNumber);
     cli.add_flag("--quiet", options.quiet, "Do not echo the log on standard error");
     CLI11_PARSE(cli, argc, argv);
 

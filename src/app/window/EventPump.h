@@ -31,6 +31,7 @@ struct WindowSignals {
     bool quit = false;
     bool toggleFullscreen = false;
     bool displayChanged = false;      // the window moved to another display
+    bool exposed = false;             // shown, restored or exposed: what the window showed may be lost
 };
 
 class EventPump {
@@ -41,12 +42,15 @@ public:
 
     // Minimised or hidden, until shown, restored or exposed again.
     bool Hidden() const { return hidden_; }
+    // Whether the window has the keyboard focus; taken as focused until told otherwise.
+    bool Focused() const { return focused_; }
 
 private:
     void Pointer(anvil::Input& input, anvil::PointerEvent::Kind kind, Vec2 at, float wheel = 0);
     WindowSignals WindowEvent(const SDL_WindowEvent& event);
 
     bool hidden_ = false;
+    bool focused_ = true;
     // One touch at a time drives the pointer; other fingers are ignored until it lifts.
     std::optional<SDL_FingerID> finger_;
 };

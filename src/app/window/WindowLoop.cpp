@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include "app/offscreen/OffscreenCanvas.h"
+#include "app/window/FrameRate.h"
+#include "engine/store/PreferenceStore.h"
 
 namespace anvil::app {
 
@@ -49,15 +51,34 @@ bool WindowLoop::PumpEvents() {
 void WindowLoop::Handle(const WindowSignals& signals) {
     if (signals.toggleFullscreen) window_.ToggleFullscreen();
     if (signals.displayChanged) UseDisplayRefreshRate(window_, engine_);
+    if (signals.exposed || signals.toggleFullscreen) needsFullRedraw_ = true;
+}
+
+int WindowLoop::FrameRate() {
+    const anvil::PreferenceStore& store = engine_.Store();
+    const std::optional<FrameRateChoice> stored = StoredFrameRate(store);
+    if (!stored && store.HasKey(kFrameRateKey) && !reportedBadFrameRate_) {
+        engine_.GetLog().Write("The stored frame rate is not 30, 60 or 0 (the display's rate); using the game's own.");
+        reportedBadFrameRate_ = true;
+    }
+    const anvil::Time& time = engine_.GetScene().GetTime();
+    return PacedFrameRate(stored, time.targetFrameRate, time.displayRefreshRate, pump_.Focused());
 }
 
 void WindowLoop::WaitForEvent(int timeoutMilliseconds) { SDL_WaitEventTimeout(nullptr, timeoutMilliseconds); }
 
 bool WindowLoop::Draw() {
-    GatherFrame(engine_.GetScene(), anvil::kCanvasWidth / anvil::kCanvasHeight, list_);
+    {
+        PhaseTimer timer(costs_, FramePhase::Gather);
+        GatherFrame(engine_.GetScene(), anvil::kCanvasWidth / anvil::kCanvasHeight, list_);
+    }
     int width = 0, height = 0;
     window_.OutputSize(width, height);
-    const bool drawn = window_.Draws().Draw(list_, width, height);
+    bool drawn = false;
+    {
+        PhaseTimer timer(costs_, FramePhase::Submit);
+        drawn = window_.Draws().Draw(list_, width, height);
+    }
     drawnOnce_ = true;
     const std::string error = drawn ? std::string() : window_.Draws().LastError();
     if (error != reportedDrawError_) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/window/EventPump.h"
+#include "app/window/FrameCosts.h"
 #include "app/window/Visibility.h"
 #include "app/window/Window.h"
 #include "engine/Engine.h"
@@ -28,14 +29,29 @@ public:
     // Sleeps until an event is waiting (left in the queue) or the time is up.
     void WaitForEvent(int timeoutMilliseconds);
 
-    void RunFrame(float dt) { engine_.Frame(dt); }
+    void RunFrame(float dt) {
+        PhaseTimer timer(costs_, FramePhase::Update);
+        engine_.Frame(dt);
+    }
     // Draws the scene into the window's renderer without presenting it.
     // False when part of it could not be drawn; the reason goes to the log
     // once each time it changes.
     bool Draw();
     // Writes what the last Draw put in the window. Call it before Present.
     bool SaveScreenshot(const std::string& path, std::string& error);
-    void Present() { window_.Present(); }
+    void Present() {
+        PhaseTimer timer(costs_, FramePhase::Present);
+        window_.Present();
+        costs_.CountFrame();
+    }
+    // The main thread's CPU time per phase over the frames presented so far.
+    const FrameCosts& Costs() const { return costs_; }
+
+    // Frames a second the loop should run at now: the stored choice, else the
+    // game's target, else the display's rate; a low rate while unfocused.
+    int FrameRate();
+    // Whether the window has shown nothing yet or may have lost what it showed.
+    bool NeedsFullRedraw() const { return needsFullRedraw_; }
 
     // How a pointer at a window position maps onto the canvas now: the fit
     // of the frame last drawn, which is what the player sees.
@@ -48,7 +64,10 @@ private:
     anvil::Engine& engine_;
     EventPump pump_;
     anvil::DrawList list_;
+    FrameCosts costs_;
     bool drawnOnce_ = false;
+    bool needsFullRedraw_ = true;
+    bool reportedBadFrameRate_ = false;
     std::string reportedDrawError_;
 };
 

@@ -44,10 +44,9 @@ class Rest {
 public:
     explicit Rest(const Window& window) : pacer_(window.HasVsync()), claimedVsync_(window.HasVsync()) {}
 
-    void After(Clock::time_point frameStart, anvil::Engine& engine) {
-        const anvil::Time& time = engine.GetScene().GetTime();
-        const double seconds =
-            pacer_.SleepAfter(SecondsBetween(frameStart, Clock::now()), time.targetFrameRate, time.displayRefreshRate);
+    void After(Clock::time_point frameStart, anvil::Engine& engine, int frameRate) {
+        const double seconds = pacer_.SleepAfter(SecondsBetween(frameStart, Clock::now()), frameRate,
+                                                 engine.GetScene().GetTime().displayRefreshRate);
         if (claimedVsync_ && !pacer_.TrustsVsync() && !reported_) {
             engine.GetLog().Write("Presenting does not wait for the display here; the loop sleeps between frames instead.");
             reported_ = true;
@@ -90,7 +89,11 @@ int RunFrames(Window& window, anvil::Engine& engine, const Options& options) {
             return 0;
         }
         loop.Present();
-        rest.After(frameStart, engine);
+        if (options.frames > 0 && loop.Costs().Frames() >= options.frames) {
+            std::cout << loop.Costs().Json() << std::endl;
+            return 0;
+        }
+        rest.After(frameStart, engine, loop.FrameRate());
     }
 }
 
