@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/FrameDiff.h"
 #include "engine/render/SdlColor.h"
 
 namespace anvil {
@@ -130,18 +131,34 @@ WorldPass::WorldPass(int roundSegments) : meshes_(BuildShapeMeshes(roundSegments
 
 void WorldPass::Build(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices) {
     vertices.clear();
-    staged_.clear();
     runs_.clear();
-    if (projection.Viewport().w <= 0 || projection.Viewport().h <= 0) return;
+    const ViewportPixels vp = projection.Viewport();
+    if (vp.w <= 0 || vp.h <= 0) return;
+    if (!SameCamera(madeFor_, list.camera) || !(madeWith_ == list.light) || madeIn_.x != vp.x || madeIn_.y != vp.y ||
+        madeIn_.w != vp.w || madeIn_.h != vp.h) {
+        for (SolidTriangles& kept : solids_) kept.made = false;
+        madeFor_ = list.camera;
+        madeWith_ = list.light;
+        madeIn_ = vp;
+    }
+    if (solids_.size() < list.solids.size()) solids_.resize(list.solids.size());
     ViewLighting light = LightingInView(list.light, list.camera.view);
-    for (const SolidDraw& solid : list.solids) AddSolid(solid, projection, light);
+    for (unsigned i = 0; i < list.solids.size(); ++i) {
+        SolidTriangles& kept = solids_[i];
+        if (!kept.made || !SameSolid(kept.solid, list.solids[i])) AddSolid(list.solids[i], projection, light, kept, i);
+        runs_.insert(runs_.end(), kept.runs.begin(), kept.runs.end());
+    }
+    for (size_t i = list.solids.size(); i < solids_.size(); ++i) solids_[i].made = false;
 
     std::sort(runs_.begin(), runs_.end(), [](const SortedRun& a, const SortedRun& b) {
         if (a.farthest != b.farthest) return a.farthest > b.farthest;
-        return a.centre > b.centre;
+        if (a.centre != b.centre) return a.centre > b.centre;
+        return a.solid != b.solid ? a.solid < b.solid : a.first < b.first;
     });
-    for (const SortedRun& run : runs_)
-        vertices.insert(vertices.end(), staged_.begin() + run.first, staged_.begin() + run.first + run.count);
+    for (const SortedRun& run : runs_) {
+        const std::vector<SDL_Vertex>& from = solids_[run.solid].vertices;
+        vertices.insert(vertices.end(), from.begin() + run.first, from.begin() + run.first + run.count);
+    }
     AddParticles(list, projection, vertices);
 }
 
@@ -157,7 +174,13 @@ const Mesh& WorldPass::MeshFor(const SolidDraw& solid) {
     return boxGrid_;
 }
 
-void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light) {
+void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light,
+                         SolidTriangles& out, unsigned index) {
+    out.solid = solid;
+    out.made = true;
+    out.vertices.clear();
+    out.runs.clear();
+    std::vector<SDL_Vertex>& staged = out.vertices;
     const CameraView& camera = projection.Camera();
     Mat4 modelView = camera.view * solid.world;
     float det = Determinant3(modelView);
@@ -190,7 +213,7 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
         }
         if (farthest < camera.nearPlane || nearest > camera.farPlane) continue;
 
-        unsigned runStart = static_cast<unsigned>(staged_.size());
+        unsigned runStart = static_cast<unsigned>(staged.size());
         for (size_t t = first; t < end; ++t) {
             ClipPoint polygon[kMaxClippedPoints];
             for (size_t k = 0; k < 3; ++k) {
@@ -205,11 +228,11 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
                 Vec2 s = projection.ClipToScreen(polygon[i]);
                 screen[i] = SDL_Vertex{{s.x, s.y}, ToSdlColor(polygon[i].color), {0, 0}};
             }
-            for (int i = 1; i + 1 < count; ++i) staged_.insert(staged_.end(), {screen[0], screen[i], screen[i + 1]});
+            for (int i = 1; i + 1 < count; ++i) staged.insert(staged.end(), {screen[0], screen[i], screen[i + 1]});
         }
-        unsigned runCount = static_cast<unsigned>(staged_.size()) - runStart;
+        unsigned runCount = static_cast<unsigned>(staged.size()) - runStart;
         if (runCount > 0)
-            runs_.push_back({farthest, depthSum / static_cast<float>((end - first) * 3), runStart, runCount});
+            out.runs.push_back({farthest, depthSum / static_cast<float>((end - first) * 3), index, runStart, runCount});
     }
 }
 
