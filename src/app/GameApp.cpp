@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/showcase/Showcase.h"
+#include "game/presentation/SoundCache.h"
 #include "game/scene/ForgeScene.h"
 #include "game/scene/GameContent.h"
 
@@ -27,11 +28,15 @@ std::string FindContentFolder(const std::string& given) {
 
 GameApp::GameApp(const Options& options, std::unique_ptr<anvil::AudioBackend> audio) {
     content_ = game::LoadGameContent(FindContentFolder(options.content));
+    // Without output nothing reads the samples; lengths still pace the music.
+    game::PreparedSounds sounds = game::PrepareSounds({audio->HasOutput(), game::DefaultSoundCacheFolder()});
+    content_->sounds = std::move(sounds.bank);
     anvil::EngineOptions engineOptions;
     engineOptions.storePath = options.store.empty() ? anvil::DefaultStorePath() : options.store;
     engineOptions.seed = options.seed;
     engineOptions.echoLog = !options.quiet;
     engine_ = std::make_unique<anvil::Engine>(engineOptions, std::move(audio));
+    for (const std::string& note : sounds.notes) engine_->GetLog().Write(note);
     const game::GameContent& content = *content_;
     if (options.scene == "showcase") {
         engine_->Load([&content](anvil::Scene& scene) { BuildShowcase(scene, content); });

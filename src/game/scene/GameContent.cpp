@@ -15,7 +15,6 @@ std::unique_ptr<GameContent> LoadGameContent(const std::string& folder) {
     } catch (const std::runtime_error& e) {
         throw ContentError(e.what());
     }
-    content->sounds = SynthesiseSoundBank();
     return content;
 }
 

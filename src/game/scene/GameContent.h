@@ -14,7 +14,7 @@ namespace anvil::game {
 struct GameContent {
     std::string folder;
     PictureBook pictures;
-    SoundBank sounds;
+    SoundBank sounds;  // filled by PrepareSounds, apart from the content files
     AnimationLibrary animations;
     std::vector<CraftRowData> craftRows;
 };
