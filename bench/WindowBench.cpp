@@ -130,13 +130,11 @@ struct Outcome {
     std::string name;
     nlohmann::json report;  // the child's own figures
     double peakRssMb = 0;
-    double wallSeconds = 0;
 };
 
 Outcome RunChild(const std::string& name, const std::vector<std::string>& args) {
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-    const auto started = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
@@ -160,7 +158,6 @@ Outcome RunChild(const std::string& name, const std::vector<std::string>& args) 
     wait4(pid, &status, 0, &usage);
     Outcome o;
     o.name = name;
-    o.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(name + " did not finish cleanly (status " + std::to_string(status) + ")");
     const size_t line = text.rfind("{\"");
@@ -209,11 +206,11 @@ int RunAll(const Settings& s) {
     const double copy = runs[1].report["processCpuMs"];
     std::printf("%ld frames at %s, window %dx%d\n", s.frames, s.rate ? (std::to_string(s.rate) + " fps").c_str() : "the display's rate",
                 s.width, s.height);
-    std::printf("%-10s %12s %9s %9s %10s %12s\n", "", "CPU ms/frame", "x bare", "x copy", "peak MB", "wall s");
+    std::printf("%-10s %12s %9s %9s %10s %15s\n", "", "CPU ms/frame", "x bare", "x copy", "peak MB", "first frame ms");
     for (const Outcome& o : runs) {
         const double cpu = o.report["processCpuMs"];
-        std::printf("%-10s %12.2f %9.2f %9.2f %10.1f %12.1f\n", o.name.c_str(), cpu, cpu / bare, cpu / copy, o.peakRssMb,
-                    o.wallSeconds);
+        std::printf("%-10s %12.2f %9.2f %9.2f %10.1f %15.0f\n", o.name.c_str(), cpu, cpu / bare, cpu / copy,
+                    o.peakRssMb, o.report["firstFrameMs"].get<double>());
     }
     const nlohmann::json& g = runs[2].report;
     std::printf("game's main thread, ms/frame: update %.3f, draw list %.3f, submit %.3f (own %.3f); present %.3f\n",

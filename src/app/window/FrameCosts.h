@@ -21,6 +21,8 @@ public:
     static double ThreadCpuSeconds();
     // Seconds of CPU time of every thread of the process so far.
     static double ProcessCpuSeconds();
+    // Seconds since the process started (to about a hundredth).
+    static double SecondsSinceProcessStart();
 
     void Add(FramePhase phase, double seconds) { seconds_[static_cast<int>(phase)] += seconds; }
     void CountFrame();
@@ -30,7 +32,8 @@ public:
     double MeanMilliseconds(FramePhase phase) const;
 
     // One JSON object: frames measured, the mean of each phase in ms, "ownMs"
-    // (update, gather and submit together) and "processCpuMs" (all threads).
+    // (update, gather and submit together), "processCpuMs" (all threads) and
+    // "firstFrameMs" (from the process's start to the first frame presented).
     std::string Json() const;
 
 private:
@@ -39,6 +42,7 @@ private:
     long warmupFrames_;
     long warmupLeft_ = warmupFrames_ > 0 ? warmupFrames_ : 0;
     double processCpuAtStart_ = 0;
+    double firstFrameSeconds_ = -1;
 };
 
 // Adds the CPU time from construction to destruction to one phase.
