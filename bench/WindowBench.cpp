@@ -213,9 +213,10 @@ int RunAll(const Settings& s) {
                     o.peakRssMb, o.report["firstFrameMs"].get<double>());
     }
     const nlohmann::json& g = runs[2].report;
-    std::printf("game's main thread, ms/frame: update %.3f, draw list %.3f, submit %.3f (own %.3f); present %.3f\n",
+    std::printf("game's main thread, ms/frame: update %.3f, draw list %.3f, submit %.3f (own %.3f); "
+                "SDL and driver %.3f, present %.3f\n",
                 g["updateMs"].get<double>(), g["gatherMs"].get<double>(), g["submitMs"].get<double>(),
-                g["ownMs"].get<double>(), g["presentMs"].get<double>());
+                g["ownMs"].get<double>(), g.value("renderMs", 0.0), g["presentMs"].get<double>());
     std::printf("peak memory over the bare loop: %.1f MB\n", runs[2].peakRssMb - runs[0].peakRssMb);
     return 0;
 }

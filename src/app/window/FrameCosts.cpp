@@ -61,6 +61,7 @@ std::string FrameCosts::Json() const {
     const double submit = MeanMilliseconds(FramePhase::Submit);
     nlohmann::json out{{"frames", frames_},     {"updateMs", update},
                        {"gatherMs", gather},    {"submitMs", submit},
+                       {"renderMs", MeanMilliseconds(FramePhase::Render)},
                        {"presentMs", MeanMilliseconds(FramePhase::Present)},
                        {"ownMs", update + gather + submit},
                        {"processCpuMs", frames_ > 0 ? (ProcessCpuSeconds() - processCpuAtStart_) * 1000.0 /

@@ -1,14 +1,15 @@
 #pragma once
 // What the game itself spends on each frame in the window, on the main
-// thread's CPU clock: the engine's frame, building the draw list, handing it
-// to the renderer, and presenting. Whatever the graphics driver does on
-// threads of its own shows only in the process's total.
+// thread's CPU clock: the engine's frame, building the draw list, working out
+// what to draw from it, then SDL and the graphics driver taking it (Render)
+// and presenting. Whatever the driver does on threads of its own shows only
+// in the process's total.
 #include <ctime>
 #include <string>
 
 namespace anvil::app {
 
-enum class FramePhase { Update, Gather, Submit, Present, Count };
+enum class FramePhase { Update, Gather, Submit, Render, Present, Count };
 
 class FrameCosts {
 public:
@@ -32,7 +33,7 @@ public:
     double MeanMilliseconds(FramePhase phase) const;
 
     // One JSON object: frames measured, the mean of each phase in ms, "ownMs"
-    // (update, gather and submit together), "processCpuMs" (all threads) and
+    // (update, gather and submit together: the game's own work), "processCpuMs" (all threads) and
     // "firstFrameMs" (from the process's start to the first frame presented).
     std::string Json() const;
 

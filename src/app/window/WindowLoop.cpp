@@ -79,6 +79,10 @@ bool WindowLoop::Draw() {
         PhaseTimer timer(costs_, FramePhase::Submit);
         drawn = window_.Draws().Draw(list_, width, height);
     }
+    // What SDL and the driver took of that is theirs, not the game's.
+    const double sdl = window_.Draws().LastSdlSeconds();
+    costs_.Add(FramePhase::Submit, -sdl);
+    costs_.Add(FramePhase::Render, sdl);
     drawnOnce_ = true;
     const std::string error = drawn ? std::string() : window_.Draws().LastError();
     if (error != reportedDrawError_) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "engine/render/FrameDiff.h"
 #include "engine/render/SdlColor.h"
@@ -16,6 +17,25 @@ namespace {
 constexpr size_t kGeometryBatch = 3 * 4096;
 
 int Round(float v) { return static_cast<int>(std::lround(v)); }
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Adds the CPU time of a stretch of SDL calls to a total.
+class SdlTime {
+public:
+    explicit SdlTime(double& total) : total_(total), start_(ThreadCpuSeconds()) {}
+    ~SdlTime() { total_ += ThreadCpuSeconds() - start_; }
+    SdlTime(const SdlTime&) = delete;
+    SdlTime& operator=(const SdlTime&) = delete;
+
+private:
+    double& total_;
+    double start_;
+};
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect out{};
@@ -69,6 +89,7 @@ void Renderer::Fail(std::string reason) {
 bool Renderer::Geometry(const std::vector<SDL_Vertex>& vertices) {
     for (size_t first = 0; first < vertices.size(); first += kGeometryBatch) {
         int count = static_cast<int>(std::min(kGeometryBatch, vertices.size() - first));
+        SdlTime timer(sdlSeconds_);
         if (SDL_RenderGeometry(renderer_, nullptr, vertices.data() + first, count, nullptr, 0) != 0) {
             Fail(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
             return false;
@@ -95,11 +116,15 @@ bool Renderer::KeepFrameTexture(int width, int height) {
 
 bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
     ok_ = true;
+    sdlSeconds_ = 0;
     fit_ = CanvasFit::For(outputWidth, outputHeight);
     int left = Round(fit_.offsetX), top = Round(fit_.offsetY);
     canvasPixels_ = {left, top, Round(fit_.offsetX + fit_.Width()) - left, Round(fit_.offsetY + fit_.Height()) - top};
     const bool kept = outputWidth > 0 && outputHeight > 0 && KeepFrameTexture(outputWidth, outputHeight);
-    if (kept) SDL_SetRenderTarget(renderer_, frame_);
+    if (kept) {
+        SdlTime timer(sdlSeconds_);
+        SDL_SetRenderTarget(renderer_, frame_);
+    }
     const bool whole = !kept || invalidated_ || !SameCamera(list.camera, shown_.camera) || !(list.light == shown_.light);
 
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -128,6 +153,7 @@ bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (kept) {
+        SdlTime timer(sdlSeconds_);
         SDL_SetRenderTarget(renderer_, nullptr);
         if (SDL_RenderCopy(renderer_, frame_, nullptr, nullptr) != 0)
             Fail(std::string("cannot copy the frame to the window: ") + SDL_GetError());

@@ -40,6 +40,9 @@ public:
     void Invalidate() { invalidated_ = true; }
     // Output pixels the last Draw drew again; 0 when the frame was unchanged.
     long LastDrawnArea() const { return lastDrawnArea_; }
+    // CPU seconds the last Draw spent inside SDL's drawing calls (queuing and
+    // flushing to the graphics driver), as against working out what to draw.
+    double LastSdlSeconds() const { return sdlSeconds_; }
     // The fit used by the last Draw.
     CanvasFit Fit() const { return fit_; }
     // Writes what the renderer's target holds now.
@@ -80,6 +83,7 @@ private:
     DirtyRegion dirty_;
     SDL_Rect region_{};  // the part being drawn again
     long lastDrawnArea_ = 0;
+    double sdlSeconds_ = 0;
 
     WorldPass world_;
     CanvasFit fit_;

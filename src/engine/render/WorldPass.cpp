@@ -110,6 +110,17 @@ Color Shade(Color base, Vec3 normal, Vec3 point, const ViewLighting& light) {
 }
 
 void ClipToViewVolume(ClipPoint* points, int& count) {
+    // Nearly every polygon lies wholly inside and is left as it is.
+    bool inside = true;
+    for (int i = 0; i < count && inside; ++i) {
+        const ClipPoint& p = points[i];
+        const float band = kGuardBand * p.w;
+        inside = p.z >= 0 && p.z <= p.w && p.x <= band && -p.x <= band && p.y <= band && -p.y <= band;
+    }
+    if (inside) {
+        if (count < 3) count = 0;
+        return;
+    }
     ClipPoint buffer[kMaxClippedPoints];
     for (PlaneTest test : kPlanes) {
         if (count < 3) break;
@@ -189,8 +200,15 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
     float windingSign = det > 0 ? 1.0f : -1.0f;
 
     const Mesh& mesh = MeshFor(solid);
-    viewPositions_.resize(mesh.positions.size());
-    for (size_t i = 0; i < mesh.positions.size(); ++i) viewPositions_[i] = modelView.TransformPoint(mesh.positions[i]);
+    const size_t vertexCount = mesh.positions.size();
+    viewPositions_.resize(vertexCount);
+    clipPositions_.resize(vertexCount);
+    shaded_.resize(vertexCount);
+    shadedForFace_.assign(vertexCount, -1);
+    for (size_t i = 0; i < vertexCount; ++i) {
+        viewPositions_[i] = modelView.TransformPoint(mesh.positions[i]);
+        clipPositions_[i] = projection.ViewToClip(viewPositions_[i]);
+    }
     auto corner = [&](size_t index) { return viewPositions_[static_cast<size_t>(mesh.indices[index])]; };
 
     for (size_t face = 0; face < mesh.FaceCount(); ++face) {
@@ -217,9 +235,14 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
         for (size_t t = first; t < end; ++t) {
             ClipPoint polygon[kMaxClippedPoints];
             for (size_t k = 0; k < 3; ++k) {
-                Vec3 p = corner(t * 3 + k);
-                polygon[k] = projection.ViewToClip(p);
-                polygon[k].color = Shade(solid.color, normal, p, light);
+                // A corner shared by triangles of this face is shaded once.
+                const auto v = static_cast<size_t>(mesh.indices[t * 3 + k]);
+                if (shadedForFace_[v] != static_cast<long>(face)) {
+                    shaded_[v] = Shade(solid.color, normal, viewPositions_[v], light);
+                    shadedForFace_[v] = static_cast<long>(face);
+                }
+                polygon[k] = clipPositions_[v];
+                polygon[k].color = shaded_[v];
             }
             int count = 3;
             ClipToViewVolume(polygon, count);

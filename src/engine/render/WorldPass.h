@@ -103,6 +103,9 @@ private:
     Mesh boxGrid_;
     int boxGridCells_[3] = {0, 0, 0};
     std::vector<Vec3> viewPositions_;
+    std::vector<ClipPoint> clipPositions_;
+    std::vector<Color> shaded_;
+    std::vector<long> shadedForFace_;
     std::vector<SolidTriangles> solids_;
     CameraView madeFor_;
     LightingDraw madeWith_;
