@@ -7,6 +7,7 @@
 
 #include "app/GameApp.h"
 #include "app/window/FramePacer.h"
+#include "app/window/LateAudio.h"
 #include "app/window/Window.h"
 #include "app/window/WindowLoop.h"
 #include "engine/audio/SdlMixerBackend.h"
@@ -62,7 +63,7 @@ private:
 
 // Runs frames until the player quits (0) or the screenshot is written (0) or
 // cannot be (1).
-int RunFrames(Window& window, anvil::Engine& engine, const Options& options) {
+int RunFrames(Window& window, anvil::Engine& engine, const Options& options, LateAudio& sound) {
     WindowLoop loop(window, engine);
     Rest rest(window);
     const bool wantsScreenshot = !options.screenshot.empty();
@@ -89,6 +90,7 @@ int RunFrames(Window& window, anvil::Engine& engine, const Options& options) {
             return 0;
         }
         loop.Present();
+        if (!sound.IsOpen()) sound.Open(engine.GetLog());
         if (options.frames > 0 && loop.Costs().Frames() >= options.frames) {
             std::cout << loop.Costs().Json() << std::endl;
             return 0;
@@ -103,15 +105,14 @@ int RunWindow(const Options& options) {
     std::unique_ptr<Window> window = OpenWindow(options);
     if (!window) return 1;
 
-    // Sound starts before the engine, whose log does not exist yet.
-    anvil::Log audioLog;
-    std::unique_ptr<anvil::AudioBackend> audio = anvil::SdlMixerBackend::Create(audioLog);
+    // The sound device opens once the first frame is up (see RunFrames).
+    auto audio = std::make_unique<LateAudio>(&anvil::SdlMixerBackend::Create);
+    LateAudio& sound = *audio;
     // Made after the window so that it goes first: the engine's end flushes the store.
     GameApp app(options, std::move(audio));
     anvil::Engine& engine = app.GetEngine();
-    for (const std::string& line : audioLog.All()) engine.GetLog().Write(line);
     engine.GetLog().Write(window->Describe());
-    return RunFrames(*window, engine, options);
+    return RunFrames(*window, engine, options, sound);
 }
 
 }  // namespace anvil::app

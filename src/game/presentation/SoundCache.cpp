@@ -159,7 +159,23 @@ std::optional<SoundBank> ReadSoundCache(uint64_t hash, const std::string& path, 
     for (auto [g, i] : clips) dataBytes += static_cast<std::streamoff>((*groups[g])[i].absentSamples * sizeof(float));
     in.seekg(0, std::ios::end);
     if (in.tellg() != dataStart + dataBytes) return std::nullopt;
-    if (!samples) return bank;
+    if (!samples) {
+        std::streamoff offset = dataStart;
+        for (auto [g, i] : clips) {
+            AudioClip& clip = (*groups[g])[i];
+            const size_t count = clip.absentSamples;
+            clip.readSamples = [path, offset, count]() {
+                std::vector<float> read(count);
+                std::ifstream file(path, std::ios::binary);
+                if (!file.seekg(offset) ||
+                    !file.read(reinterpret_cast<char*>(read.data()), static_cast<std::streamsize>(count * sizeof(float))))
+                    read.clear();
+                return read;
+            };
+            offset += static_cast<std::streamoff>(count * sizeof(float));
+        }
+        return bank;
+    }
     in.seekg(dataStart);
     for (auto [g, i] : clips) {
         AudioClip& clip = (*groups[g])[i];
@@ -177,7 +193,7 @@ PreparedSounds PrepareSounds(const SoundNeeds& needs) {
     const uint64_t hash = SoundRecipeHash(needs.seed);
     const std::string path = needs.cacheFolder.empty() ? std::string() : SoundCachePath(needs.cacheFolder, needs.seed);
     if (!path.empty()) {
-        if (std::optional<SoundBank> cached = ReadSoundCache(hash, path, needs.samples)) {
+        if (std::optional<SoundBank> cached = ReadSoundCache(hash, path, false)) {
             prepared.bank = std::move(*cached);
             return prepared;
         }
@@ -187,6 +203,11 @@ PreparedSounds PrepareSounds(const SoundNeeds& needs) {
     if (!path.empty()) {
         try {
             WriteSoundCache(prepared.bank, hash, path);
+            if (std::optional<SoundBank> cached = ReadSoundCache(hash, path, false)) {
+                prepared.bank = std::move(*cached);
+                return prepared;
+            }
+            prepared.notes.push_back("Sounds are held in memory: the sound cache " + path + " did not read back.");
         } catch (const std::exception& e) {
             prepared.notes.push_back(std::string("Sounds are made at every start: ") + e.what());
         }

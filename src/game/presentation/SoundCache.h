@@ -14,7 +14,7 @@
 namespace anvil::game {
 
 struct SoundNeeds {
-    bool samples = true;       // false: names and lengths are enough (nothing plays them)
+    bool samples = true;       // without a cache: false keeps names and lengths only (nothing plays them)
     std::string cacheFolder;   // "" keeps no cache
     uint32_t seed = 7;
 };
@@ -33,10 +33,13 @@ uint64_t SoundRecipeHash(uint32_t seed);
 std::string SoundCachePath(const std::string& folder, uint32_t seed);
 
 // Reads the cache when it is there and sound, else synthesises and writes it.
+// Clips from the cache hold no samples: they are read from the file when a
+// back end first plays them, so that only what is played takes memory.
 PreparedSounds PrepareSounds(const SoundNeeds& needs);
 
 // The two halves, for tests. Write throws std::runtime_error with the path and
 // the reason; Read gives nothing for a missing, foreign or cut-short file.
+// Without `samples`, each clip reads its own from the file when asked.
 void WriteSoundCache(const SoundBank& bank, uint64_t hash, const std::string& path);
 std::optional<SoundBank> ReadSoundCache(uint64_t hash, const std::string& path, bool samples);
 

@@ -45,11 +45,16 @@ TEST_F(SoundCacheTest, ReadsBackWhatWasWrittenOrOnlyTheLengths) {
     EXPECT_EQ(whole->enemySounds[0].samples, bank.enemySounds[0].samples);
     EXPECT_TRUE(whole->anvilHits.empty());
 
-    std::optional<SoundBank> lengths = ReadSoundCache(42, path_, false);
-    ASSERT_TRUE(lengths);
-    EXPECT_TRUE(lengths->songs[0].samples.empty());
-    EXPECT_FLOAT_EQ(lengths->songs[0].Length(), 1.0f) << "the music waits a song's length";
-    EXPECT_EQ(lengths->interfaceSounds[0].name, "click");
+    std::optional<SoundBank> lazy = ReadSoundCache(42, path_, false);
+    ASSERT_TRUE(lazy);
+    EXPECT_TRUE(lazy->songs[0].samples.empty());
+    EXPECT_FLOAT_EQ(lazy->songs[0].Length(), 1.0f) << "the music waits a song's length";
+    EXPECT_EQ(lazy->interfaceSounds[0].name, "click");
+    ASSERT_TRUE(lazy->songs[0].readSamples);
+    EXPECT_EQ(lazy->songs[0].readSamples(), bank.songs[0].samples);
+    EXPECT_EQ(lazy->enemySounds[0].readSamples(), bank.enemySounds[0].samples);
+    std::filesystem::remove(path_);
+    EXPECT_TRUE(lazy->interfaceSounds[0].readSamples().empty()) << "a file gone reads as nothing";
 }
 
 TEST_F(SoundCacheTest, AnotherRecipeOrACutFileIsNotUsed) {
@@ -71,15 +76,15 @@ TEST_F(SoundCacheTest, MadeOnceThenReadWithTheSameSamples) {
 
     const PreparedSounds again = PrepareSounds({true, folder_, 7});
     EXPECT_FALSE(again.synthesised);
-    ASSERT_EQ(again.bank.songs.size(), first.bank.songs.size());
-    for (size_t i = 0; i < first.bank.songs.size(); ++i) EXPECT_EQ(again.bank.songs[i].samples, first.bank.songs[i].samples);
+    const SoundBank made = SynthesiseSoundBank(7);
+    ASSERT_EQ(again.bank.songs.size(), made.songs.size());
+    for (size_t i = 0; i < made.songs.size(); ++i) {
+        EXPECT_TRUE(again.bank.songs[i].samples.empty()) << "songs are read as they play, not held";
+        EXPECT_EQ(again.bank.songs[i].readSamples(), made.songs[i].samples);
+        EXPECT_FLOAT_EQ(first.bank.songs[i].Length(), made.songs[i].Length());
+    }
     ASSERT_EQ(again.bank.interfaceSounds.size(), static_cast<size_t>(kInterfaceSoundCount));
-    EXPECT_EQ(again.bank.interfaceSounds[kClickSound].samples, first.bank.interfaceSounds[kClickSound].samples);
-
-    const PreparedSounds silent = PrepareSounds({false, folder_, 7});
-    EXPECT_FALSE(silent.synthesised);
-    EXPECT_TRUE(silent.bank.songs[0].samples.empty());
-    EXPECT_FLOAT_EQ(silent.bank.songs[0].Length(), first.bank.songs[0].Length());
+    EXPECT_EQ(again.bank.interfaceSounds[kClickSound].readSamples(), made.interfaceSounds[kClickSound].samples);
 
     EXPECT_NE(SoundCachePath(folder_, 7), SoundCachePath(folder_, 8)) << "another seed is another recipe";
 }
@@ -90,7 +95,12 @@ TEST_F(SoundCacheTest, AFolderThatCannotBeWrittenIsSaidAndTheSoundsStillCome) {
     EXPECT_TRUE(sounds.synthesised);
     ASSERT_EQ(sounds.notes.size(), 1u);
     EXPECT_NE(sounds.notes[0].find(folder_), std::string::npos) << sounds.notes[0];
-    EXPECT_FALSE(sounds.bank.songs.empty());
+    ASSERT_FALSE(sounds.bank.songs.empty());
+    EXPECT_FALSE(sounds.bank.songs[0].samples.empty()) << "held in memory when there is no cache";
+
+    const PreparedSounds silent = PrepareSounds({false, folder_ + "/sub", 7});
+    EXPECT_TRUE(silent.bank.songs[0].samples.empty()) << "nothing plays them: lengths only";
+    EXPECT_FLOAT_EQ(silent.bank.songs[0].Length(), sounds.bank.songs[0].Length());
 }
 
 }  // namespace
