@@ -32,6 +32,12 @@ constexpr PlaneTest kPlanes[] = {
     [](const ClipPoint& p) { return kGuardBand * p.w + p.y; },
 };
 
+// On the kept side of every plane above.
+bool InsideView(const ClipPoint& p) {
+    const float band = kGuardBand * p.w;
+    return p.z >= 0 && p.z <= p.w && p.x <= band && -p.x <= band && p.y <= band && -p.y <= band;
+}
+
 ClipPoint Mix(const ClipPoint& a, const ClipPoint& b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t,
             Lerp(a.color, b.color, t)};
@@ -112,11 +118,7 @@ Color Shade(Color base, Vec3 normal, Vec3 point, const ViewLighting& light) {
 void ClipToViewVolume(ClipPoint* points, int& count) {
     // Nearly every polygon lies wholly inside and is left as it is.
     bool inside = true;
-    for (int i = 0; i < count && inside; ++i) {
-        const ClipPoint& p = points[i];
-        const float band = kGuardBand * p.w;
-        inside = p.z >= 0 && p.z <= p.w && p.x <= band && -p.x <= band && p.y <= band && -p.y <= band;
-    }
+    for (int i = 0; i < count && inside; ++i) inside = InsideView(points[i]);
     if (inside) {
         if (count < 3) count = 0;
         return;
@@ -204,10 +206,13 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
     viewPositions_.resize(vertexCount);
     clipPositions_.resize(vertexCount);
     shaded_.resize(vertexCount);
+    placed_.resize(vertexCount);
+    insideView_.resize(vertexCount);
     shadedForFace_.assign(vertexCount, -1);
     for (size_t i = 0; i < vertexCount; ++i) {
         viewPositions_[i] = modelView.TransformPoint(mesh.positions[i]);
         clipPositions_[i] = projection.ViewToClip(viewPositions_[i]);
+        insideView_[i] = InsideView(clipPositions_[i]);
     }
     auto corner = [&](size_t index) { return viewPositions_[static_cast<size_t>(mesh.indices[index])]; };
 
@@ -233,23 +238,36 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
 
         unsigned runStart = static_cast<unsigned>(staged.size());
         for (size_t t = first; t < end; ++t) {
+            size_t v[3];
+            bool inside = true;
+            for (size_t k = 0; k < 3; ++k) {
+                // A corner shared by triangles of this face is shaded and placed once.
+                v[k] = static_cast<size_t>(mesh.indices[t * 3 + k]);
+                if (shadedForFace_[v[k]] != static_cast<long>(face)) {
+                    shaded_[v[k]] = Shade(solid.color, normal, viewPositions_[v[k]], light);
+                    shadedForFace_[v[k]] = static_cast<long>(face);
+                    if (insideView_[v[k]]) {
+                        const Vec2 at = projection.ClipToScreen(clipPositions_[v[k]]);
+                        placed_[v[k]] = SDL_Vertex{{at.x, at.y}, ToSdlColor(shaded_[v[k]]), {0, 0}};
+                    }
+                }
+                inside = inside && insideView_[v[k]];
+            }
+            if (inside) {
+                staged.insert(staged.end(), {placed_[v[0]], placed_[v[1]], placed_[v[2]]});
+                continue;
+            }
             ClipPoint polygon[kMaxClippedPoints];
             for (size_t k = 0; k < 3; ++k) {
-                // A corner shared by triangles of this face is shaded once.
-                const auto v = static_cast<size_t>(mesh.indices[t * 3 + k]);
-                if (shadedForFace_[v] != static_cast<long>(face)) {
-                    shaded_[v] = Shade(solid.color, normal, viewPositions_[v], light);
-                    shadedForFace_[v] = static_cast<long>(face);
-                }
-                polygon[k] = clipPositions_[v];
-                polygon[k].color = shaded_[v];
+                polygon[k] = clipPositions_[v[k]];
+                polygon[k].color = shaded_[v[k]];
             }
             int count = 3;
             ClipToViewVolume(polygon, count);
             SDL_Vertex screen[kMaxClippedPoints];
             for (int i = 0; i < count; ++i) {
-                Vec2 s = projection.ClipToScreen(polygon[i]);
-                screen[i] = SDL_Vertex{{s.x, s.y}, ToSdlColor(polygon[i].color), {0, 0}};
+                Vec2 at = projection.ClipToScreen(polygon[i]);
+                screen[i] = SDL_Vertex{{at.x, at.y}, ToSdlColor(polygon[i].color), {0, 0}};
             }
             for (int i = 1; i + 1 < count; ++i) staged.insert(staged.end(), {screen[0], screen[i], screen[i + 1]});
         }

@@ -106,6 +106,8 @@ private:
     std::vector<ClipPoint> clipPositions_;
     std::vector<Color> shaded_;
     std::vector<long> shadedForFace_;
+    std::vector<SDL_Vertex> placed_;  // of corners inside the view, for the face last shaded
+    std::vector<char> insideView_;
     std::vector<SolidTriangles> solids_;
     CameraView madeFor_;
     LightingDraw madeWith_;
