@@ -1,4 +1,6 @@
 // Anvilheart: a blacksmith's forge idle game.
+#include <malloc.h>
+
 #include <chrono>
 #include <iostream>
 
@@ -9,6 +11,11 @@
 #include "app/window/WindowRun.h"
 
 int main(int argc, char** argv) {
+    // The heap is small, and the store's commits grow and free its top every
+    // few frames; without this the freed top goes back to the kernel each
+    // time and comes back as fresh pages, which costs more than the frame.
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+    mallopt(M_TOP_PAD, 1 << 20);
     anvil::app::Options options;
     CLI::App cli{"Anvilheart: run a blacksmith's forge."};
     cli.add_flag("--headless", options.headless, "Run without a window (needs --script)");
