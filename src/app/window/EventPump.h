@@ -31,7 +31,6 @@ struct WindowSignals {
     bool quit = false;
     bool toggleFullscreen = false;
     bool displayChanged = false;      // the window moved to another display
-    bool exposed = false;             // shown, restored or exposed: what the window showed may be lost
 };
 
 class EventPump {

@@ -51,7 +51,6 @@ bool WindowLoop::PumpEvents() {
 void WindowLoop::Handle(const WindowSignals& signals) {
     if (signals.toggleFullscreen) window_.ToggleFullscreen();
     if (signals.displayChanged) UseDisplayRefreshRate(window_, engine_);
-    if (signals.exposed || signals.toggleFullscreen) needsFullRedraw_ = true;
 }
 
 int WindowLoop::FrameRate() {

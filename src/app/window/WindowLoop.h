@@ -50,8 +50,6 @@ public:
     // Frames a second the loop should run at now: the stored choice, else the
     // game's target, else the display's rate; a low rate while unfocused.
     int FrameRate();
-    // Whether the window has shown nothing yet or may have lost what it showed.
-    bool NeedsFullRedraw() const { return needsFullRedraw_; }
 
     // How a pointer at a window position maps onto the canvas now: the fit
     // of the frame last drawn, which is what the player sees.
@@ -66,7 +64,6 @@ private:
     anvil::DrawList list_;
     FrameCosts costs_;
     bool drawnOnce_ = false;
-    bool needsFullRedraw_ = true;
     bool reportedBadFrameRate_ = false;
     std::string reportedDrawError_;
 };

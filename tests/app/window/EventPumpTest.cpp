@@ -136,24 +136,23 @@ TEST(EventPumpTest, WindowSignals) {
 TEST(EventPumpTest, HiddenFromMinimiseOrHideUntilShownRestoredOrExposedFocusedUntilLost) {
     struct Step {
         Uint8 event;
-        bool hidden, focused, exposed;
+        bool hidden, focused;
     };
     const std::vector<Step> steps = {
-        {SDL_WINDOWEVENT_EXPOSED, false, true, true},    {SDL_WINDOWEVENT_FOCUS_LOST, false, false, false},
-        {SDL_WINDOWEVENT_MINIMIZED, true, false, false}, {SDL_WINDOWEVENT_MOVED, true, false, false},
-        {SDL_WINDOWEVENT_EXPOSED, false, false, true},   {SDL_WINDOWEVENT_HIDDEN, true, false, false},
-        {SDL_WINDOWEVENT_FOCUS_GAINED, true, true, false}, {SDL_WINDOWEVENT_RESTORED, false, true, true},
-        {SDL_WINDOWEVENT_HIDDEN, true, true, false},     {SDL_WINDOWEVENT_SHOWN, false, true, true},
+        {SDL_WINDOWEVENT_EXPOSED, false, true},    {SDL_WINDOWEVENT_FOCUS_LOST, false, false},
+        {SDL_WINDOWEVENT_MINIMIZED, true, false},  {SDL_WINDOWEVENT_MOVED, true, false},
+        {SDL_WINDOWEVENT_EXPOSED, false, false},   {SDL_WINDOWEVENT_HIDDEN, true, false},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, true, true}, {SDL_WINDOWEVENT_RESTORED, false, true},
+        {SDL_WINDOWEVENT_HIDDEN, true, true},      {SDL_WINDOWEVENT_SHOWN, false, true},
     };
     EventPump pump;
     Input input;
     EXPECT_TRUE(pump.Focused()) << "a new window counts as focused";
     int step = 0;
     for (const Step& s : steps) {
-        const WindowSignals signals = pump.Translate(WindowEvent(s.event), LetterboxedOutput(), input);
+        pump.Translate(WindowEvent(s.event), LetterboxedOutput(), input);
         EXPECT_EQ(pump.Hidden(), s.hidden) << "step " << step;
         EXPECT_EQ(pump.Focused(), s.focused) << "step " << step;
-        EXPECT_EQ(signals.exposed, s.exposed) << "step " << step;
         ++step;
     }
 }
