@@ -4,6 +4,7 @@
 
 #include "app/ContentFolder.h"
 #include "app/showcase/Showcase.h"
+#include "game/presentation/SoundCache.h"
 #include "game/scene/ForgeScene.h"
 #include "game/scene/GameContent.h"
 
@@ -16,6 +17,9 @@ std::string AnalyticsFileBeside(const std::string& storePath) {
 
 GameApp::GameApp(const Options& options, std::unique_ptr<anvil::AudioBackend> audio) {
     content_ = game::LoadGameContent(FindContentFolder(options.content, ExecutableFolder()));
+    // Without output nothing reads the samples; lengths still pace the music.
+    game::PreparedSounds sounds = game::PrepareSounds({audio->HasOutput(), game::DefaultSoundCacheFolder()});
+    content_->sounds = std::move(sounds.bank);
     anvil::EngineOptions engineOptions;
     engineOptions.storePath = options.store.empty() ? anvil::DefaultStorePath(kApplicationName) : options.store;
     engineOptions.seed = options.seed;
@@ -23,6 +27,7 @@ GameApp::GameApp(const Options& options, std::unique_ptr<anvil::AudioBackend> au
     engineOptions.analytics.file = AnalyticsFileBeside(engineOptions.storePath);
     engineOptions.analytics.enabled = !options.noAnalytics;
     engine_ = std::make_unique<anvil::Engine>(engineOptions, std::move(audio));
+    for (const std::string& note : sounds.notes) engine_->GetLog().Write(note);
     const game::GameContent& content = *content_;
     if (options.scene == "showcase") {
         engine_->Load([&content](anvil::Scene& scene) { BuildShowcase(scene, content); });

@@ -1,5 +1,7 @@
 // Anvilheart: a blacksmith's forge idle game.
 #include <charconv>
+#include <malloc.h>
+
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -22,6 +24,11 @@ std::optional<uint64_t> ParseSeed(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The heap is small, and the store's commits grow and free its top every
+    // few frames; without this the freed top goes back to the kernel each
+    // time and comes back as fresh pages, which costs more than the frame.
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+    mallopt(M_TOP_PAD, 1 << 20);
     anvil::app::Options options;
     CLI::App cli{"Anvilheart: run a blacksmith's forge."};
     cli.add_flag("--headless", options.headless, "Run without a window (needs --script)");
@@ -36,6 +43,9 @@ int main(int argc, char** argv) {
     cli.add_option("--after", options.screenshotAfter, "Seconds before --screenshot is taken")->check(CLI::NonNegativeNumber);
     cli.add_option("--width", options.width, "Window width in points (with --height; else as last left, or fitted to the display)")->check(CLI::Range(200, 8000));
     cli.add_option("--height", options.height, "Window height in points (with --width)")->check(CLI::Range(200, 8000));
+    cli.add_option("--frames", options.frames,
+                   "Quit after N frames, printing the game's own CPU per frame as JSON on standard output")
+        ->check(CLI::PositiveNumber);
     cli.add_flag("--quiet", options.quiet, "Do not echo the log on standard error");
     cli.add_flag("--no-analytics", options.noAnalytics, "Record no analytics events (they never leave this machine anyway)");
     CLI11_PARSE(cli, argc, argv);

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include "app/offscreen/OffscreenCanvas.h"
+#include "app/window/FrameRate.h"
+#include "engine/store/PreferenceStore.h"
 
 namespace anvil::app {
 
@@ -55,7 +57,19 @@ void WindowLoop::Handle(const WindowSignals& signals) {
 void WindowLoop::RunFrame(float dt) {
     anvil::Screen& screen = engine_.GetScene().GetScreen();
     window_.OutputSize(screen.width, screen.height);
+    PhaseTimer timer(costs_, FramePhase::Update);
     engine_.Frame(dt);
+}
+
+int WindowLoop::FrameRate() {
+    const anvil::PreferenceStore& store = engine_.Store();
+    const std::optional<FrameRateChoice> stored = StoredFrameRate(store);
+    if (!stored && store.HasKey(kFrameRateKey) && !reportedBadFrameRate_) {
+        engine_.GetLog().Write("The stored frame rate is not 30, 60 or 0 (the display's rate); using the game's own.");
+        reportedBadFrameRate_ = true;
+    }
+    const anvil::Time& time = engine_.GetScene().GetTime();
+    return PacedFrameRate(stored, time.targetFrameRate, time.displayRefreshRate, pump_.Focused());
 }
 
 void WindowLoop::WaitForEvent(int timeoutMilliseconds) { SDL_WaitEventTimeout(nullptr, timeoutMilliseconds); }
@@ -63,8 +77,19 @@ void WindowLoop::WaitForEvent(int timeoutMilliseconds) { SDL_WaitEventTimeout(nu
 bool WindowLoop::Draw() {
     int width = 0, height = 0;
     window_.OutputSize(width, height);
-    GatherFrame(engine_.GetScene(), anvil::Screen{width, height}.Aspect(), list_);
-    const bool drawn = window_.Draws().Draw(list_, width, height);
+    {
+        PhaseTimer timer(costs_, FramePhase::Gather);
+        GatherFrame(engine_.GetScene(), anvil::Screen{width, height}.Aspect(), list_);
+    }
+    bool drawn = false;
+    {
+        PhaseTimer timer(costs_, FramePhase::Submit);
+        drawn = window_.Draws().Draw(list_, width, height);
+    }
+    // What SDL and the driver took of that is theirs, not the game's.
+    const double sdl = window_.Draws().LastSdlSeconds();
+    costs_.Add(FramePhase::Submit, -sdl);
+    costs_.Add(FramePhase::Render, sdl);
     drawnOnce_ = true;
     const std::string error = drawn ? std::string() : window_.Draws().LastError();
     if (error != reportedDrawError_) {

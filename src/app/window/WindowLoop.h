@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/window/EventPump.h"
+#include "app/window/FrameCosts.h"
 #include "app/window/Visibility.h"
 #include "app/window/Window.h"
 #include "engine/Engine.h"
@@ -36,7 +37,17 @@ public:
     bool Draw();
     // Writes what the last Draw put in the window. Call it before Present.
     bool SaveScreenshot(const std::string& path, std::string& error);
-    void Present() { window_.Present(); }
+    void Present() {
+        PhaseTimer timer(costs_, FramePhase::Present);
+        window_.Present();
+        costs_.CountFrame();
+    }
+    // The main thread's CPU time per phase over the frames presented so far.
+    const FrameCosts& Costs() const { return costs_; }
+
+    // Frames a second the loop should run at now: the stored choice, else the
+    // game's target, else the display's rate; a low rate while unfocused.
+    int FrameRate();
 
     // How a pointer at a window position maps onto the canvas now: the fit
     // of the frame last drawn, which is what the player sees.
@@ -49,7 +60,9 @@ private:
     anvil::Engine& engine_;
     EventPump pump_;
     anvil::DrawList list_;
+    FrameCosts costs_;
     bool drawnOnce_ = false;
+    bool reportedBadFrameRate_ = false;
     std::string reportedDrawError_;
 };
 

@@ -12,6 +12,10 @@
 
 namespace anvil {
 
+class Image;
+class Label;
+class Solid;
+
 class Animator : public ComponentOf<Animator> {
 public:
     static constexpr std::string_view kTypeName = "Animator";
@@ -49,10 +53,14 @@ public:
     void OnDisable() override;
 
 private:
+    // A target as found once, with the parts its opacity lives in.
     struct Rest {
         GameObject* object = nullptr;
         Vec3 position, scale, euler;
         float opacity = 1;
+        Image* image = nullptr;
+        Label* label = nullptr;
+        Solid* solid = nullptr;
     };
     void CaptureRest();
     void Apply();

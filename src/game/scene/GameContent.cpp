@@ -14,7 +14,6 @@ std::unique_ptr<GameContent> LoadGameContent(const std::string& folder) {
     content->skills = LoadSkills(folder + "/skills.json", content->pictures);
     content->animations = AnimationLibrary::LoadFile(folder + "/animation.json");
     content->presentation = LoadPresentation(folder + "/presentation.json");
-    content->sounds = SynthesiseSoundBank();
     return content;
 }
 

@@ -17,7 +17,7 @@ namespace anvil::game {
 struct GameContent {
     std::string folder;
     PictureBook pictures;
-    SoundBank sounds;
+    SoundBank sounds;  // filled by PrepareSounds, apart from the content files
     AnimationLibrary animations;
     std::vector<CraftRowData> craftRows;
     std::vector<RoomData> rooms;
