@@ -21,6 +21,10 @@ inline constexpr std::string_view kMoneyCountText = "MoneyCount";  // full 64-bi
 inline constexpr std::string_view kPanelItemState = "PanelItem{0}State";
 inline constexpr std::string_view kPanelItemCount = "PanelItem{0}Count";
 inline constexpr std::string_view kPanelItemSelected = "PanelItem{0}Selected";
+// The dungeon.
+inline constexpr std::string_view kDungeonManagerLevel = "DungeonManager{0}Level";  // always with 0
+inline constexpr std::string_view kAllowedAttackAnimationsCount = "allowedAttackAnimationsCount";
+inline constexpr std::string_view kCanCriticalHit = "canCriticalHit";  // "true" or "false"
 }  // namespace keys
 
 // Booleans live in the store as integers; only 1 reads as true.
