@@ -12,6 +12,8 @@ class GameObject;
 class UiRect;
 class Button;
 class Camera;
+class Animator;
+class Label;
 }  // namespace anvil
 
 namespace anvil::game {
@@ -25,6 +27,14 @@ class CustomerController;
 class CoefficientManager;
 class CraftPanelItemsManager;
 class PanelItem;
+// Panels, skills, the hub and the fighter.
+class PanelsHandler;
+class PanelsStortage;
+class BottomButton;
+class SkillController;
+class LoadoutController;
+class DungeonHubManager;
+class PanelItemInHub;
 
 struct AudioPart {
     SFX* sfx = nullptr;
@@ -60,12 +70,61 @@ struct CraftPanelPart {
     std::vector<PanelItem*> rows;
 };
 
+// The fighter figure in its preview place, seen by the dungeon camera. The
+// dungeon's run puts its fighter component on `root`.
+struct FighterPart {
+    GameObject* root = nullptr;
+    GameObject* body = nullptr;
+    GameObject* weaponSlot = nullptr;  // the right hand: weapon looks hang here
+    GameObject* armorSlot = nullptr;   // the torso: armour looks sit here
+    std::vector<GameObject*> weaponLooks;
+    std::vector<GameObject*> armorLooks;  // entry 0: the look worn without armour
+    Animator* animator = nullptr;
+    Camera* dungeonCamera = nullptr;
+    GameObject* previewPlace = nullptr;  // where the fighter stands before a run
+    GameObject* dungeonRoot = nullptr;   // parent of the dungeon's world objects
+};
+
+// The bottom bar and the panels at their indexes.
+struct PanelsPart {
+    PanelsHandler* handler = nullptr;
+    PanelsStortage* stortage = nullptr;
+    GameObject* container = nullptr;  // the panels and the bottom bar
+    std::vector<GameObject*> panels;
+    std::vector<BottomButton*> bottomButtons;
+    GameObject* bottomBar = nullptr;
+    GameObject* workshopPanel = nullptr;  // index 0: the workshop's rows go in `workshopRows`
+    GameObject* workshopRows = nullptr;
+};
+
+struct SkillsPart {
+    SkillController* controller = nullptr;
+    GameObject* panel = nullptr;
+};
+
+struct HubPart {
+    DungeonHubManager* hub = nullptr;
+    LoadoutController* loadout = nullptr;
+    GameObject* panel = nullptr;
+    GameObject* loadoutObject = nullptr;
+    GameObject* previewUI = nullptr;       // over the fighter's preview
+    GameObject* barsGroup = nullptr;       // the dungeon's bars
+    GameObject* enteringPanel = nullptr;   // overlay while entering a run
+    Button* enterButton = nullptr;         // the hub's dungeon button
+    Label* coolDownText = nullptr;
+    std::vector<GameObject*> enterGroups;  // 0 open, 1 cooling down
+};
+
 struct ForgeScene {
     AudioPart audio;
     RoomPart room;
     InterfacePart ui;
     EconomyPart economy;
     CraftPanelPart craft;
+    FighterPart fighter;
+    SkillsPart skills;
+    HubPart hub;
+    PanelsPart panels;
 };
 
 // Builds the whole scene; the order of the parts is the order of creation.
@@ -78,6 +137,12 @@ InterfacePart BuildInterface(Scene& scene);
 // The customer's controller goes on the smith, whose clip events it hears.
 EconomyPart BuildEconomy(Scene& scene, const GameContent& content, const InterfacePart& ui, GameObject& smith);
 CraftPanelPart BuildCraftPanel(Scene& scene, const GameContent& content, const InterfacePart& ui);
+FighterPart BuildFighter(Scene& scene, const GameContent& content);
+SkillsPart BuildSkillsPanel(Scene& scene, const GameContent& content, const InterfacePart& ui);
+HubPart BuildHub(Scene& scene, const GameContent& content, const InterfacePart& ui, const FighterPart& fighter);
+// The bottom bar; the craft panel, the hub and the skills panel take their indexes.
+PanelsPart BuildPanels(Scene& scene, const GameContent& content, const InterfacePart& ui, const CraftPanelPart& craft,
+                       const HubPart& hub, const SkillsPart& skills);
 
 // What the parts know of each other: sounds on controls, the customer's
 // animators and sparks.
