@@ -1,6 +1,6 @@
 #include "game/dungeon/DungeonContent.h"
 
-#include <limits>
+#include <cmath>
 
 #include "engine/content/ContentReader.h"
 #include "game/presentation/Pictures.h"
@@ -35,6 +35,35 @@ void ReadBounds(ContentEntry& e, const char* low, const char* high, int min, int
     a = e.Int(low, min, kMaxAmount);
     b = e.Int(high, min, kMaxAmount);
     if (b < a) e.Fail("'" + std::string(high) + "' (" + std::to_string(b) + ") is below '" + low + "' (" + std::to_string(a) + ")");
+}
+
+PictureShape Shape(std::vector<Vec2> points, Color color) {
+    PictureShape s;
+    s.points = std::move(points);
+    s.color = color;
+    return s;
+}
+
+Picture Star() {
+    std::vector<Vec2> outline;
+    for (int i = 0; i < 10; ++i) {
+        float r = i % 2 == 0 ? 0.5f : 0.21f;
+        float a = (static_cast<float>(i) * 36.0f - 90.0f) * kDegToRad;
+        outline.push_back({0.5f + r * std::cos(a), 0.54f + r * std::sin(a)});
+    }
+    return {"star", {Shape(std::move(outline), {1, 0.8f, 0.2f, 1})}};
+}
+
+Picture Crystal() {
+    return {"crystal", {Shape({{0.5f, 0.04f}, {0.86f, 0.38f}, {0.5f, 0.96f}, {0.14f, 0.38f}}, {0.35f, 0.8f, 1, 1}),
+                        Shape({{0.5f, 0.04f}, {0.62f, 0.38f}, {0.5f, 0.96f}, {0.38f, 0.38f}}, {0.75f, 0.95f, 1, 1})}};
+}
+
+Picture Blueprint() {
+    return {"blueprint", {Shape({{0.12f, 0.1f}, {0.88f, 0.1f}, {0.88f, 0.9f}, {0.12f, 0.9f}}, {0.2f, 0.45f, 0.85f, 1}),
+                          Shape({{0.22f, 0.3f}, {0.78f, 0.3f}, {0.78f, 0.36f}, {0.22f, 0.36f}}, {0.9f, 0.95f, 1, 1}),
+                          Shape({{0.22f, 0.48f}, {0.66f, 0.48f}, {0.66f, 0.54f}, {0.22f, 0.54f}}, {0.9f, 0.95f, 1, 1}),
+                          Shape({{0.22f, 0.66f}, {0.72f, 0.66f}, {0.72f, 0.72f}, {0.22f, 0.72f}}, {0.9f, 0.95f, 1, 1})}};
 }
 
 }  // namespace
@@ -77,6 +106,9 @@ DungeonContent LoadDungeon(const std::string& path, const PictureBook& pictures)
                 out.levels.push_back(std::move(l));
             },
             1);
+        out.star = Star();
+        out.crystal = Crystal();
+        out.blueprint = Blueprint();
         return out;
     });
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Picture.h"
+
 #include "engine/Math.h"
 #include "game/dungeon/DungeonLevelSettings.h"
 
@@ -26,6 +28,8 @@ struct DungeonContent {
     std::vector<EnemyFigure> enemyFigures;  // the wave enemies' skins, by index
     std::vector<EnemyFigure> bossFigures;
     std::vector<DungeonLevelSettings> levels;
+    // The reward panel's marks.
+    Picture star, crystal, blueprint;
 };
 
 // Throws ContentError naming the file, the entry and the field: reversed

@@ -6,7 +6,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Label.h"
 #include "engine/ui/UiTweens.h"
 #include "engine/world/Visuals.h"
 #include "game/dungeon/DungeonBuilder.h"

@@ -5,7 +5,7 @@
 
 namespace anvil {
 class Image;
-class Label;
+class WorldText;
 class ParticleBurst;
 }  // namespace anvil
 
@@ -27,7 +27,7 @@ public:
     ParticleBurst* deathParticles = nullptr;
     ParticleBurst* goldParticles = nullptr;
     DungeonEnemy* enemyComponent = nullptr;
-    Label* enemyHPText = nullptr;
+    WorldText* enemyHPText = nullptr;
 
     void InitializeHP(int value);
     void TakeDamage(int damage);

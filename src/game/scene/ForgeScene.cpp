@@ -18,6 +18,7 @@ ForgeScene BuildForgeScene(Scene& scene, const GameContent& content) {
     forge.ui = BuildInterface(scene);
     forge.economy = BuildEconomy(scene, content, forge.ui, *forge.room.smith);
     forge.craft = BuildCraftPanel(scene, content, forge.ui);
+    forge.dungeon = BuildDungeon(scene, content, forge.ui, forge.fighter);
     WireForgeScene(forge);
     return forge;
 }

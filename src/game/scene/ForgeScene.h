@@ -35,6 +35,11 @@ class SkillController;
 class LoadoutController;
 class DungeonHubManager;
 class PanelItemInHub;
+// The dungeon run.
+class DungeonManager;
+class DungeonBuilder;
+class DungeonCharacter;
+class DungeonRewardPanel;
 
 struct AudioPart {
     SFX* sfx = nullptr;
@@ -115,6 +120,20 @@ struct HubPart {
     std::vector<GameObject*> enterGroups;  // 0 open, 1 cooling down
 };
 
+// The dungeon's world and its run interface; the fighter component goes on
+// the fighter figure.
+struct DungeonPart {
+    DungeonManager* manager = nullptr;
+    DungeonBuilder* builder = nullptr;
+    DungeonCharacter* character = nullptr;
+    DungeonRewardPanel* rewardPanel = nullptr;
+    GameObject* camera = nullptr;
+    GameObject* tapArea = nullptr;
+    GameObject* bars = nullptr;
+    GameObject* enteringPanel = nullptr;
+    GameObject* closeButton = nullptr;
+};
+
 struct ForgeScene {
     AudioPart audio;
     RoomPart room;
@@ -125,6 +144,7 @@ struct ForgeScene {
     SkillsPart skills;
     HubPart hub;
     PanelsPart panels;
+    DungeonPart dungeon;
 };
 
 // Builds the whole scene; the order of the parts is the order of creation.
@@ -143,6 +163,8 @@ HubPart BuildHub(Scene& scene, const GameContent& content, const InterfacePart& 
 // The bottom bar; the craft panel, the hub and the skills panel take their indexes.
 PanelsPart BuildPanels(Scene& scene, const GameContent& content, const InterfacePart& ui, const CraftPanelPart& craft,
                        const HubPart& hub, const SkillsPart& skills);
+
+DungeonPart BuildDungeon(Scene& scene, const GameContent& content, const InterfacePart& ui, const FighterPart& fighter);
 
 // What the parts know of each other: sounds on controls, the customer's
 // animators and sparks.

@@ -11,6 +11,7 @@ std::unique_ptr<GameContent> LoadGameContent(const std::string& folder) {
     content->folder = folder;
     content->craftRows = LoadCraftRows(folder + "/craft.json", content->pictures);
     content->rooms = LoadRooms(folder + "/rooms.json");
+    content->dungeon = LoadDungeon(folder + "/dungeon.json", content->pictures);
     try {
         content->animations = AnimationLibrary::LoadFile(folder + "/animation.json");
     } catch (const std::runtime_error& e) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/animation/AnimationData.h"
+#include "game/dungeon/DungeonContent.h"
 #include "game/panels/CraftContent.h"
 #include "game/presentation/Pictures.h"
 #include "game/presentation/SoundBank.h"
@@ -19,6 +20,8 @@ struct GameContent {
     AnimationLibrary animations;
     std::vector<CraftRowData> craftRows;
     std::vector<RoomData> rooms;
+    // The dungeon.
+    DungeonContent dungeon;
 };
 
 // Throws ContentError naming the file and the entry for anything wrong.
