@@ -11,7 +11,7 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # Quit at 2.3 s: four income beats, and a row opened, before the first 3 s save.
 "$game" --headless --quiet --seed 3 --store "$scratch/headless.sqlite" --content "$content" --script - <<'SCRIPT'
 wait 2.25
-key X
+call CraftPanelItemsManager OpenNewBlueprint
 expect PanelItem#1.currentState == 2
 SCRIPT
 "$game" --headless --quiet --seed 4 --store "$scratch/headless.sqlite" --content "$content" --script - <<'SCRIPT'

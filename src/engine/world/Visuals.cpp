@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/world/Camera.h"
+#include "engine/world/WeaponTrail.h"
 
 namespace anvil {
 
@@ -97,6 +98,8 @@ void GatherWorld(const Scene& scene, float aspect, DrawList& out) {
             out.light.pointColor = light->color;
         } else if (auto* burst = dynamic_cast<ParticleBurst*>(c)) {
             burst->Gather(out.particles);
+        } else if (auto* trail = dynamic_cast<WeaponTrail*>(c)) {
+            trail->Gather(out.particles);
         }
     }
 }

@@ -27,6 +27,10 @@ inline constexpr std::string_view kSkillItemIsOpen = "SkillItem{0}IsOpen";
 inline constexpr std::string_view kCurrentImprovementPoints = "CurrentImprovementPoints";
 // Settings: int, absent = on (1).
 inline constexpr std::string_view kAnalyticsOn = "SettingsManagerAnalyticsOn";
+// The dungeon.
+inline constexpr std::string_view kDungeonManagerLevel = "DungeonManager{0}Level";  // always with 0
+inline constexpr std::string_view kAllowedAttackAnimationsCount = "allowedAttackAnimationsCount";
+inline constexpr std::string_view kCanCriticalHit = "canCriticalHit";  // "true" or "false"
 }  // namespace keys
 
 // Booleans live in the store as integers; only 1 reads as true.

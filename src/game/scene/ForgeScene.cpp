@@ -29,6 +29,7 @@ ForgeScene BuildForgeScene(Scene& scene, const GameContent& content) {
     forge.skills = BuildSkillsPanel(scene, content, forge.ui);
     forge.hub = BuildHub(scene, content, forge.ui, forge.fighter);
     forge.panels = BuildPanels(scene, content, forge.ui, forge.craft, forge.hub, forge.skills);
+    forge.dungeon = BuildDungeon(scene, content, forge.ui, forge.fighter);
     forge.presentation = BuildPresentation(scene, content, forge.room, forge.craft);
     forge.services = BuildServices(scene);
     WireForgeScene(forge);

@@ -38,6 +38,11 @@ class PanelItemInHub;
 class CameraWidth;
 class FurnaceLightController;
 class SDKImplement;
+// The dungeon run.
+class DungeonManager;
+class DungeonBuilder;
+class DungeonCharacter;
+class DungeonRewardPanel;
 
 struct AudioPart {
     SFX* sfx = nullptr;
@@ -119,6 +124,20 @@ struct HubPart {
     std::vector<GameObject*> enterGroups;  // 0 open, 1 cooling down
 };
 
+// The dungeon's world and its run interface; the fighter component goes on
+// the fighter figure.
+struct DungeonPart {
+    DungeonManager* manager = nullptr;
+    DungeonBuilder* builder = nullptr;
+    DungeonCharacter* character = nullptr;
+    DungeonRewardPanel* rewardPanel = nullptr;
+    GameObject* camera = nullptr;
+    GameObject* tapArea = nullptr;
+    GameObject* bars = nullptr;
+    GameObject* enteringPanel = nullptr;
+    GameObject* closeButton = nullptr;
+};
+
 struct PresentationPart {
     CameraWidth* roomCameraFit = nullptr;
     FurnaceLightController* furnace = nullptr;
@@ -140,6 +159,7 @@ struct ForgeScene {
     PanelsPart panels;
     PresentationPart presentation;
     ServicesPart services;
+    DungeonPart dungeon;
 };
 
 // Builds the whole scene; the order of the parts is the order of creation.
@@ -164,6 +184,8 @@ PresentationPart BuildPresentation(Scene& scene, const GameContent& content, con
 ServicesPart BuildServices(Scene& scene);
 // Fits a camera to the screen as content/presentation.json says for its object's name.
 CameraWidth& FitCamera(Camera& camera, const GameContent& content);
+
+DungeonPart BuildDungeon(Scene& scene, const GameContent& content, const InterfacePart& ui, const FighterPart& fighter);
 
 // What the parts know of each other: sounds on controls, the customer's
 // animators and sparks.

@@ -14,6 +14,7 @@ std::unique_ptr<GameContent> LoadGameContent(const std::string& folder) {
     content->skills = LoadSkills(folder + "/skills.json", content->pictures);
     content->animations = AnimationLibrary::LoadFile(folder + "/animation.json");
     content->presentation = LoadPresentation(folder + "/presentation.json");
+    content->dungeon = LoadDungeon(folder + "/dungeon.json", content->pictures);
     return content;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/animation/AnimationData.h"
+#include "game/dungeon/DungeonContent.h"
 #include "game/panels/CraftContent.h"
 #include "game/presentation/Pictures.h"
 #include "game/presentation/PresentationContent.h"
@@ -23,6 +24,8 @@ struct GameContent {
     std::vector<RoomData> rooms;
     SkillsData skills;
     PresentationData presentation;
+    // The dungeon.
+    DungeonContent dungeon;
 };
 
 // Throws ContentError naming the file and the entry for anything wrong.
