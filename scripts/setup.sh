@@ -9,6 +9,8 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fontconfig libfontconfig-dev
+  clang libclang-rt-dev sqlite3
+  xvfb xauth
 )
 
 missing=()

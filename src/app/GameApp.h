@@ -12,6 +12,9 @@ struct GameContent;
 
 namespace anvil::app {
 
+// Names the game's folder under the user's data folder.
+inline constexpr const char* kApplicationName = "anvilheart";
+
 class GameApp {
 public:
     // Throws with a message a person can act on when the content or the store cannot be used.
@@ -26,7 +29,8 @@ private:
     std::unique_ptr<anvil::Engine> engine_;
 };
 
-// The folder of content files: the option, else next to the executable, else the source tree's.
-std::string FindContentFolder(const std::string& given);
+// The analytics file in the game's data folder, the store's folder; none for
+// a store that keeps nothing.
+std::string AnalyticsFileBeside(const std::string& storePath);
 
 }  // namespace anvil::app

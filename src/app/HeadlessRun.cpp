@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -7,6 +8,7 @@
 #include "app/GameApp.h"
 #include "app/offscreen/OffscreenCanvas.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/window/Visibility.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/ui/UiSystem.h"
 
@@ -16,19 +18,26 @@ namespace {
 
 class HeadlessHost : public anvil::ScenarioHost {
 public:
-    explicit HeadlessHost(GameApp& app) : app_(app) {}
+    HeadlessHost(GameApp& app, anvil::NullAudioBackend& audio) : app_(app), audio_(audio) {}
     anvil::Scene& GetScene() override { return app_.GetEngine().GetScene(); }
     anvil::PreferenceStore& Store() override { return app_.GetEngine().Store(); }
     anvil::Log& GetLog() override { return app_.GetEngine().GetLog(); }
     anvil::Input& GetInput() override { return app_.GetEngine().GetInput(); }
     void Frame(float dt) override { app_.GetEngine().Frame(dt); }
     void Restart() override { app_.GetEngine().Restart(); }
-    std::optional<anvil::Vec2> TapPoint(const anvil::GameObject& object) override {
-        return app_.GetEngine().Ui().CentreOf(object);
+    std::optional<anvil::Vec2> TapPoint(const anvil::GameObject& object, anvil::Vec2 fraction) override {
+        return app_.GetEngine().Ui().PointIn(object, fraction);
+    }
+    std::vector<anvil::AudioPlay> TakeSounds() override {
+        std::vector<anvil::AudioPlay> plays(audio_.Plays().begin(), audio_.Plays().end());
+        audio_.ClearPlays();
+        return plays;
     }
     bool Screenshot(const std::string& path, std::string& error) override {
         try {
-            if (!canvas_) canvas_ = std::make_unique<OffscreenCanvas>(720, 1280);
+            const anvil::Screen& screen = GetScene().GetScreen();
+            if (!canvas_ || canvas_->Width() != screen.width || canvas_->Height() != screen.height)
+                canvas_ = std::make_unique<OffscreenCanvas>(screen.width, screen.height);
             return canvas_->Screenshot(GetScene(), path, error);
         } catch (const std::exception& e) {
             error = e.what();
@@ -36,8 +45,11 @@ public:
         }
     }
 
+    void WindowShown(bool shown) override { ReportVisibility(app_.GetEngine())(shown); }
+
 private:
     GameApp& app_;
+    anvil::NullAudioBackend& audio_;
     std::unique_ptr<OffscreenCanvas> canvas_;
 };
 
@@ -48,6 +60,11 @@ int RunHeadless(const Options& options) {
     std::istream* script = &std::cin;
     std::string name = "stdin";
     if (options.script != "-") {
+        std::error_code error;
+        if (std::filesystem::is_directory(options.script, error)) {
+            std::cerr << options.script << ": is a folder, not a scenario file\n";
+            return 2;
+        }
         file.open(options.script);
         if (!file) {
             std::cerr << options.script << ": cannot be opened\n";
@@ -56,8 +73,10 @@ int RunHeadless(const Options& options) {
         script = &file;
         name = options.script;
     }
-    GameApp app(options, std::make_unique<anvil::NullAudioBackend>());
-    HeadlessHost host(app);
+    auto audio = std::make_unique<anvil::NullAudioBackend>();
+    anvil::NullAudioBackend& heard = *audio;
+    GameApp app(options, std::move(audio));
+    HeadlessHost host(app, heard);
     anvil::ScenarioRunner runner(host, std::cout, std::cerr);
     anvil::ScenarioResult result = runner.Run(*script, name);
     return result.exitCode;

@@ -16,8 +16,10 @@ struct Options {
     std::string scene = "forge";
     std::string screenshot;   // windowed: write a PNG after `screenshotAfter` seconds, then quit
     double screenshotAfter = 3;
-    int width = 540, height = 960;
+    int width = 0, height = 0;  // 0: as the player left it, else fitted to the display
+    long frames = 0;            // windowed: quit after this many frames (0: run until closed)
     bool quiet = false;       // no log echo on standard error
+    bool noAnalytics = false; // record no analytics events
 };
 
 }  // namespace anvil::app

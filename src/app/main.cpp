@@ -1,6 +1,11 @@
 // Anvilheart: a blacksmith's forge idle game.
+#include <charconv>
+#include <malloc.h>
+
 #include <chrono>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
@@ -8,26 +13,54 @@
 #include "app/Options.h"
 #include "app/window/WindowRun.h"
 
+namespace {
+// A seed is a whole number from 0 to 2^64 - 1, written in decimal.
+std::optional<uint64_t> ParseSeed(const std::string& text) {
+    uint64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+    // The heap is small, and the store's commits grow and free its top every
+    // few frames; without this the freed top goes back to the kernel each
+    // time and comes back as fresh pages, which costs more than the frame.
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+    mallopt(M_TOP_PAD, 1 << 20);
     anvil::app::Options options;
     CLI::App cli{"Anvilheart: run a blacksmith's forge."};
     cli.add_flag("--headless", options.headless, "Run without a window (needs --script)");
     cli.add_option("--script", options.script, "Scenario file to run headless ('-' for standard input)");
-    auto* seed = cli.add_option("--seed", options.seed, "Seed of the random source, for repeatable runs");
+    std::string seedText;
+    auto* seed = cli.add_option("--seed", seedText, "Seed of the random source (0 to 18446744073709551615), for repeatable runs");
     cli.add_option("--store", options.store, "Preference store file (':memory:' keeps nothing)");
     cli.add_option("--content", options.content, "Folder of content files");
     cli.add_option("--scene", options.scene, "Scene to run: forge (the game) or showcase (engine demo)")
         ->check(CLI::IsMember({"forge", "showcase"}));
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the window after --after seconds, then quit");
     cli.add_option("--after", options.screenshotAfter, "Seconds before --screenshot is taken")->check(CLI::NonNegativeNumber);
-    cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(200, 8000));
-    cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(200, 8000));
+    cli.add_option("--width", options.width, "Window width in points (with --height; else as last left, or fitted to the display)")->check(CLI::Range(200, 8000));
+    cli.add_option("--height", options.height, "Window height in points (with --width)")->check(CLI::Range(200, 8000));
+    cli.add_option("--frames", options.frames,
+                   "Quit after N frames, printing the game's own CPU per frame as JSON on standard output")
+        ->check(CLI::PositiveNumber);
     cli.add_flag("--quiet", options.quiet, "Do not echo the log on standard error");
+    cli.add_flag("--no-analytics", options.noAnalytics, "Record no analytics events (they never leave this machine anyway)");
     CLI11_PARSE(cli, argc, argv);
 
     options.seedGiven = seed->count() > 0;
-    if (!options.seedGiven)
+    if (options.seedGiven) {
+        std::optional<uint64_t> parsed = ParseSeed(seedText);
+        if (!parsed) {
+            std::cerr << "--seed must be a whole number from 0 to 18446744073709551615, not '" << seedText << "'\n";
+            return 2;
+        }
+        options.seed = *parsed;
+    } else {
         options.seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
     try {
         if (options.headless) {
             if (options.script.empty()) {

@@ -11,7 +11,10 @@ Engine::Engine(const EngineOptions& options, std::unique_ptr<AudioBackend> audio
     : random_(options.seed), audio_(std::move(audio)) {
     log_.SetEcho(options.echoLog);
     store_ = PreferenceStore::Open(options.storePath, log_);
-    scene_ = std::make_unique<Scene>(Services{&log_, &random_, store_.get(), audio_.get(), &input_});
+    social_ = std::make_unique<SocialService>(log_);
+    analytics_ = std::make_unique<AnalyticsService>(log_, options.analytics);
+    scene_ = std::make_unique<Scene>(
+        Services{&log_, &random_, store_.get(), audio_.get(), &input_, social_.get(), analytics_.get()});
     triggers_ = std::make_unique<TriggerSystem>();
     ui_ = std::make_unique<UiSystem>(*scene_);
     tweens_ = std::make_unique<TweenSystem>();
@@ -23,6 +26,7 @@ Engine::Engine(const EngineOptions& options, std::unique_ptr<AudioBackend> audio
 }
 
 Engine::~Engine() {
+    scene_->Quit();
     scene_.reset();
     if (store_) store_->Flush();
 }

@@ -11,6 +11,8 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/services/SocialService.h"
 #include "engine/store/PreferenceStore.h"
 
 namespace anvil {
@@ -24,12 +26,14 @@ struct EngineOptions {
     std::string storePath;  // ":memory:" keeps nothing
     uint64_t seed = 1;
     bool echoLog = true;
+    AnalyticsSettings analytics;
 };
 
 class Engine {
 public:
     // The audio back end is the caller's choice (the null one for tests).
     Engine(const EngineOptions& options, std::unique_ptr<AudioBackend> audio);
+    // Quitting: the scene's OnQuit calls, its teardown, then the store's last commit.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -41,6 +45,8 @@ public:
     AudioBackend& Audio() { return *audio_; }
     Scene& GetScene() { return *scene_; }
     UiSystem& Ui() { return *ui_; }
+    SocialService& Social() { return *social_; }
+    AnalyticsService& Analytics() { return *analytics_; }
 
     void Load(std::function<void(Scene&)> build) { scene_->Load(std::move(build)); }
     // One frame, then the store's commit.
@@ -53,6 +59,8 @@ private:
     Input input_;
     std::unique_ptr<PreferenceStore> store_;
     std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<SocialService> social_;  // both outlast scene restarts
+    std::unique_ptr<AnalyticsService> analytics_;
     std::unique_ptr<TriggerSystem> triggers_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<TweenSystem> tweens_;

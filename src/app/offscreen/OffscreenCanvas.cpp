@@ -34,7 +34,7 @@ OffscreenCanvas::~OffscreenCanvas() {
 }
 
 bool OffscreenCanvas::Screenshot(const anvil::Scene& scene, const std::string& path, std::string& error) {
-    GatherFrame(scene, anvil::kCanvasWidth / anvil::kCanvasHeight, list_);
+    GatherFrame(scene, anvil::Screen{surface_->w, surface_->h}.Aspect(), list_);
     if (!renderer_->Draw(list_, surface_->w, surface_->h)) {
         error = renderer_->LastError();
         return false;

@@ -26,6 +26,8 @@ public:
     OffscreenCanvas(const OffscreenCanvas&) = delete;
     OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
 
+    int Width() const { return surface_->w; }
+    int Height() const { return surface_->h; }
     // Draws the scene and writes it as PNG; false with `error` set on failure.
     bool Screenshot(const anvil::Scene& scene, const std::string& path, std::string& error);
 

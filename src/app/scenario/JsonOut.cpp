@@ -59,4 +59,8 @@ nlohmann::json ToJson(const Value& value, int depth) {
     return std::visit(Visitor{depth}, value);
 }
 
+std::string Dump(const nlohmann::json& json) {
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace anvil

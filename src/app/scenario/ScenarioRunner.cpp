@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -9,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/scenario/JsonOut.h"
+#include "app/scenario/Perceived.h"
+#include "engine/animation/Animator.h"
 #include "app/scenario/Selector.h"
 #include "engine/Log.h"
 #include "engine/input/Input.h"
@@ -63,21 +66,36 @@ double ParseNumber(const std::string& word, const char* what) {
     return d;
 }
 
-bool Compare(const Value& a, const std::string& cmp, const Value& b) {
+template <class T>
+std::optional<bool> Ordered(const T& x, const std::string& cmp, const T& y, bool eq) {
+    if (cmp == "==") return eq;
+    if (cmp == "!=") return !eq;
+    if (cmp == "<") return x < y && !eq;
+    if (cmp == "<=") return x <= y || eq;
+    if (cmp == ">") return x > y && !eq;
+    if (cmp == ">=") return x >= y || eq;
+    return std::nullopt;
+}
+
+// Whole-number fields compare exactly; a floating-point field equals a
+// number within a relative 1e-6, so that a single-precision field equals the
+// decimal written in the script.
+std::optional<bool> CompareNumbers(const Value& field, const std::string& cmp, const Value& wanted) {
+    auto whole = std::get_if<int64_t>(&field);
+    auto wantedWhole = std::get_if<int64_t>(&wanted);
+    if (whole && wantedWhole) return Ordered(*whole, cmp, *wantedWhole, *whole == *wantedWhole);
     double x, y;
-    if (detail::ValueToDouble(a, x) && detail::ValueToDouble(b, y)) {
-        // Single-precision fields compare equal to the decimal written in the script.
-        bool eq = x == y || std::fabs(x - y) <= 1e-6 * std::max(1.0, std::max(std::fabs(x), std::fabs(y)));
-        if (cmp == "==") return eq;
-        if (cmp == "!=") return !eq;
-        if (cmp == "<") return x < y && !eq;
-        if (cmp == "<=") return x <= y || eq;
-        if (cmp == ">") return x > y && !eq;
-        if (cmp == ">=") return x >= y || eq;
-    }
+    if (!detail::ValueToDouble(field, x) || !detail::ValueToDouble(wanted, y)) return std::nullopt;
+    if (whole) return Ordered(x, cmp, y, x == y);
+    bool eq = x == y || std::fabs(x - y) <= 1e-6 * std::max(1.0, std::max(std::fabs(x), std::fabs(y)));
+    return Ordered(x, cmp, y, eq);
+}
+
+bool Compare(const Value& a, const std::string& cmp, const Value& b) {
+    if (auto numbers = CompareNumbers(a, cmp, b)) return *numbers;
     auto text = [](const Value& v) -> std::string {
         if (auto s = std::get_if<std::string>(&v)) return *s;
-        return ToJson(v).dump();
+        return Dump(ToJson(v));
     };
     bool ab;
     if (auto p = std::get_if<bool>(&a); p && detail::ValueToBool(b, ab)) {
@@ -143,23 +161,17 @@ void ScenarioRunner::RunLine(const std::string& raw) {
         need(2, "wait SECONDS");
         double s = ParseNumber(w[1], "wait's seconds");
         if (s < 0) throw ScriptError{"wait's seconds must not be negative"};
+        if (s * 60.0 > kMaxFrames)
+            throw ScriptError{"wait's seconds must be at most " + std::to_string(kMaxFrames / 60) + " in one line"};
         Frames(std::lround(s * 60.0));
     } else if (cmd == "frames") {
         need(2, "frames N");
         double n = ParseNumber(w[1], "frames' count");
         if (n < 0 || std::trunc(n) != n) throw ScriptError{"frames' count must be a whole number"};
+        if (n > kMaxFrames) throw ScriptError{"frames' count must be at most " + std::to_string(kMaxFrames) + " in one line"};
         Frames(static_cast<long>(n));
     } else if (cmd == "tap") {
-        need(2, "tap SELECTOR");
-        Selection s = Select(host_.GetScene(), w[1]);
-        GameObject* target = detail::ValueToObject(s.value);
-        if (!target) throw ScriptError{w[1] + " is not a scene object or component"};
-        auto point = host_.TapPoint(*target);
-        if (!point) throw ScriptError{w[1] + " (" + target->Path() + ") has no rectangle to tap"};
-        Input& in = host_.GetInput();
-        in.pendingPointer.push_back({PointerEvent::Kind::Press, *point, 0});
-        in.pendingPointer.push_back({PointerEvent::Kind::Release, *point, 0});
-        Frames(1);
+        Tap(w);
     } else if (cmd == "key") {
         need(2, "key K");
         host_.GetInput().pendingKeys.emplace_back(w[1], true);
@@ -176,14 +188,15 @@ void ScenarioRunner::RunLine(const std::string& raw) {
         int arg = 0;
         if (w.size() == 4) {
             double d = ParseNumber(w[3], "the argument");
-            if (std::trunc(d) != d) throw ScriptError{"the argument must be a whole number"};
+            if (std::trunc(d) != d || d < INT32_MIN || d > INT32_MAX)
+                throw ScriptError{"the argument must be a whole 32-bit number"};
             arg = static_cast<int>(d);
         }
         op->call(**c, arg);
     } else if (cmd == "get") {
         need(2, "get SELECTOR");
-        Selection s = Select(host_.GetScene(), w[1]);
-        out_ << nlohmann::json{{"get", w[1]}, {"value", ToJson(s.value)}}.dump() << "\n";
+        Selection s = Find(w[1]);
+        out_ << Dump(nlohmann::json{{"get", w[1]}, {"value", ToJson(s.value)}}) << "\n";
     } else if (cmd == "set") {
         if (w.size() < 3) throw ScriptError{"usage: set SELECTOR VALUE"};
         Selection s = Select(host_.GetScene(), w[1]);
@@ -191,10 +204,10 @@ void ScenarioRunner::RunLine(const std::string& raw) {
         if (!s.field->set(ParseValue(rest(2)))) throw ScriptError{"'" + rest(2) + "' does not fit " + w[1]};
     } else if (cmd == "expect") {
         if (w.size() < 4) throw ScriptError{"usage: expect SELECTOR CMP VALUE"};
-        Selection s = Select(host_.GetScene(), w[1]);
+        Selection s = Find(w[1]);
         bool ok = Compare(s.value, w[2], ParseValue(rest(3)));
         ok ? ++result_.expectsPassed : ++result_.expectsFailed;
-        out_ << nlohmann::json{{"expect", w[1] + " " + w[2] + " " + rest(3)}, {"ok", ok}, {"value", ToJson(s.value)}}.dump()
+        out_ << Dump(nlohmann::json{{"expect", w[1] + " " + w[2] + " " + rest(3)}, {"ok", ok}, {"value", ToJson(s.value)}})
              << "\n";
     } else if (cmd == "store") {
         if (w.size() < 2) throw ScriptError{"usage: store get KEY | store set KEY int|float|string VALUE | store delete-all"};
@@ -210,7 +223,7 @@ void ScenarioRunner::RunLine(const std::string& raw) {
                     case PreferenceStore::Kind::String: value = store.GetString(w[2]); kind = "string"; break;
                 }
             }
-            out_ << nlohmann::json{{"store", w[2]}, {"kind", kind}, {"value", value}}.dump() << "\n";
+            out_ << Dump(nlohmann::json{{"store", w[2]}, {"kind", kind}, {"value", value}}) << "\n";
         } else if (w[1] == "set") {
             if (w.size() < 5) throw ScriptError{"usage: store set KEY int|float|string VALUE"};
             const std::string& kind = w[3];
@@ -234,20 +247,82 @@ void ScenarioRunner::RunLine(const std::string& raw) {
         } else {
             throw ScriptError{"unknown store command '" + w[1] + "': use get, set or delete-all"};
         }
+    } else if (cmd == "sounds") {
+        need(1, "sounds");
+        heard_ = host_.TakeSounds();
+        out_ << nlohmann::json{{"sounds", SoundsJson(heard_)}}.dump() << "\n";
+    } else if (cmd == "animator") {
+        need(2, "animator SELECTOR");
+        out_ << nlohmann::json{{"animator", w[1]}, {"value", AnimatorJson(SelectAnimator(w[1]))}}.dump() << "\n";
+    } else if (cmd == "tweens") {
+        need(2, "tweens SELECTOR");
+        GameObject* target = detail::ValueToObject(Find(w[1]).value);
+        if (!target) throw ScriptError{w[1] + " is not a scene object or component"};
+        out_ << nlohmann::json{{"tweens", w[1]}, {"path", target->Path()}, {"running", TweensJson(*target)}}.dump() << "\n";
     } else if (cmd == "log") {
         need(1, "log");
-        out_ << nlohmann::json{{"log", host_.GetLog().TakeNew()}}.dump() << "\n";
+        out_ << Dump(nlohmann::json{{"log", host_.GetLog().TakeNew()}}) << "\n";
     } else if (cmd == "screenshot") {
         need(2, "screenshot FILE");
         std::string error;
         if (!host_.Screenshot(w[1], error)) throw ScriptError{"screenshot failed: " + error};
-        out_ << nlohmann::json{{"screenshot", w[1]}}.dump() << "\n";
+        out_ << Dump(nlohmann::json{{"screenshot", w[1]}}) << "\n";
     } else if (cmd == "restart") {
         need(1, "restart");
         host_.Restart();
+    } else if (cmd == "window") {
+        if (w.size() != 2 || (w[1] != "hidden" && w[1] != "shown")) throw ScriptError{"usage: window hidden | window shown"};
+        host_.WindowShown(w[1] == "shown");
+    } else if (cmd == "expect-log") {
+        if (w.size() != 4) throw ScriptError{"usage: expect-log \"TEXT\" CMP N"};
+        Value text = ParseValue(w[1]);
+        auto wanted = std::get_if<std::string>(&text);
+        if (!wanted || wanted->empty()) throw ScriptError{"expect-log needs the text to look for, in double quotes"};
+        int64_t lines = 0;
+        for (const std::string& line : host_.GetLog().All()) lines += line.find(*wanted) != std::string::npos ? 1 : 0;
+        bool ok = Compare(Value{lines}, w[2], Value{ParseNumber(w[3], "expect-log's count")});
+        ok ? ++result_.expectsPassed : ++result_.expectsFailed;
+        out_ << nlohmann::json{{"expect-log", *wanted + " " + w[2] + " " + w[3]}, {"ok", ok}, {"lines", lines}}.dump() << "\n";
     } else {
         throw ScriptError{"unknown command '" + cmd + "'"};
     }
+}
+
+Selection ScenarioRunner::Find(const std::string& selector) {
+    if (auto heard = SelectHeard(heard_, selector)) return std::move(*heard);
+    return Select(host_.GetScene(), selector);
+}
+
+// tap SEL: the centre of SEL's rect; tap SEL X Y: the point X, Y of it, each
+// 0..1 from its top-left corner.
+void ScenarioRunner::Tap(const std::vector<std::string>& w) {
+    if (w.size() != 2 && w.size() != 4) throw ScriptError{"usage: tap SELECTOR [X Y]"};
+    Vec2 fraction{0.5f, 0.5f};
+    if (w.size() == 4) {
+        const double x = ParseNumber(w[2], "tap's X"), y = ParseNumber(w[3], "tap's Y");
+        if (x < 0 || x > 1 || y < 0 || y > 1)
+            throw ScriptError{"tap's X and Y are fractions of the rectangle, each from 0 to 1"};
+        fraction = {static_cast<float>(x), static_cast<float>(y)};
+    }
+    Selection s = Select(host_.GetScene(), w[1]);
+    GameObject* target = detail::ValueToObject(s.value);
+    if (!target) throw ScriptError{w[1] + " is not a scene object or component"};
+    auto point = host_.TapPoint(*target, fraction);
+    if (!point) throw ScriptError{w[1] + " (" + target->Path() + ") has no rectangle to tap"};
+    Input& in = host_.GetInput();
+    in.pendingPointer.push_back({PointerEvent::Kind::Press, *point, 0});
+    in.pendingPointer.push_back({PointerEvent::Kind::Release, *point, 0});
+    Frames(1);
+}
+
+// The animator SEL names, or the one on the object SEL names.
+const Animator& ScenarioRunner::SelectAnimator(const std::string& selector) {
+    Selection s = Find(selector);
+    if (auto c = std::get_if<Component*>(&s.value); c && *c)
+        if (auto* animator = dynamic_cast<Animator*>(*c)) return *animator;
+    GameObject* object = detail::ValueToObject(s.value);
+    if (auto* animator = object ? object->GetComponent<Animator>() : nullptr) return *animator;
+    throw ScriptError{selector + " is neither an Animator nor an object that has one"};
 }
 
 }  // namespace anvil

@@ -1,11 +1,13 @@
 #include "app/scenario/Selector.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace anvil {
 
@@ -31,6 +33,18 @@ bool ValuesEqual(const Value& a, const Value& b) {
         return detail::ValueToBool(b, q) && *p == q;
     }
     return a == b;
+}
+
+// tweenCount: the object's live tweens; tweenProgress: 0..1 of the least
+// advanced of them, null when none runs.
+std::optional<Selection> TweenStep(GameObject& o, const std::string& step) {
+    if (step != "tweenCount" && step != "tweenProgress") return std::nullopt;
+    const std::vector<TweenRunner::Progress> running = TweensOf(o).ProgressOf(o.Id());
+    if (step == "tweenCount") return Selection{Value{static_cast<int64_t>(running.size())}, std::nullopt};
+    if (running.empty()) return Selection{Value{}, std::nullopt};
+    double least = 1;
+    for (const TweenRunner::Progress& p : running) least = std::min(least, p.Fraction());
+    return Selection{Value{least}, std::nullopt};
 }
 
 std::optional<Selection> ObjectStep(GameObject& o, const std::string& step) {
@@ -64,6 +78,7 @@ std::optional<Selection> ObjectStep(GameObject& o, const std::string& step) {
     if (step == "eulerX") return num(e.x);
     if (step == "eulerY") return num(e.y);
     if (step == "eulerZ") return num(e.z);
+    if (auto tweens = TweenStep(o, step)) return tweens;
     for (auto& c : o.Components())
         if (c->TypeName() == step) return Selection{Value{c.get()}, std::nullopt};
     return std::nullopt;
@@ -107,16 +122,52 @@ Value ParseValue(const std::string& text) {
 namespace {
 Selection Walk(Selection at, const std::vector<std::string>& steps, const std::string& head);
 
+// A clock field that takes only values from `low` to `high`: outside them a
+// frame would never end, or the clock would stop meaning anything.
+FieldAccess BoundedAccess(float& field, const char* name, double low, double high) {
+    FieldAccess a = AccessOf(field);
+    auto set = a.set;
+    a.set = [set, name, low, high](const Value& v) {
+        double d = 0;
+        if (detail::ValueToDouble(v, d) && !(d >= low && d <= high)) {
+            char range[96];
+            std::snprintf(range, sizeof range, " must be from %g to %g", low, high);
+            throw SelectorError{std::string("Time.") + name + range};
+        }
+        return set(v);
+    };
+    return a;
+}
+
 // "Time.timeScale" and the like: the scene's clock.
 Selection TimeStep(Time& time, const std::vector<std::string>& steps) {
     if (steps.size() != 2) throw SelectorError{"write Time.FIELD: timeScale, fixedDeltaTime, time, frameCount"};
     const std::string& field = steps[1];
     FieldAccess a;
-    if (field == "timeScale") a = AccessOf(time.timeScale);
-    else if (field == "fixedDeltaTime") a = AccessOf(time.fixedDeltaTime);
+    if (field == "timeScale") a = BoundedAccess(time.timeScale, "timeScale", 0, 100);
+    else if (field == "fixedDeltaTime") a = BoundedAccess(time.fixedDeltaTime, "fixedDeltaTime", 0.0001, 10);
     else if (field == "time") a = AccessOf(time.time);
     else if (field == "frameCount") a = AccessOf(time.frameCount);
     else throw SelectorError{"Time has no field '" + field + "': use timeScale, fixedDeltaTime, time, frameCount"};
+    return Selection{a.get(), a};
+}
+// "Screen.width" and "Screen.height": the output in pixels, which the
+// interface canvas, the camera fitting and screenshots follow.
+Selection ScreenStep(Screen& screen, const std::vector<std::string>& steps) {
+    constexpr int64_t kLargest = 8192;
+    if (steps.size() != 2) throw SelectorError{"write Screen.FIELD: width, height"};
+    int* side = nullptr;
+    if (steps[1] == "width") side = &screen.width;
+    else if (steps[1] == "height") side = &screen.height;
+    else throw SelectorError{"Screen has no field '" + steps[1] + "': use width, height"};
+    FieldAccess a;
+    a.get = [side] { return Value{static_cast<int64_t>(*side)}; };
+    a.set = [side](const Value& v) {
+        auto pixels = std::get_if<int64_t>(&v);
+        if (!pixels || *pixels < 1 || *pixels > kLargest) return false;
+        *side = static_cast<int>(*pixels);
+        return true;
+    };
     return Selection{a.get(), a};
 }
 }  // namespace
@@ -143,6 +194,7 @@ Selection Select(const Scene& scene, const std::string& selector) {
 
     Selection at{Value{}, std::nullopt};
     if (head == "Time") return TimeStep(const_cast<Scene&>(scene).GetTime(), steps);
+    if (head == "Screen") return ScreenStep(const_cast<Scene&>(scene).GetScreen(), steps);
     if (!head.empty() && head[0] == '/') {
         GameObject* object = scene.FindPath(std::string_view(head).substr(1));
         if (!object) throw SelectorError{"no scene object at '" + head + "'"};

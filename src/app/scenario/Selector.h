@@ -5,12 +5,14 @@
 //   Type#n              the n-th (from 0)
 //   /Path/To/Object     the scene object at that path
 //   Time.FIELD          the scene's clock: timeScale, fixedDeltaTime, time, frameCount
+//   Screen.FIELD        the output in pixels: width, height (1 to 8192)
 // each optionally followed by .field steps (every component also has
 // `enabled`); a step that lands on a component
 // or a scene object continues from there. On a scene object a step may name
 // one of its components by type, or one of: active, activeSelf, name, path,
 // childCount, x, y, z (world position), localX, localY, localZ, scaleX,
-// scaleY, scaleZ, eulerX, eulerY, eulerZ (local Euler degrees).
+// scaleY, scaleZ, eulerX, eulerY, eulerZ (local Euler degrees), tweenCount,
+// tweenProgress (0..1 of its least advanced live tween; null when none runs).
 #include <optional>
 #include <string>
 #include <vector>

@@ -59,6 +59,7 @@ WindowSignals EventPump::Translate(const SDL_Event& event, const PointerSpace& s
         if (event.key.repeat) break;
         const bool down = event.type == SDL_KEYDOWN;
         if (down && event.key.keysym.sym == SDLK_F11) signals.toggleFullscreen = true;
+        if (down && event.key.keysym.sym == SDLK_ESCAPE) signals.leaveFullscreen = true;
         if (auto name = KeyName(event.key.keysym.sym)) input.pendingKeys.emplace_back(*name, down);
         break;
     }
@@ -76,6 +77,8 @@ WindowSignals EventPump::WindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_EXPOSED: hidden_ = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED: signals.displayChanged = true; break;
     default: break;
     }

@@ -30,6 +30,7 @@ struct PointerSpace {
 struct WindowSignals {
     bool quit = false;
     bool toggleFullscreen = false;
+    bool leaveFullscreen = false;     // Esc
     bool displayChanged = false;      // the window moved to another display
 };
 
@@ -41,12 +42,15 @@ public:
 
     // Minimised or hidden, until shown, restored or exposed again.
     bool Hidden() const { return hidden_; }
+    // Whether the window has the keyboard focus; taken as focused until told otherwise.
+    bool Focused() const { return focused_; }
 
 private:
     void Pointer(anvil::Input& input, anvil::PointerEvent::Kind kind, Vec2 at, float wheel = 0);
     WindowSignals WindowEvent(const SDL_WindowEvent& event);
 
     bool hidden_ = false;
+    bool focused_ = true;
     // One touch at a time drives the pointer; other fingers are ignored until it lifts.
     std::optional<SDL_FingerID> finger_;
 };

@@ -4,10 +4,10 @@
 
 namespace anvil::app {
 
-VisibilityCallback PauseWhileHidden(anvil::Engine& engine) {
+VisibilityCallback ReportVisibility(anvil::Engine& engine) {
     return [&engine](bool shown) {
-        engine.GetScene().GetTime().timeScale = shown ? 1.0f : 0.0f;
         engine.GetLog().Write(shown ? "Window shown" : "Window hidden");
+        engine.Social().GameVisibilityChanged(shown);
     };
 }
 

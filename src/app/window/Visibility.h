@@ -1,6 +1,7 @@
 #pragma once
 // What happens when the window is hidden (minimised, covered by the system)
-// or shown again. Services that cover the game register their own.
+// or shown again: the social service hears it, and through its visibility
+// callback the game pauses its clock.
 #include <functional>
 
 namespace anvil {
@@ -11,8 +12,7 @@ namespace anvil::app {
 
 using VisibilityCallback = std::function<void(bool shown)>;
 
-// Halts the game clock while hidden (time scale 0) and runs it at full speed
-// once shown (time scale 1, whatever it was before), logging each change.
-VisibilityCallback PauseWhileHidden(anvil::Engine& engine);
+// Tells the engine's social service, and logs each change.
+VisibilityCallback ReportVisibility(anvil::Engine& engine);
 
 }  // namespace anvil::app

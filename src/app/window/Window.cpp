@@ -99,7 +99,39 @@ int Window::DisplayRefreshRate() const {
 
 bool Window::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
-void Window::ToggleFullscreen() { SDL_SetWindowFullscreen(window_, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
+void Window::ToggleFullscreen() {
+    if (!Fullscreen()) windowedArea_ = WindowedArea();
+    SDL_SetWindowFullscreen(window_, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+Area Window::WindowedArea() const {
+    Area area;
+    SDL_GetWindowPosition(window_, &area.x, &area.y);
+    SDL_GetWindowSize(window_, &area.width, &area.height);
+    return area;
+}
+
+std::optional<Area> Window::UsableArea() const {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return std::nullopt;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    return Area{bounds.x + left, bounds.y + top, bounds.w - left - right, bounds.h - top - bottom};
+}
+
+void Window::Place(const Placement& placement) {
+    if (Fullscreen()) SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, placement.area.width, placement.area.height);
+    SDL_SetWindowPosition(window_, placement.area.x, placement.area.y);
+    windowedArea_ = placement.area;
+    if (placement.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+Placement Window::CurrentPlacement() const {
+    if (Fullscreen()) return {windowedArea_, true};
+    return {WindowedArea(), false};
+}
 
 std::string Window::Describe() const {
     int pointsW = 0, pointsH = 0, pixelsW = 0, pixelsH = 0;

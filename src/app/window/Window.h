@@ -6,10 +6,12 @@
 #include <SDL2/SDL_video.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "app/window/Placement.h"
 #include "engine/Math.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Renderer.h"
@@ -55,6 +57,14 @@ public:
 
     void ToggleFullscreen();
     bool Fullscreen() const;
+
+    // The usable area of the window's display less the window's own frame:
+    // where the window's inside may go. Empty when the display does not say.
+    std::optional<Area> UsableArea() const;
+    // Moves and sizes the window (its inside), then enters full screen if asked.
+    void Place(const Placement& placement);
+    // Where the window is; in full screen, where it was before.
+    Placement CurrentPlacement() const;
     void Present() { SDL_RenderPresent(sdl_); }
 
     // What the window came out as, for the log.
@@ -62,10 +72,12 @@ public:
 
 private:
     void MakeRenderer();
+    Area WindowedArea() const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     bool vsync_ = false;
+    Area windowedArea_;  // before full screen
     std::string rendererName_;
     std::unique_ptr<anvil::FontLibrary> fonts_;
     std::unique_ptr<anvil::Renderer> renderer_;

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include "app/offscreen/OffscreenCanvas.h"
+#include "app/window/FrameRate.h"
+#include "engine/store/PreferenceStore.h"
 
 namespace anvil::app {
 
@@ -13,7 +15,7 @@ void UseDisplayRefreshRate(const Window& window, anvil::Engine& engine) {
 }  // namespace
 
 WindowLoop::WindowLoop(Window& window, anvil::Engine& engine)
-    : onVisibility(PauseWhileHidden(engine)), window_(window), engine_(engine) {
+    : onVisibility(ReportVisibility(engine)), window_(window), engine_(engine) {
     UseDisplayRefreshRate(window_, engine_);
 }
 
@@ -48,16 +50,46 @@ bool WindowLoop::PumpEvents() {
 
 void WindowLoop::Handle(const WindowSignals& signals) {
     if (signals.toggleFullscreen) window_.ToggleFullscreen();
+    if (signals.leaveFullscreen && window_.Fullscreen()) window_.ToggleFullscreen();
     if (signals.displayChanged) UseDisplayRefreshRate(window_, engine_);
+}
+
+void WindowLoop::RunFrame(float dt) {
+    anvil::Screen& screen = engine_.GetScene().GetScreen();
+    window_.OutputSize(screen.width, screen.height);
+    PhaseTimer timer(costs_, FramePhase::Update);
+    engine_.Frame(dt);
+}
+
+int WindowLoop::FrameRate() {
+    const anvil::PreferenceStore& store = engine_.Store();
+    const std::optional<FrameRateChoice> stored = StoredFrameRate(store);
+    if (!stored && store.HasKey(kFrameRateKey) && !reportedBadFrameRate_) {
+        engine_.GetLog().Write("The stored frame rate is not 30, 60 or 0 (the display's rate); using the game's own.");
+        reportedBadFrameRate_ = true;
+    }
+    const anvil::Time& time = engine_.GetScene().GetTime();
+    return PacedFrameRate(stored, time.targetFrameRate, time.displayRefreshRate, pump_.Focused());
 }
 
 void WindowLoop::WaitForEvent(int timeoutMilliseconds) { SDL_WaitEventTimeout(nullptr, timeoutMilliseconds); }
 
 bool WindowLoop::Draw() {
-    GatherFrame(engine_.GetScene(), anvil::kCanvasWidth / anvil::kCanvasHeight, list_);
     int width = 0, height = 0;
     window_.OutputSize(width, height);
-    const bool drawn = window_.Draws().Draw(list_, width, height);
+    {
+        PhaseTimer timer(costs_, FramePhase::Gather);
+        GatherFrame(engine_.GetScene(), anvil::Screen{width, height}.Aspect(), list_);
+    }
+    bool drawn = false;
+    {
+        PhaseTimer timer(costs_, FramePhase::Submit);
+        drawn = window_.Draws().Draw(list_, width, height);
+    }
+    // What SDL and the driver took of that is theirs, not the game's.
+    const double sdl = window_.Draws().LastSdlSeconds();
+    costs_.Add(FramePhase::Submit, -sdl);
+    costs_.Add(FramePhase::Render, sdl);
     drawnOnce_ = true;
     const std::string error = drawn ? std::string() : window_.Draws().LastError();
     if (error != reportedDrawError_) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/window/EventPump.h"
+#include "app/window/FrameCosts.h"
 #include "app/window/Visibility.h"
 #include "app/window/Window.h"
 #include "engine/Engine.h"
@@ -17,8 +18,8 @@ public:
     // Sets the scene's display refresh rate from the window's display.
     WindowLoop(Window& window, anvil::Engine& engine);
 
-    // Called when the window is hidden or shown again; pauses the game clock
-    // while hidden unless replaced.
+    // Called when the window is hidden or shown again; tells the social
+    // service (ReportVisibility) unless replaced.
     VisibilityCallback onVisibility;
 
     // Handles every waiting event; false once the player asked to quit.
@@ -28,14 +29,25 @@ public:
     // Sleeps until an event is waiting (left in the queue) or the time is up.
     void WaitForEvent(int timeoutMilliseconds);
 
-    void RunFrame(float dt) { engine_.Frame(dt); }
+    // Tells the scene the window's present size, then runs one frame.
+    void RunFrame(float dt);
     // Draws the scene into the window's renderer without presenting it.
     // False when part of it could not be drawn; the reason goes to the log
     // once each time it changes.
     bool Draw();
     // Writes what the last Draw put in the window. Call it before Present.
     bool SaveScreenshot(const std::string& path, std::string& error);
-    void Present() { window_.Present(); }
+    void Present() {
+        PhaseTimer timer(costs_, FramePhase::Present);
+        window_.Present();
+        costs_.CountFrame();
+    }
+    // The main thread's CPU time per phase over the frames presented so far.
+    const FrameCosts& Costs() const { return costs_; }
+
+    // Frames a second the loop should run at now: the stored choice, else the
+    // game's target, else the display's rate; a low rate while unfocused.
+    int FrameRate();
 
     // How a pointer at a window position maps onto the canvas now: the fit
     // of the frame last drawn, which is what the player sees.
@@ -48,7 +60,9 @@ private:
     anvil::Engine& engine_;
     EventPump pump_;
     anvil::DrawList list_;
+    FrameCosts costs_;
     bool drawnOnce_ = false;
+    bool reportedBadFrameRate_ = false;
     std::string reportedDrawError_;
 };
 

@@ -7,6 +7,8 @@
 
 #include "app/GameApp.h"
 #include "app/window/FramePacer.h"
+#include "app/window/LateAudio.h"
+#include "app/window/Placement.h"
 #include "app/window/Window.h"
 #include "app/window/WindowLoop.h"
 #include "engine/audio/SdlMixerBackend.h"
@@ -25,8 +27,10 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
 
 std::unique_ptr<Window> OpenWindow(const Options& options) {
     WindowSettings settings;
-    settings.width = options.width;
-    settings.height = options.height;
+    if (options.width > 0 && options.height > 0) {
+        settings.width = options.width;
+        settings.height = options.height;
+    }
     try {
         return std::make_unique<Window>(settings);
     } catch (const WindowUnavailable& error) {
@@ -38,16 +42,21 @@ std::unique_ptr<Window> OpenWindow(const Options& options) {
     }
 }
 
+void PlaceWindow(Window& window, const anvil::PreferenceStore& store, const Options& options) {
+    const std::optional<Area> usable = window.UsableArea();
+    if (!usable) return;
+    window.Place(ChoosePlacement(*usable, LoadPlacement(store), options.width, options.height));
+}
+
 // Sleeps after a frame as the pacer says, and says once in the log when vsync
 // turned out not to pace the loop.
 class Rest {
 public:
     explicit Rest(const Window& window) : pacer_(window.HasVsync()), claimedVsync_(window.HasVsync()) {}
 
-    void After(Clock::time_point frameStart, anvil::Engine& engine) {
-        const anvil::Time& time = engine.GetScene().GetTime();
-        const double seconds =
-            pacer_.SleepAfter(SecondsBetween(frameStart, Clock::now()), time.targetFrameRate, time.displayRefreshRate);
+    void After(Clock::time_point frameStart, anvil::Engine& engine, int frameRate) {
+        const double seconds = pacer_.SleepAfter(SecondsBetween(frameStart, Clock::now()), frameRate,
+                                                 engine.GetScene().GetTime().displayRefreshRate);
         if (claimedVsync_ && !pacer_.TrustsVsync() && !reported_) {
             engine.GetLog().Write("Presenting does not wait for the display here; the loop sleeps between frames instead.");
             reported_ = true;
@@ -63,7 +72,7 @@ private:
 
 // Runs frames until the player quits (0) or the screenshot is written (0) or
 // cannot be (1).
-int RunFrames(Window& window, anvil::Engine& engine, const Options& options) {
+int RunFrames(Window& window, anvil::Engine& engine, const Options& options, LateAudio& sound) {
     WindowLoop loop(window, engine);
     Rest rest(window);
     const bool wantsScreenshot = !options.screenshot.empty();
@@ -90,7 +99,12 @@ int RunFrames(Window& window, anvil::Engine& engine, const Options& options) {
             return 0;
         }
         loop.Present();
-        rest.After(frameStart, engine);
+        if (!sound.IsOpen()) sound.Open(engine.GetLog());
+        if (options.frames > 0 && loop.Costs().Frames() >= options.frames) {
+            std::cout << loop.Costs().Json() << std::endl;
+            return 0;
+        }
+        rest.After(frameStart, engine, loop.FrameRate());
     }
 }
 
@@ -100,15 +114,18 @@ int RunWindow(const Options& options) {
     std::unique_ptr<Window> window = OpenWindow(options);
     if (!window) return 1;
 
-    // Sound starts before the engine, whose log does not exist yet.
-    anvil::Log audioLog;
-    std::unique_ptr<anvil::AudioBackend> audio = anvil::SdlMixerBackend::Create(audioLog);
+    // The sound device opens once the first frame is up (see RunFrames).
+    auto audio = std::make_unique<LateAudio>(&anvil::SdlMixerBackend::Create);
+    LateAudio& sound = *audio;
     // Made after the window so that it goes first: the engine's end flushes the store.
     GameApp app(options, std::move(audio));
     anvil::Engine& engine = app.GetEngine();
-    for (const std::string& line : audioLog.All()) engine.GetLog().Write(line);
+    PlaceWindow(*window, engine.Store(), options);
     engine.GetLog().Write(window->Describe());
-    return RunFrames(*window, engine, options);
+    const int status = RunFrames(*window, engine, options, sound);
+    // A screenshot run is no player's choice of place.
+    if (options.screenshot.empty()) SavePlacement(engine.Store(), window->CurrentPlacement());
+    return status;
 }
 
 }  // namespace anvil::app

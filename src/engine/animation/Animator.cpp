@@ -75,7 +75,10 @@ void Animator::CaptureRest() {
             r.position = r.object->LocalPosition();
             r.scale = r.object->LocalScale();
             r.euler = r.object->LocalEuler();
-            r.opacity = OpacityOf(*r.object);
+            r.image = r.object->GetComponent<Image>();
+            r.label = r.object->GetComponent<Label>();
+            r.solid = r.object->GetComponent<Solid>();
+            r.opacity = r.image ? r.image->color.a : r.label ? r.label->color.a : r.solid ? r.solid->opacity : 1.0f;
         }
         rest_.push_back(r);
     }
@@ -91,7 +94,12 @@ void Animator::Apply() {
             r.object->SetLocalPosition(absolutePosition ? p.positionOffset : r.position + p.positionOffset);
         if (p.Animates(TrackProperty::Scale)) r.object->SetLocalScale(Scale(r.scale, p.scaleFactor));
         if (p.Animates(TrackProperty::Rotation)) r.object->SetLocalEuler(r.euler + p.rotationOffset);
-        if (p.Animates(TrackProperty::Opacity)) SetOpacity(*r.object, r.opacity * p.opacity);
+        if (p.Animates(TrackProperty::Opacity)) {
+            const float opacity = r.opacity * p.opacity;
+            if (r.image) r.image->color.a = opacity;
+            if (r.label) r.label->color.a = opacity;
+            if (r.solid) r.solid->opacity = opacity;
+        }
     }
 }
 
@@ -141,6 +149,15 @@ void Animator::Bind(Binder<Animator> b) {
     b.Field("speed", &Animator::speed);
     b.Field("absolutePosition", &Animator::absolutePosition);
     b.Getter("state", [](const Animator& a) { return Value{std::string(a.CurrentState(0))}; });
+    // Layer 0; the driver's `animator` command shows every layer.
+    b.Getter("normalizedTime", [](const Animator& a) {
+        auto t = a.runtime_ ? a.runtime_->NormalizedTime(0) : std::nullopt;
+        return t ? Value{static_cast<double>(*t)} : Value{};
+    });
+    b.Getter("stateSpeed", [](const Animator& a) {
+        auto s = a.runtime_ ? a.runtime_->StateSpeed(0) : std::nullopt;
+        return s ? Value{static_cast<double>(*s * a.speed)} : Value{};
+    });
     b.Op("Reset", [](Animator& a) {
         if (a.runtime_) a.runtime_->Reset();
     });

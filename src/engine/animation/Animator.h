@@ -12,6 +12,10 @@
 
 namespace anvil {
 
+class Image;
+class Label;
+class Solid;
+
 class Animator : public ComponentOf<Animator> {
 public:
     static constexpr std::string_view kTypeName = "Animator";
@@ -36,6 +40,8 @@ public:
     void SetFloat(std::string_view name, float value);
     bool GetBool(std::string_view name) const;
     std::string_view CurrentState(int layer = 0) const;
+    // What plays on each layer; none without a controller.
+    const AnimatorRuntime* Runtime() const { return runtime_.get(); }
 
     // Called by the animation system once a frame.
     void Advance(float scaledDt);
@@ -47,10 +53,14 @@ public:
     void OnDisable() override;
 
 private:
+    // A target as found once, with the parts its opacity lives in.
     struct Rest {
         GameObject* object = nullptr;
         Vec3 position, scale, euler;
         float opacity = 1;
+        Image* image = nullptr;
+        Label* label = nullptr;
+        Solid* solid = nullptr;
     };
     void CaptureRest();
     void Apply();

@@ -138,6 +138,11 @@ std::optional<float> AnimatorRuntime::NormalizedTime(int layer) const {
     return static_cast<float>(static_cast<double>(head.passes) + head.time / clip->length);
 }
 
+std::optional<float> AnimatorRuntime::StateSpeed(int layer) const {
+    if (layer < 0 || layer >= LayerCount()) return std::nullopt;
+    return StateOf(static_cast<size_t>(layer), layers_[static_cast<size_t>(layer)].current).speed;
+}
+
 bool AnimatorRuntime::IsInTransition(int layer) const {
     return layer >= 0 && layer < LayerCount() && layers_[static_cast<size_t>(layer)].fading;
 }

@@ -101,6 +101,9 @@ public:
     // stays at 1 once ended. Empty for an unknown layer.
     std::optional<float> NormalizedTime(int layer) const;
     bool IsInTransition(int layer) const;
+    // The current state's own speed (before the controller's playback
+    // speed). Empty for an unknown layer.
+    std::optional<float> StateSpeed(int layer) const;
     const AnimatorController& Controller() const { return *controller_; }
 
 private:

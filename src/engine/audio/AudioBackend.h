@@ -6,6 +6,8 @@
 
 namespace anvil {
 
+class GameObject;
+
 enum class PlayKind { OneShot, Song };
 
 // One play as a back end received it; the null back end keeps these for tests.
@@ -14,6 +16,7 @@ struct AudioPlay {
     PlayKind kind = PlayKind::OneShot;
     float volume = 1.0f;
     double atSeconds = 0.0;
+    std::string source;  // path of the scene object that played it; empty when none said
 };
 
 class AudioBackend {
@@ -24,6 +27,9 @@ public:
     virtual void PlaySong(const AudioClip& clip, float volume) = 0;
     // The engine's time, stamped into any record of a play.
     virtual void SetClock(double /*seconds*/) {}
+    // The scene object whose source plays next, stamped into any record of a
+    // play; it only has to live until that play.
+    virtual void SetSource(const GameObject* /*source*/) {}
     // False when nothing reaches a speaker.
     virtual bool HasOutput() const = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
-// A sound held in memory: mono samples in -1..1 at its own sample rate.
+// A sound: mono samples in -1..1 at its own sample rate, held in memory or
+// read when first played.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,10 +11,16 @@ struct AudioClip {
     std::string name;
     int sampleRate = 44100;
     std::vector<float> samples;
+    // How many samples the clip has when they are not held; 0 otherwise.
+    size_t absentSamples = 0;
+    // Reads samples not held (empty when they cannot be had); unset for a
+    // clip known by its length only, or held whole.
+    std::function<std::vector<float>()> readSamples = {};
 
+    size_t SampleCount() const { return samples.empty() ? absentSamples : samples.size(); }
     // Seconds.
     float Length() const {
-        return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0.0f;
+        return sampleRate > 0 ? static_cast<float>(SampleCount()) / static_cast<float>(sampleRate) : 0.0f;
     }
 };
 

@@ -5,9 +5,12 @@
 namespace anvil {
 
 void AudioSource::PlayOneShot(const AudioClip& clip) {
+    ++playCount;
+    lastClip = clip.name;
     AudioBackend* backend = GetScene().GetServices().audio;
     if (!backend) return;
     backend->SetClock(GetScene().GetTime().time);
+    backend->SetSource(&Object());
     if (music) backend->PlaySong(clip, volume);
     else backend->PlayOneShot(clip, volume);
 }

@@ -23,16 +23,17 @@ int MixerVolume(float volume) {
 }
 
 // The clip's float samples resampled and reformatted to the device's layout.
-std::vector<uint8_t> ConvertToDevice(const AudioClip& clip, int frequency, uint16_t format, int channels) {
+std::vector<uint8_t> ConvertToDevice(const AudioClip& clip, const std::vector<float>& samples, int frequency,
+                                     uint16_t format, int channels) {
     SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, clip.sampleRate, format,
                                                  static_cast<Uint8>(channels), frequency);
     if (!stream) {
         throw std::runtime_error("cannot convert sound '" + clip.name + "' for the audio device: " +
                                  SDL_GetError());
     }
-    const int inputBytes = static_cast<int>(clip.samples.size() * sizeof(float));
+    const int inputBytes = static_cast<int>(samples.size() * sizeof(float));
     std::vector<uint8_t> out;
-    if (SDL_AudioStreamPut(stream, clip.samples.data(), inputBytes) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+    if (SDL_AudioStreamPut(stream, samples.data(), inputBytes) == 0 && SDL_AudioStreamFlush(stream) == 0) {
         out.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
         const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
         out.resize(static_cast<size_t>(std::max(got, 0)));
@@ -52,6 +53,7 @@ void SdlMixerBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_Fre
 std::unique_ptr<AudioBackend> SdlMixerBackend::Create(Log& log) {
     try {
         std::unique_ptr<SdlMixerBackend> backend = Open();
+        backend->log_ = &log;
         if (backend->HasOutput()) return backend;
         log.Write("Sound is off: the audio driver '" + backend->DriverName() +
                   "' has no output device (check SDL_AUDIODRIVER).");
@@ -109,6 +111,14 @@ void SdlMixerBackend::PlaySong(const AudioClip& clip, float volume) {
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
     Mix_HaltChannel(kSongChannel);
+    // Songs are long: only the one playing is kept converted.
+    if (song_ && song_ != &clip) {
+        if (auto old = chunks_.find(song_); old != chunks_.end()) {
+            HaltChannelsPlaying(old->second.chunk.get());
+            chunks_.erase(old);
+        }
+    }
+    song_ = &clip;
     Mix_Volume(kSongChannel, MixerVolume(volume));
     Mix_PlayChannel(kSongChannel, chunk, 0);
 }
@@ -131,7 +141,7 @@ int SdlMixerBackend::FreeOrOldestOneShotChannel() const {
 }
 
 Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
-    if (clip.samples.empty() || clip.sampleRate <= 0) return nullptr;
+    if (clip.sampleRate <= 0 || (clip.samples.empty() && !clip.readSamples)) return nullptr;
     auto found = chunks_.find(&clip);
     if (found != chunks_.end()) {
         const ConvertedClip& known = found->second;
@@ -146,7 +156,19 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
     converted.source = clip.samples.data();
     converted.sourceCount = clip.samples.size();
     converted.sourceRate = clip.sampleRate;
-    converted.bytes = ConvertToDevice(clip, frequency_, format_, channels_);
+    if (clip.samples.empty()) {
+        // Read for the conversion only; the device's copy is what is kept.
+        if (unreadable_.contains(&clip)) return nullptr;
+        const std::vector<float> read = clip.readSamples();
+        if (read.empty()) {
+            unreadable_.insert(&clip);
+            if (log_) log_->Write("Sound '" + clip.name + "' could not be read back from the cache; it stays silent.");
+            return nullptr;
+        }
+        converted.bytes = ConvertToDevice(clip, read, frequency_, format_, channels_);
+    } else {
+        converted.bytes = ConvertToDevice(clip, clip.samples, frequency_, format_, channels_);
+    }
     if (converted.bytes.empty()) return nullptr;
     // The chunk borrows the bytes; Mix_FreeChunk leaves them to the vector.
     converted.chunk.reset(Mix_QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(converted.bytes.size())));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Log.h"
@@ -20,7 +21,7 @@ public:
     static constexpr int kOneShotChannels = 32;
     static constexpr int kDeviceFrequency = 44100;
 
-    // Real output when there is a device to play on. Otherwise writes one line
+    // Real output when there is a device to play on; the log must outlive it. Otherwise writes one line
     // to the log saying sound is off and why, and returns a NullAudioBackend so
     // the game carries on silently.
     static std::unique_ptr<AudioBackend> Create(Log& log);
@@ -68,6 +69,9 @@ private:
     std::string driverName_;
     bool hasOutput_;
     std::unordered_map<const AudioClip*, ConvertedClip> chunks_;
+    const AudioClip* song_ = nullptr;  // the song last started
+    std::unordered_set<const AudioClip*> unreadable_;
+    Log* log_ = nullptr;
 };
 
 }  // namespace anvil

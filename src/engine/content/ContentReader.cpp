@@ -1,5 +1,6 @@
 #include "engine/content/ContentReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -8,6 +9,21 @@ namespace anvil {
 
 namespace {
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+// "line L" of the first place `token` appears in `text`, for errors the JSON
+// reader reports without a position.
+std::string LineOf(const std::string& text, const std::string& token) {
+    const std::size_t at = token.empty() ? std::string::npos : text.find(token);
+    if (at == std::string::npos) return "somewhere";
+    return "line " + std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+// The quoted text in a message such as "number overflow parsing '1e400'".
+std::string QuotedIn(const std::string& message) {
+    const std::size_t open = message.find('\'');
+    const std::size_t close = open == std::string::npos ? open : message.find('\'', open + 1);
+    return close == std::string::npos ? std::string() : message.substr(open + 1, close - open - 1);
+}
 
 std::string Show(double v) {
     std::ostringstream text;
@@ -21,10 +37,16 @@ nlohmann::json ParseContentFile(const std::string& path) {
     if (!in) throw ContentError(path + ": cannot be opened; is the content folder in place?");
     std::stringstream text;
     text << in.rdbuf();
+    const std::string content = text.str();
     try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& e) {
+        return nlohmann::json::parse(content);
+    } catch (const nlohmann::json::parse_error& e) {
         throw ContentError(path + ": not valid JSON (" + e.what() + ")");
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond the reader's range arrives without a position.
+        const std::string number = QuotedIn(e.what());
+        throw ContentError(path + ": " + LineOf(content, number) + ": the number " +
+                           (number.empty() ? std::string() : number + " ") + "is too large to read (" + e.what() + ")");
     }
 }
 
@@ -38,8 +60,8 @@ bool ContentEntry::Has(const char* field) const { return value_.contains(field);
 
 std::vector<std::string> ContentEntry::FieldNames() const {
     std::vector<std::string> names;
-    for (const auto& [key, v] : value_.items())
-        if (!key.starts_with('_')) names.push_back(key);
+    for (const auto& item : value_.items())
+        if (!item.key().starts_with('_')) names.push_back(item.key());
     return names;
 }
 
@@ -133,8 +155,8 @@ std::vector<ContentEntry> ContentEntry::Entries(const char* field, size_t minCou
 }
 
 void ContentEntry::Finish() const {
-    for (const auto& [key, v] : value_.items())
-        if (!key.starts_with('_') && !read_.contains(key)) Fail("unknown field " + Quoted(key));
+    for (const auto& item : value_.items())
+        if (!item.key().starts_with('_') && !read_.contains(item.key())) Fail("unknown field " + Quoted(item.key()));
 }
 
 }  // namespace anvil

@@ -81,19 +81,25 @@ private:
     std::set<std::string, std::less<>> read_;
 };
 
+// Runs `read` on `entry`, then refuses what it left unread; returns what `read` returns.
+template <class F>
+auto ReadAndFinish(ContentEntry& entry, F&& read) {
+    if constexpr (std::is_void_v<decltype(read(entry))>) {
+        read(entry);
+        entry.Finish();
+    } else {
+        auto result = read(entry);
+        entry.Finish();
+        return result;
+    }
+}
+
 // Reads the whole file through `read`, which gets its top object.
 template <class F>
 auto ReadContentFile(const std::string& path, F&& read) {
     nlohmann::json document = ParseContentFile(path);
     ContentEntry top(document, path);
-    if constexpr (std::is_void_v<decltype(read(top))>) {
-        read(top);
-        top.Finish();
-    } else {
-        auto result = read(top);
-        top.Finish();
-        return result;
-    }
+    return ReadAndFinish(top, read);
 }
 
 template <class E>
@@ -109,10 +115,7 @@ E ContentEntry::Choice(const char* field, std::initializer_list<std::pair<const 
 
 template <class F>
 void ContentEntry::ForEach(const char* field, F&& read, size_t minCount) {
-    for (ContentEntry& entry : Entries(field, minCount)) {
-        read(entry);
-        entry.Finish();
-    }
+    for (ContentEntry& entry : Entries(field, minCount)) ReadAndFinish(entry, read);
 }
 
 template <class F>
@@ -130,14 +133,7 @@ void ContentEntry::ForEachNamed(const char* field, F&& read) {
 template <class F>
 auto ContentEntry::Object(const char* field, F&& read) {
     ContentEntry entry(Need(field), where_ + ": " + field);
-    if constexpr (std::is_void_v<decltype(read(entry))>) {
-        read(entry);
-        entry.Finish();
-    } else {
-        auto result = read(entry);
-        entry.Finish();
-        return result;
-    }
+    return ReadAndFinish(entry, read);
 }
 
 }  // namespace anvil

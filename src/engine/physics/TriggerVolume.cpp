@@ -156,8 +156,11 @@ void TriggerSystem::AfterFixedStep(Scene&) {
     for (auto& p : now_)
         if (std::find(overlapping_.begin(), overlapping_.end(), p) == overlapping_.end()) entered_.push_back(p);
     overlapping_.swap(now_);
+    // Both sides of a pair hear of its entry, even when the first one's
+    // callback switches a volume off (a fighter that stops meeting enemies
+    // once it has met one). Volumes are only destroyed at the end of the
+    // frame, so the pointers of this step's pairs stay good.
     for (auto& [a, b] : entered_) {
-        // A callback may disable either volume; check before each side.
         auto notify = [](TriggerVolume* self, TriggerVolume* other) {
             GameObject& obj = self->Object();
             for (size_t k = 0; k < obj.Components().size(); ++k) {
@@ -165,13 +168,8 @@ void TriggerSystem::AfterFixedStep(Scene&) {
                 if (c->IsActiveAndEnabled()) c->OnTriggerEntry(*other);
             }
         };
-        if (std::find(volumes_.begin(), volumes_.end(), a) == volumes_.end() ||
-            std::find(volumes_.begin(), volumes_.end(), b) == volumes_.end())
-            continue;
         notify(a, b);
-        if (std::find(volumes_.begin(), volumes_.end(), b) != volumes_.end() &&
-            std::find(volumes_.begin(), volumes_.end(), a) != volumes_.end())
-            notify(b, a);
+        notify(b, a);
     }
 }
 

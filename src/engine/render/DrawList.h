@@ -59,6 +59,7 @@ struct LightingDraw {
     Color pointColor{1, 1, 1, 1};
     float pointIntensity = 0;  // 0 switches the point light off
     float pointRange = 10;     // no light beyond this distance
+    friend bool operator==(const LightingDraw&, const LightingDraw&) = default;
 };
 
 enum class FillMethod { Horizontal, Radial360 };
@@ -81,6 +82,7 @@ struct UiRectDraw {
     // each shape's colour multiplied by `color`. Not owned.
     const Picture* picture = nullptr;
     std::optional<CanvasRect> clip;
+    friend bool operator==(const UiRectDraw&, const UiRectDraw&) = default;
 };
 
 struct UiTextDraw {
@@ -88,10 +90,15 @@ struct UiTextDraw {
     float x = 0, y = 0, w = 0, h = 0;
     std::string text;  // UTF-8; lines wrap at the rect's width and at '\n'
     float fontSize = 32;  // canvas units
+    // The size the text is rendered at before it is scaled to fontSize, so
+    // that a growing or shrinking text keeps one rendering (0: fontSize).
+    // Lines wrap as they would at this size.
+    float renderFontSize = 0;
     Color color;
     Align align = Left;
     bool bold = false;
     std::optional<CanvasRect> clip;
+    friend bool operator==(const UiTextDraw&, const UiTextDraw&) = default;
 };
 
 using UiItem = std::variant<UiRectDraw, UiTextDraw>;

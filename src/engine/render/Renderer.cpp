@@ -2,8 +2,11 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 
+#include "engine/render/FrameDiff.h"
 #include "engine/render/SdlColor.h"
 
 namespace anvil {
@@ -14,6 +17,25 @@ namespace {
 constexpr size_t kGeometryBatch = 3 * 4096;
 
 int Round(float v) { return static_cast<int>(std::lround(v)); }
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Adds the CPU time of a stretch of SDL calls to a total.
+class SdlTime {
+public:
+    explicit SdlTime(double& total) : total_(total), start_(ThreadCpuSeconds()) {}
+    ~SdlTime() { total_ += ThreadCpuSeconds() - start_; }
+    SdlTime(const SdlTime&) = delete;
+    SdlTime& operator=(const SdlTime&) = delete;
+
+private:
+    double& total_;
+    double start_;
+};
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect out{};
@@ -55,6 +77,10 @@ void ForceOpaque(SDL_Surface* surface) {
 
 Renderer::Renderer(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), texts_(renderer, fonts) {}
 
+Renderer::~Renderer() {
+    if (frame_) SDL_DestroyTexture(frame_);
+}
+
 void Renderer::Fail(std::string reason) {
     ok_ = false;
     lastError_ = std::move(reason);
@@ -63,6 +89,7 @@ void Renderer::Fail(std::string reason) {
 bool Renderer::Geometry(const std::vector<SDL_Vertex>& vertices) {
     for (size_t first = 0; first < vertices.size(); first += kGeometryBatch) {
         int count = static_cast<int>(std::min(kGeometryBatch, vertices.size() - first));
+        SdlTime timer(sdlSeconds_);
         if (SDL_RenderGeometry(renderer_, nullptr, vertices.data() + first, count, nullptr, 0) != 0) {
             Fail(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
             return false;
@@ -71,42 +98,182 @@ bool Renderer::Geometry(const std::vector<SDL_Vertex>& vertices) {
     return true;
 }
 
+// The texture the picture is kept in; false when the renderer cannot draw
+// into textures, and everything is then drawn straight to the output.
+bool Renderer::KeepFrameTexture(int width, int height) {
+    if (frame_ && frameWidth_ == width && frameHeight_ == height) return true;
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    invalidated_ = true;
+    if (!SDL_RenderTargetSupported(renderer_)) return false;
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!frame_) return false;
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    frameWidth_ = width;
+    frameHeight_ = height;
+    return true;
+}
+
 bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
     ok_ = true;
+    sdlSeconds_ = 0;
     fit_ = CanvasFit::For(outputWidth, outputHeight);
     int left = Round(fit_.offsetX), top = Round(fit_.offsetY);
     canvasPixels_ = {left, top, Round(fit_.offsetX + fit_.Width()) - left, Round(fit_.offsetY + fit_.Height()) - top};
+    outputPixels_ = {0, 0, outputWidth, outputHeight};
+    const bool kept = outputWidth > 0 && outputHeight > 0 && KeepFrameTexture(outputWidth, outputHeight);
+    if (kept) {
+        SdlTime timer(sdlSeconds_);
+        SDL_SetRenderTarget(renderer_, frame_);
+    }
+    const bool whole = !kept || invalidated_ || !SameCamera(list.camera, shown_.camera) || !(list.light == shown_.light);
 
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_Color bars = ToSdlColor(kLetterboxColor);
-    SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
-    SDL_RenderClear(renderer_);
-    if (canvasPixels_.w <= 0 || canvasPixels_.h <= 0) {
-        texts_.EndFrame();
-        return ok_;
+    if (whole) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_Color bars = ToSdlColor(kLetterboxColor);
+        SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
+        SDL_RenderClear(renderer_);
     }
+    // The world fills the whole output; the interface canvas sits inside it.
+    WorldProjection projection(list.camera, {0, 0, static_cast<float>(outputWidth), static_cast<float>(outputHeight)});
+    dirty_.Clear();
+    if (canvasPixels_.w > 0 && canvasPixels_.h > 0) {
+        MeasureUi(list);
+        if (whole) {
+            world_.Build(list, projection, worldVertices_);
+            solidBounds_.clear();
+            for (const SolidDraw& solid : list.solids) solidBounds_.push_back(SolidBounds(solid, projection));
+            particleBounds_ = ParticleBounds(list.particles, projection);
+            dirty_.Add(outputPixels_);
+        } else {
+            FindDirtyParts(list, projection);
+        }
+        for (const SDL_Rect& region : dirty_.Rects()) DrawRegion(list, projection, region);
+    }
+    lastDrawnArea_ = whole ? static_cast<long>(outputWidth) * outputHeight : dirty_.Area();
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (kept) {
+        SdlTime timer(sdlSeconds_);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (SDL_RenderCopy(renderer_, frame_, nullptr, nullptr) != 0)
+            Fail(std::string("cannot copy the frame to the window: ") + SDL_GetError());
+        invalidated_ = !ok_;
+    }
+    shown_ = list;
+    std::swap(shownSolidBounds_, solidBounds_);
+    std::swap(shownUiBounds_, uiBounds_);
+    shownParticleBounds_ = particleBounds_;
+    texts_.EndFrame();
+    return ok_;
+}
+
+// Adds where anything differs from the list shown: the old and the new place
+// of each solid, text and interface item that changed, and of the particles.
+void Renderer::FindDirtyParts(const DrawList& list, const WorldProjection& projection) {
+    solidBounds_.clear();
+    for (const SolidDraw& solid : list.solids) solidBounds_.push_back(SolidBounds(solid, projection));
+    particleBounds_ = ParticleBounds(list.particles, projection);
+
+    bool worldChanged = false;
+    DiffLists<SolidDraw>(
+        shown_.solids, list.solids, SameSolid,
+        [&](size_t i) {
+            dirty_.Add(shownSolidBounds_[i]);
+            worldChanged = true;
+        },
+        [&](size_t j) {
+            dirty_.Add(solidBounds_[j]);
+            worldChanged = true;
+        });
+    if (!std::equal(list.particles.begin(), list.particles.end(), shown_.particles.begin(), shown_.particles.end(),
+                    SameParticle)) {
+        dirty_.Add(shownParticleBounds_);
+        dirty_.Add(particleBounds_);
+        worldChanged = true;
+    }
+    if (!std::equal(list.worldTexts.begin(), list.worldTexts.end(), shown_.worldTexts.begin(), shown_.worldTexts.end(),
+                    SameWorldText))
+        dirty_.Add(outputPixels_);
+    if (worldChanged) world_.Build(list, projection, worldVertices_);
+
+    DiffLists<UiItem>(
+        shown_.ui, list.ui, [](const UiItem& a, const UiItem& b) { return a == b; },
+        [&](size_t i) { dirty_.Add(shownUiBounds_[i]); }, [&](size_t j) { dirty_.Add(uiBounds_[j]); });
+}
+
+void Renderer::MeasureUi(const DrawList& list) {
+    uiBounds_.clear();
+    for (const UiItem& item : list.ui) uiBounds_.push_back(BoundsOf(item));
+}
+
+// Output pixels an item can touch, inside its clip; empty when it cannot show.
+SDL_Rect Renderer::BoundsOf(const UiItem& item) {
+    SDL_Rect clip = canvasPixels_;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const std::optional<CanvasRect>* itemClip = nullptr;
+    if (const auto* rect = std::get_if<UiRectDraw>(&item)) {
+        if (rect->w <= 0 || rect->h <= 0 || rect->color.a <= 0 || rect->fill <= 0) return {};
+        const Vec2 a = fit_.CanvasToOutput({rect->x, rect->y});
+        const Vec2 b = fit_.CanvasToOutput({rect->x + rect->w, rect->y + rect->h});
+        x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y;
+        itemClip = &rect->clip;
+    } else {
+        const auto& text = std::get<UiTextDraw>(item);
+        const std::optional<TextPlacement> placed = PlaceText(text);
+        if (!placed) return {};
+        x0 = placed->dst.x, y0 = placed->dst.y, x1 = placed->dst.x + placed->dst.w, y1 = placed->dst.y + placed->dst.h;
+        itemClip = &text.clip;
+    }
+    if (*itemClip) {
+        const Vec2 a = fit_.CanvasToOutput({(*itemClip)->x, (*itemClip)->y});
+        const Vec2 b = fit_.CanvasToOutput({(*itemClip)->x + (*itemClip)->w, (*itemClip)->y + (*itemClip)->h});
+        clip = Intersect({Round(a.x), Round(a.y), Round(b.x) - Round(a.x), Round(b.y) - Round(a.y)}, clip);
+    }
+    const int left = static_cast<int>(std::floor(x0)) - 2, top = static_cast<int>(std::floor(y0)) - 2;
+    return Intersect({left, top, static_cast<int>(std::ceil(x1)) + 2 - left, static_cast<int>(std::ceil(y1)) + 2 - top},
+                     clip);
+}
+
+void Renderer::DrawRegion(const DrawList& list, const WorldProjection& projection, SDL_Rect region) {
+    region_ = Intersect(region, outputPixels_);
+    if (region_.w <= 0 || region_.h <= 0) return;
+    SDL_RenderSetClipRect(renderer_, &region_);
+    currentClip_ = region_;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_Color clear = ToSdlColor(list.camera.clear);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderFillRect(renderer_, &canvasPixels_);
+    SDL_RenderFillRect(renderer_, &region_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    SDL_RenderSetClipRect(renderer_, &canvasPixels_);
-    currentClip_ = canvasPixels_;
-    WorldProjection projection(list.camera, {fit_.offsetX, fit_.offsetY, fit_.Width(), fit_.Height()});
-    world_.Build(list, projection, worldVertices_);
-    Geometry(worldVertices_);
+    if (SameRect(region_, outputPixels_)) {
+        Geometry(worldVertices_);
+    } else {
+        // Only the triangles that reach into the region, in their order.
+        regionVertices_.clear();
+        const float rx0 = static_cast<float>(region_.x), ry0 = static_cast<float>(region_.y);
+        const float rx1 = rx0 + static_cast<float>(region_.w), ry1 = ry0 + static_cast<float>(region_.h);
+        for (size_t i = 0; i + 2 < worldVertices_.size(); i += 3) {
+            const SDL_FPoint a = worldVertices_[i].position, b = worldVertices_[i + 1].position,
+                             c = worldVertices_[i + 2].position;
+            if (std::max({a.x, b.x, c.x}) < rx0 || std::min({a.x, b.x, c.x}) > rx1 ||
+                std::max({a.y, b.y, c.y}) < ry0 || std::min({a.y, b.y, c.y}) > ry1)
+                continue;
+            regionVertices_.insert(regionVertices_.end(), {worldVertices_[i], worldVertices_[i + 1], worldVertices_[i + 2]});
+        }
+        Geometry(regionVertices_);
+    }
     DrawWorldTexts(list, projection);
 
     uiVertices_.clear();
-    for (const UiItem& item : list.ui) {
+    for (size_t i = 0; i < list.ui.size(); ++i) {
+        if (!RectsMeet(uiBounds_[i], region_)) continue;
+        const UiItem& item = list.ui[i];
         if (const auto* rect = std::get_if<UiRectDraw>(&item)) DrawUiRect(*rect);
         else DrawUiText(std::get<UiTextDraw>(item));
     }
     FlushUi();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    texts_.EndFrame();
-    return ok_;
 }
 
 void Renderer::DrawWorldTexts(const DrawList& list, const WorldProjection& projection) {
@@ -143,6 +310,7 @@ bool Renderer::UseClip(const std::optional<CanvasRect>& clip) {
         if (pixels.w <= 0 || pixels.h <= 0) return false;
         wanted = Intersect(pixels, canvasPixels_);
     }
+    wanted = Intersect(wanted, region_);
     // An empty clip rect would switch clipping off in SDL, so skip the item.
     if (wanted.w <= 0 || wanted.h <= 0) return false;
     if (!SameRect(wanted, currentClip_)) {
@@ -189,31 +357,40 @@ void Renderer::DrawUiRect(const UiRectDraw& rect) {
     }
 }
 
-void Renderer::DrawUiText(const UiTextDraw& text) {
-    if (text.text.empty() || text.color.a <= 0 || text.fontSize <= 0) return;
-    int pixelSize = Round(text.fontSize * fit_.scale);
-    if (pixelSize < 1) return;
-    if (!UseClip(text.clip)) return;
-    FlushUi();
+std::optional<Renderer::TextPlacement> Renderer::PlaceText(const UiTextDraw& text) {
+    if (text.text.empty() || text.color.a <= 0 || text.fontSize <= 0) return std::nullopt;
+    const float renderSize = text.renderFontSize > 0 ? text.renderFontSize : text.fontSize;
+    const int pixelSize = std::min(Round(renderSize * fit_.scale), FontLibrary::kMaxPixelSize);
+    if (pixelSize < 1) return std::nullopt;
+    // Drawn at `pixelSize` and stretched by `grow` to the size asked for.
+    const float grow = text.fontSize / renderSize;
     Vec2 topLeft = fit_.CanvasToOutput({text.x, text.y});
     float w = text.w * fit_.scale, h = text.h * fit_.scale;
-    TextRequest request{text.text, std::min(pixelSize, FontLibrary::kMaxPixelSize), text.bold,
-                        std::max(0, Round(w)), ToTextAlign(text.align)};
+    TextRequest request{text.text, pixelSize, text.bold, std::max(0, Round(w / grow)), ToTextAlign(text.align)};
     std::string error;
     const TextTexture* t = texts_.Get(request, error);
     if (!t) {
         Fail(error);
-        return;
+        return std::nullopt;
     }
+    const float tw = static_cast<float>(t->width) * grow, th = static_cast<float>(t->height) * grow;
     float x = topLeft.x;
-    if (text.align == UiTextDraw::Centre) x += (w - static_cast<float>(t->width)) * 0.5f;
-    else if (text.align == UiTextDraw::Right) x += w - static_cast<float>(t->width);
-    float y = topLeft.y + (h - static_cast<float>(t->height)) * 0.5f;
-    SDL_Rect dst{Round(x), Round(y), t->width, t->height};
+    if (text.align == UiTextDraw::Centre) x += (w - tw) * 0.5f;
+    else if (text.align == UiTextDraw::Right) x += w - tw;
+    const float y = topLeft.y + (h - th) * 0.5f;
+    if (grow == 1.0f) return TextPlacement{t, {static_cast<float>(Round(x)), static_cast<float>(Round(y)), tw, th}};
+    return TextPlacement{t, {x, y, tw, th}};
+}
+
+void Renderer::DrawUiText(const UiTextDraw& text) {
+    if (!UseClip(text.clip)) return;
+    const std::optional<TextPlacement> placed = PlaceText(text);
+    if (!placed) return;
+    FlushUi();
     SDL_Color c = ToSdlColor(text.color);
-    SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t->texture, c.a);
-    if (SDL_RenderCopy(renderer_, t->texture, nullptr, &dst) != 0)
+    SDL_SetTextureColorMod(placed->texture->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(placed->texture->texture, c.a);
+    if (SDL_RenderCopyF(renderer_, placed->texture->texture, nullptr, &placed->dst) != 0)
         Fail(std::string("cannot draw text: ") + SDL_GetError());
 }
 

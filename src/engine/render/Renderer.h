@@ -1,13 +1,20 @@
 #pragma once
 // Turns a DrawList into pixels on an SDL renderer: the 3D room across the
-// whole canvas area, then the interface on top, the canvas fitted into the
-// output with dark bars around it. Works with the software renderer.
+// whole output, then the interface on top, its canvas fitted into the output
+// (CanvasFit). Works with the software renderer.
+//
+// The picture is kept in a texture between frames, and only the parts of it
+// where something differs from the list drawn last are drawn again (the old
+// and new places of whatever moved, changed or came and went); the texture
+// is then copied to the output. A new output size, camera or lighting draws
+// everything.
 #include <SDL2/SDL_render.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/render/CanvasFit.h"
+#include "engine/render/DirtyRegion.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/TextCache.h"
@@ -21,11 +28,21 @@ inline constexpr Color kLetterboxColor{0.04f, 0.035f, 0.05f, 1.0f};
 class Renderer {
 public:
     Renderer(SDL_Renderer* renderer, FontLibrary& fonts);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
     // Draws the frame without presenting it. The output size is the
     // renderer's in pixels (SDL_GetRendererOutputSize). Returns false when
     // some part could not be drawn (the rest still is); LastError() says why.
     bool Draw(const DrawList& list, int outputWidth, int outputHeight);
+    // The next Draw draws everything.
+    void Invalidate() { invalidated_ = true; }
+    // Output pixels the last Draw drew again; 0 when the frame was unchanged.
+    long LastDrawnArea() const { return lastDrawnArea_; }
+    // CPU seconds the last Draw spent inside SDL's drawing calls (queuing and
+    // flushing to the graphics driver), as against working out what to draw.
+    double LastSdlSeconds() const { return sdlSeconds_; }
     // The fit used by the last Draw.
     CanvasFit Fit() const { return fit_; }
     // Writes what the renderer's target holds now.
@@ -34,6 +51,16 @@ public:
     size_t CachedTextCount() const { return texts_.Size(); }
 
 private:
+    struct TextPlacement {
+        const TextTexture* texture = nullptr;
+        SDL_FRect dst{};
+    };
+    bool KeepFrameTexture(int width, int height);
+    void FindDirtyParts(const DrawList& list, const WorldProjection& projection);
+    void MeasureUi(const DrawList& list);
+    SDL_Rect BoundsOf(const UiItem& item);
+    std::optional<TextPlacement> PlaceText(const UiTextDraw& text);
+    void DrawRegion(const DrawList& list, const WorldProjection& projection, SDL_Rect region);
     void DrawWorldTexts(const DrawList& list, const WorldProjection& projection);
     void DrawUiRect(const UiRectDraw& rect);
     void DrawUiText(const UiTextDraw& text);
@@ -46,15 +73,29 @@ private:
 
     SDL_Renderer* renderer_;
     TextCache texts_;
+    // What the output shows now, and what it was drawn from.
+    SDL_Texture* frame_ = nullptr;
+    int frameWidth_ = 0, frameHeight_ = 0;
+    bool invalidated_ = true;
+    DrawList shown_;
+    std::vector<SDL_Rect> solidBounds_, shownSolidBounds_, uiBounds_, shownUiBounds_;
+    SDL_Rect particleBounds_{}, shownParticleBounds_{};
+    DirtyRegion dirty_;
+    SDL_Rect region_{};  // the part being drawn again
+    long lastDrawnArea_ = 0;
+    double sdlSeconds_ = 0;
+
     WorldPass world_;
     CanvasFit fit_;
     SDL_Rect canvasPixels_{};
+    SDL_Rect outputPixels_{};
     SDL_Rect currentClip_{};
     bool ok_ = true;
     std::string lastError_;
 
     std::vector<SDL_Vertex> worldVertices_;
     std::vector<SDL_Vertex> uiVertices_;
+    std::vector<SDL_Vertex> regionVertices_;
     std::vector<Vec2> shapeTriangles_;
     std::vector<Vec2> filledTriangles_;
     std::vector<Vec2> polygonScratch_;

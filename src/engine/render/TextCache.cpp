@@ -57,6 +57,7 @@ const TextTexture* TextCache::Get(const TextRequest& request, std::string& error
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);  // texts are scaled while they pop
     auto [it, inserted] = entries_.emplace(Key{std::move(text), view.pixelSize, view.wrapWidth, view.bold, view.align},
                                            Entry{made, frame_});
     return &it->second.texture;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/FrameDiff.h"
 #include "engine/render/SdlColor.h"
 
 namespace anvil {
@@ -30,6 +31,12 @@ constexpr PlaneTest kPlanes[] = {
     [](const ClipPoint& p) { return kGuardBand * p.w - p.y; },
     [](const ClipPoint& p) { return kGuardBand * p.w + p.y; },
 };
+
+// On the kept side of every plane above.
+bool InsideView(const ClipPoint& p) {
+    const float band = kGuardBand * p.w;
+    return p.z >= 0 && p.z <= p.w && p.x <= band && -p.x <= band && p.y <= band && -p.y <= band;
+}
 
 ClipPoint Mix(const ClipPoint& a, const ClipPoint& b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t,
@@ -109,6 +116,13 @@ Color Shade(Color base, Vec3 normal, Vec3 point, const ViewLighting& light) {
 }
 
 void ClipToViewVolume(ClipPoint* points, int& count) {
+    // Nearly every polygon lies wholly inside and is left as it is.
+    bool inside = true;
+    for (int i = 0; i < count && inside; ++i) inside = InsideView(points[i]);
+    if (inside) {
+        if (count < 3) count = 0;
+        return;
+    }
     ClipPoint buffer[kMaxClippedPoints];
     for (PlaneTest test : kPlanes) {
         if (count < 3) break;
@@ -130,18 +144,34 @@ WorldPass::WorldPass(int roundSegments) : meshes_(BuildShapeMeshes(roundSegments
 
 void WorldPass::Build(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices) {
     vertices.clear();
-    staged_.clear();
     runs_.clear();
-    if (projection.Viewport().w <= 0 || projection.Viewport().h <= 0) return;
+    const ViewportPixels vp = projection.Viewport();
+    if (vp.w <= 0 || vp.h <= 0) return;
+    if (!SameCamera(madeFor_, list.camera) || !(madeWith_ == list.light) || madeIn_.x != vp.x || madeIn_.y != vp.y ||
+        madeIn_.w != vp.w || madeIn_.h != vp.h) {
+        for (SolidTriangles& kept : solids_) kept.made = false;
+        madeFor_ = list.camera;
+        madeWith_ = list.light;
+        madeIn_ = vp;
+    }
+    if (solids_.size() < list.solids.size()) solids_.resize(list.solids.size());
     ViewLighting light = LightingInView(list.light, list.camera.view);
-    for (const SolidDraw& solid : list.solids) AddSolid(solid, projection, light);
+    for (unsigned i = 0; i < list.solids.size(); ++i) {
+        SolidTriangles& kept = solids_[i];
+        if (!kept.made || !SameSolid(kept.solid, list.solids[i])) AddSolid(list.solids[i], projection, light, kept, i);
+        runs_.insert(runs_.end(), kept.runs.begin(), kept.runs.end());
+    }
+    for (size_t i = list.solids.size(); i < solids_.size(); ++i) solids_[i].made = false;
 
     std::sort(runs_.begin(), runs_.end(), [](const SortedRun& a, const SortedRun& b) {
         if (a.farthest != b.farthest) return a.farthest > b.farthest;
-        return a.centre > b.centre;
+        if (a.centre != b.centre) return a.centre > b.centre;
+        return a.solid != b.solid ? a.solid < b.solid : a.first < b.first;
     });
-    for (const SortedRun& run : runs_)
-        vertices.insert(vertices.end(), staged_.begin() + run.first, staged_.begin() + run.first + run.count);
+    for (const SortedRun& run : runs_) {
+        const std::vector<SDL_Vertex>& from = solids_[run.solid].vertices;
+        vertices.insert(vertices.end(), from.begin() + run.first, from.begin() + run.first + run.count);
+    }
     AddParticles(list, projection, vertices);
 }
 
@@ -157,7 +187,13 @@ const Mesh& WorldPass::MeshFor(const SolidDraw& solid) {
     return boxGrid_;
 }
 
-void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light) {
+void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light,
+                         SolidTriangles& out, unsigned index) {
+    out.solid = solid;
+    out.made = true;
+    out.vertices.clear();
+    out.runs.clear();
+    std::vector<SDL_Vertex>& staged = out.vertices;
     const CameraView& camera = projection.Camera();
     Mat4 modelView = camera.view * solid.world;
     float det = Determinant3(modelView);
@@ -166,8 +202,18 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
     float windingSign = det > 0 ? 1.0f : -1.0f;
 
     const Mesh& mesh = MeshFor(solid);
-    viewPositions_.resize(mesh.positions.size());
-    for (size_t i = 0; i < mesh.positions.size(); ++i) viewPositions_[i] = modelView.TransformPoint(mesh.positions[i]);
+    const size_t vertexCount = mesh.positions.size();
+    viewPositions_.resize(vertexCount);
+    clipPositions_.resize(vertexCount);
+    shaded_.resize(vertexCount);
+    placed_.resize(vertexCount);
+    insideView_.resize(vertexCount);
+    shadedForFace_.assign(vertexCount, -1);
+    for (size_t i = 0; i < vertexCount; ++i) {
+        viewPositions_[i] = modelView.TransformPoint(mesh.positions[i]);
+        clipPositions_[i] = projection.ViewToClip(viewPositions_[i]);
+        insideView_[i] = InsideView(clipPositions_[i]);
+    }
     auto corner = [&](size_t index) { return viewPositions_[static_cast<size_t>(mesh.indices[index])]; };
 
     for (size_t face = 0; face < mesh.FaceCount(); ++face) {
@@ -190,26 +236,44 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
         }
         if (farthest < camera.nearPlane || nearest > camera.farPlane) continue;
 
-        unsigned runStart = static_cast<unsigned>(staged_.size());
+        unsigned runStart = static_cast<unsigned>(staged.size());
         for (size_t t = first; t < end; ++t) {
+            size_t v[3];
+            bool inside = true;
+            for (size_t k = 0; k < 3; ++k) {
+                // A corner shared by triangles of this face is shaded and placed once.
+                v[k] = static_cast<size_t>(mesh.indices[t * 3 + k]);
+                if (shadedForFace_[v[k]] != static_cast<long>(face)) {
+                    shaded_[v[k]] = Shade(solid.color, normal, viewPositions_[v[k]], light);
+                    shadedForFace_[v[k]] = static_cast<long>(face);
+                    if (insideView_[v[k]]) {
+                        const Vec2 at = projection.ClipToScreen(clipPositions_[v[k]]);
+                        placed_[v[k]] = SDL_Vertex{{at.x, at.y}, ToSdlColor(shaded_[v[k]]), {0, 0}};
+                    }
+                }
+                inside = inside && insideView_[v[k]];
+            }
+            if (inside) {
+                staged.insert(staged.end(), {placed_[v[0]], placed_[v[1]], placed_[v[2]]});
+                continue;
+            }
             ClipPoint polygon[kMaxClippedPoints];
             for (size_t k = 0; k < 3; ++k) {
-                Vec3 p = corner(t * 3 + k);
-                polygon[k] = projection.ViewToClip(p);
-                polygon[k].color = Shade(solid.color, normal, p, light);
+                polygon[k] = clipPositions_[v[k]];
+                polygon[k].color = shaded_[v[k]];
             }
             int count = 3;
             ClipToViewVolume(polygon, count);
             SDL_Vertex screen[kMaxClippedPoints];
             for (int i = 0; i < count; ++i) {
-                Vec2 s = projection.ClipToScreen(polygon[i]);
-                screen[i] = SDL_Vertex{{s.x, s.y}, ToSdlColor(polygon[i].color), {0, 0}};
+                Vec2 at = projection.ClipToScreen(polygon[i]);
+                screen[i] = SDL_Vertex{{at.x, at.y}, ToSdlColor(polygon[i].color), {0, 0}};
             }
-            for (int i = 1; i + 1 < count; ++i) staged_.insert(staged_.end(), {screen[0], screen[i], screen[i + 1]});
+            for (int i = 1; i + 1 < count; ++i) staged.insert(staged.end(), {screen[0], screen[i], screen[i + 1]});
         }
-        unsigned runCount = static_cast<unsigned>(staged_.size()) - runStart;
+        unsigned runCount = static_cast<unsigned>(staged.size()) - runStart;
         if (runCount > 0)
-            runs_.push_back({farthest, depthSum / static_cast<float>((end - first) * 3), runStart, runCount});
+            out.runs.push_back({farthest, depthSum / static_cast<float>((end - first) * 3), index, runStart, runCount});
     }
 }
 

@@ -77,15 +77,25 @@ public:
     explicit WorldPass(int roundSegments = 20);
 
     // Replaces `vertices` with triangles in draw order: solids far to near,
-    // then particles far to near.
+    // then particles far to near. The triangles of a solid are kept from one
+    // call to the next and made again only when it, its place in the list,
+    // the camera, the lighting or the viewport changed.
     void Build(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices);
 
 private:
     struct SortedRun {
         float farthest, centre;  // view depths used for ordering
-        unsigned first, count;   // range in staged_
+        unsigned solid;          // index into solids_
+        unsigned first, count;   // range in that solid's vertices
     };
-    void AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light);
+    struct SolidTriangles {
+        SolidDraw solid;
+        bool made = false;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<SortedRun> runs;
+    };
+    void AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light,
+                  SolidTriangles& out, unsigned index);
     const Mesh& MeshFor(const SolidDraw& solid);
     void AddParticles(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices);
 
@@ -93,7 +103,15 @@ private:
     Mesh boxGrid_;
     int boxGridCells_[3] = {0, 0, 0};
     std::vector<Vec3> viewPositions_;
-    std::vector<SDL_Vertex> staged_;
+    std::vector<ClipPoint> clipPositions_;
+    std::vector<Color> shaded_;
+    std::vector<long> shadedForFace_;
+    std::vector<SDL_Vertex> placed_;  // of corners inside the view, for the face last shaded
+    std::vector<char> insideView_;
+    std::vector<SolidTriangles> solids_;
+    CameraView madeFor_;
+    LightingDraw madeWith_;
+    ViewportPixels madeIn_;
     std::vector<SortedRun> runs_;
     std::vector<std::pair<float, unsigned>> particleOrder_;
 };

@@ -11,6 +11,7 @@
 //   OnTriggerEntry  when one of its object's trigger volumes starts to overlap another
 //   OnDisable       when it stops being active and enabled
 //   OnRemove        when its object is removed (at the end of a frame) or the scene ends
+//   OnQuit          when the game quits, before the scene ends (not on a restart)
 //
 // Only the calls a class overrides are made: a component without OnFrame is
 // never visited by the frame.
@@ -23,6 +24,7 @@
 // Timed routines and repeating calls started by a component end with it.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +59,7 @@ public:
     virtual void OnTriggerEntry(TriggerVolume&) {}
     virtual void OnDisable() {}
     virtual void OnRemove() {}
+    virtual void OnQuit() {}
 
     GameObject& Object() const { return *object_; }
     bool HasObject() const { return object_ != nullptr; }
@@ -126,6 +129,11 @@ public:
     std::pair<const std::byte*, size_t> Footprint() const override {
         return {reinterpret_cast<const std::byte*>(static_cast<const Derived*>(this)), sizeof(Derived)};
     }
+#ifdef ANVIL_CHECKED
+    // Zeroed, so the clone check never takes bytes left in padding for a pointer.
+    static void* operator new(std::size_t size) { return std::memset(::operator new(size), 0, size); }
+    static void operator delete(void* p) noexcept { ::operator delete(p); }
+#endif
 
 protected:
     ComponentOf() = default;

@@ -15,6 +15,10 @@ constexpr bool kCheckClones = true;
 #else
 constexpr bool kCheckClones = false;
 #endif
+// The most fixed steps one frame runs. Time beyond them is dropped, so a
+// frame that took seconds (a stalled window) or a tiny step cannot make the
+// next frames ever longer.
+constexpr int kMaxFixedStepsPerFrame = 100;
 
 template <class F>
 void ForEachInTree(GameObject& root, F&& f) {
@@ -54,6 +58,13 @@ void Scene::Restart() {
     restartRequested_ = false;
     Clear();
     if (build_) Load(build_);
+}
+
+void Scene::Quit() {
+    // Components made by an OnQuit are not called.
+    const size_t count = live_.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Component* c = live_[i]; c->created_ && !c->removed_) c->OnQuit();
 }
 
 void Scene::Clear() {
@@ -411,7 +422,11 @@ void Scene::RunFixedSteps() {
     if (step <= 0) return;
     time_.fixedAccumulator += time_.deltaTime;
     const float frameDelta = time_.deltaTime;
-    while (time_.fixedAccumulator + kStepSlack >= step) {
+    for (int steps = 0; time_.fixedAccumulator + kStepSlack >= step; ++steps) {
+        if (steps == kMaxFixedStepsPerFrame) {
+            time_.fixedAccumulator = 0;
+            break;
+        }
         time_.fixedAccumulator -= step;
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;

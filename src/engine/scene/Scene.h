@@ -13,6 +13,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RoutineScheduler.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/Time.h"
 
 namespace anvil {
@@ -22,6 +23,8 @@ class Random;
 class PreferenceStore;
 class AudioBackend;
 class TweenRunner;
+class SocialService;
+class AnalyticsService;
 struct Input;
 
 // What the scene borrows from the engine; kept across restarts.
@@ -31,6 +34,8 @@ struct Services {
     PreferenceStore* store = nullptr;
     AudioBackend* audio = nullptr;
     Input* input = nullptr;
+    SocialService* social = nullptr;
+    AnalyticsService* analytics = nullptr;
 };
 
 // Engine systems that take part in the frame (triggers, UI, tweens,
@@ -60,6 +65,9 @@ public:
     Input& GetInput() const { return *services_.input; }
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
+    // Kept across restarts, like the window it describes.
+    Screen& GetScreen() { return screen_; }
+    const Screen& GetScreen() const { return screen_; }
     RoutineScheduler& Routines() { return routines_; }
 
     void AddSystem(FrameSystem* system) { systems_.push_back(system); }
@@ -76,6 +84,9 @@ public:
     // Tears everything down and builds the scene again; the store is kept.
     void Restart();
     void RequestRestart() { restartRequested_ = true; }  // at the end of this frame
+    // The game is quitting: every created component still in the scene hears
+    // OnQuit, in creation order. The scene itself stays until it is destroyed.
+    void Quit();
 
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
     // A template lives outside the running scene: it is never called, only cloned.
@@ -126,6 +137,7 @@ private:
 
     Services services_;
     Time time_;
+    Screen screen_;
     RoutineScheduler routines_;
     std::vector<FrameSystem*> systems_;
     std::vector<std::unique_ptr<GameObject>> roots_;

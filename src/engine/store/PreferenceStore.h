@@ -18,19 +18,25 @@
 namespace anvil {
 
 class Log;
+namespace store_file {
+class FileLock;
+}
 
 class PreferenceStore {
 public:
     enum class Kind { Int, Float, String };
 
     // path: a file path, or ":memory:" for a store that keeps nothing. Missing
-    // parent folders are created. A file that is not a readable store is
-    // renamed to "<path>.corrupt-<YYYYmmdd-HHMMSS>" (with "-2", "-3"... if that
-    // name is taken), one line saying so goes to the log, and an empty store
-    // starts in its place. Throws std::runtime_error only when the file cannot
-    // be used at all: a folder cannot be created, the file cannot be opened or
-    // moved aside, or another program holds it locked.
-    // The log must outlive the store.
+    // parent folders are created. Anything at the path that is neither an
+    // empty file nor a readable store is renamed, with its -wal, -shm and
+    // -journal files, to "<path>.corrupt-<YYYYmmdd-HHMMSS>" (with "-2",
+    // "-3"... if that name is taken), unchanged; one line saying so goes to
+    // the log, and an empty store starts in its place. When the disk will not
+    // take writes, the store starts with the values it read, logs that saving
+    // does not work, and keeps trying to reopen the file on later commits.
+    // Throws std::runtime_error only when the file cannot be used at all: a
+    // folder cannot be created, the file cannot be opened or moved aside, or
+    // another copy of the game holds it. The log must outlive the store.
     static std::unique_ptr<PreferenceStore> Open(const std::string& path, Log& log);
 
     // Commits pending writes; a failure is logged, not thrown.
@@ -47,15 +53,18 @@ public:
     std::string GetString(const std::string& key) const { return GetString(key, std::string()); }
     std::string GetString(const std::string& key, const std::string& fallback) const;
 
-    // A write replaces the key's value and kind.
+    // A write replaces the key's value and kind. Writing the value and kind a
+    // key already holds (bit for bit, for floats) changes nothing and queues
+    // nothing.
     void SetInt(const std::string& key, int32_t value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
     void DeleteAll();
 
-    // Writes everything queued since the last commit in one transaction. When
-    // the database refuses, one line goes to the log, the queued writes are
-    // kept and the next commit tries again; in-memory values are never lost.
+    // Writes everything queued since the last commit in one transaction,
+    // without ever waiting for the disk's lock. When the database refuses or
+    // is busy, one line goes to the log, the queued writes are kept and the
+    // next commit tries again; in-memory values are never lost.
     void Flush();
     // Called by the engine once at the end of every frame.
     void CommitFrame() { Flush(); }
@@ -66,6 +75,8 @@ public:
     // Writes (counting a DeleteAll as one) not yet in the database.
     std::size_t PendingWriteCount() const;
     const std::string& Path() const { return path_; }
+    // False while the file could not be opened for writing (a full disk at start).
+    bool Saving() const { return database_ != nullptr; }
 
 private:
     // Alternatives in the order of Kind.
@@ -73,7 +84,7 @@ private:
     using ValueMap = std::unordered_map<std::string, Value>;
     struct Database;
 
-    PreferenceStore(std::string path, Log& log, std::unique_ptr<Database> database, ValueMap values);
+    PreferenceStore(std::string path, Log& log, ValueMap values);
 
     template <typename T>
     const T* Find(const std::string& key) const {
@@ -83,19 +94,24 @@ private:
     void Write(const std::string& key, Value value);
     // Empty on success, otherwise what went wrong.
     std::string WritePending();
+    // Opens the file for writing; on a refusing disk logs why (once) and leaves database_ empty.
+    void Reconnect(bool empty, bool atStart);
 
     std::string path_;
     Log& log_;
+    std::unique_ptr<store_file::FileLock> lock_;  // held for the store's life; released after database_ closes
     std::unique_ptr<Database> database_;
+    bool fileWasEmpty_ = false;
+    int reconnectCountdown_ = 0;
     ValueMap values_;
     ValueMap pendingSets_;
     bool deleteAllPending_ = false;  // applied before pendingSets_
     bool commitFailing_ = false;
 };
 
-// $XDG_DATA_HOME/anvilheart/prefs.sqlite when XDG_DATA_HOME is an absolute
-// path, otherwise ~/.local/share/anvilheart/prefs.sqlite. Throws
+// $XDG_DATA_HOME/APPLICATION/prefs.sqlite when XDG_DATA_HOME is an absolute
+// path, otherwise ~/.local/share/APPLICATION/prefs.sqlite. Throws
 // std::runtime_error when no home folder can be found.
-std::string DefaultStorePath();
+std::string DefaultStorePath(const std::string& application);
 
 }  // namespace anvil

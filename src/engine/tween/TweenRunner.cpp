@@ -409,7 +409,26 @@ size_t TweenRunner::KillOwner(uint64_t owner) {
     return killed;
 }
 
+size_t TweenRunner::KillAll() {
+    size_t killed = 0;
+    for (Entry& entry : pool_) {
+        if (entry.inUse && !entry.killed) {
+            KillEntry(entry);
+            ++killed;
+        }
+    }
+    return killed;
+}
+
 bool TweenRunner::IsActive(TweenHandle handle) const { return Find(handle) != nullptr; }
+
+std::vector<TweenRunner::Progress> TweenRunner::ProgressOf(uint64_t owner) const {
+    std::vector<Progress> found;
+    for (const Entry& entry : pool_)
+        if (entry.inUse && !entry.killed && entry.owner == owner)
+            found.push_back({std::max(0.0, entry.elapsed), entry.total});
+    return found;
+}
 
 TweenRunner::Entry& TweenRunner::Acquire(uint64_t owner) {
     uint32_t index;

@@ -23,6 +23,7 @@
 // Update walks a pooled vector and allocates nothing. The value and shake
 // tweens keep their state in pools too, so starting one allocates only when a
 // pool grows or a caller's get or set captures more than a pointer or two.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -145,9 +146,20 @@ public:
     bool Kill(TweenHandle handle);
     // Kills every tween of `owner`; returns how many.
     size_t KillOwner(uint64_t owner);
+    // Kills every tween; returns how many.
+    size_t KillAll();
 
     bool IsActive(TweenHandle handle) const;
     size_t ActiveCount() const { return active_; }
+
+    // How far one tween (or sequence) has come; during its delay 0.
+    struct Progress {
+        double elapsed = 0;   // seconds since its start, without the delay
+        double duration = 0;  // seconds from start to end
+        double Fraction() const { return duration > 0 ? std::clamp(elapsed / duration, 0.0, 1.0) : 1.0; }
+    };
+    // The live tweens of `owner`, in no particular order.
+    std::vector<Progress> ProgressOf(uint64_t owner) const;
 
 private:
     enum class Phase : uint8_t { Waiting, Running, Done };

@@ -12,6 +12,8 @@ public:
 
     void OnTweens(Scene&, float scaledDt) override { runner.Update(scaledDt); }
     void OnObjectRemoved(Scene&, GameObject& object) override { runner.KillOwner(object.Id()); }
+    // A tween left running when the scene ends would write into its freed objects.
+    void OnSceneCleared(Scene&) override { runner.KillAll(); }
 };
 
 TweenRunner& TweensOf(const GameObject& object);

@@ -50,14 +50,14 @@ void Button::CompactListeners() {
     if (dispatchDepth_ == 0) std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
 }
 
-void Button::BindOperation(Component& target, std::string_view operation) {
-    bound_.push_back(anvil::BindOperation(target, operation));
+void Button::BindOperation(Component& target, std::string_view operation, int argument) {
+    bound_.push_back({anvil::BindOperation(target, operation), argument});
 }
 
 void Button::Press() {
     if (!IsActiveAndEnabled() || !interactable_) return;
-    for (const BoundOperation& operation : bound_)
-        if (operation) operation();
+    for (const auto& [operation, argument] : bound_)
+        if (operation) operation(argument);
     ++dispatchDepth_;
     struct Leave {
         Button& b;
@@ -108,7 +108,7 @@ void Button::Bind(Binder<Button> b) {
         });
     b.Field("targetImage", &Button::targetImage);
     b.References("boundTargets", [](Button& button, ReferenceVisitor& visitor) {
-        for (BoundOperation& operation : button.bound_) visitor.Visit(operation.TargetSlot());
+        for (auto& bound : button.bound_) visitor.Visit(bound.first.TargetSlot());
     });
     b.Op("Press", &Button::Press);
 }

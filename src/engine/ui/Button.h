@@ -5,6 +5,7 @@
 // and keeps its image as it is.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -36,9 +37,10 @@ public:
     bool RemoveListener(int id);
     void RemoveAllListeners();
     // Calls an operation declared in `target`'s Bind on each tap. Kept by
-    // clones, with the target pointed at the clone's own part. Throws
+    // clones, with the target pointed at the clone's own part. An operation
+    // that takes a number gets `argument` (a panel index, say). Throws
     // BindingError when `target` has no such operation.
-    void BindOperation(Component& target, std::string_view operation);
+    void BindOperation(Component& target, std::string_view operation, int argument = 0);
 
     // What a completed tap does: the bound operations, then the listeners,
     // only while the button is active, switched on and interactable. A
@@ -69,7 +71,7 @@ private:
     std::vector<Listener> listeners_;
     int nextListenerId_ = 1;
     int dispatchDepth_ = 0;
-    std::vector<BoundOperation> bound_;
+    std::vector<std::pair<BoundOperation, int>> bound_;
 };
 
 }  // namespace anvil

@@ -112,15 +112,22 @@ void GridLayout::Bind(Binder<GridLayout> b) {
 void ApplyLayouts(GameObject& root) {
     if (!root.ActiveInHierarchy()) return;
     for (size_t i = 0; i < root.ChildCount(); ++i) ApplyLayouts(root.Child(i));
+    // Most interface objects hold no layout: the type is asked before anything else.
+    ScrollView* view = nullptr;
     for (auto& c : root.Components()) {
-        if (!c->IsActiveAndEnabled()) continue;
-        std::string_view type = c->TypeName();
-        if (type == VerticalLayout::kTypeName) static_cast<VerticalLayout&>(*c).Apply();
-        else if (type == GridLayout::kTypeName) static_cast<GridLayout&>(*c).Apply();
+        const std::string_view type = c->TypeName();
+        if (type == VerticalLayout::kTypeName) {
+            if (c->IsActiveAndEnabled()) static_cast<VerticalLayout&>(*c).Apply();
+        } else if (type == GridLayout::kTypeName) {
+            if (c->IsActiveAndEnabled()) static_cast<GridLayout&>(*c).Apply();
+        } else if (type == ScrollView::kTypeName && !view && c->IsActiveAndEnabled()) {
+            view = static_cast<ScrollView*>(c.get());
+        }
     }
     // After the content inside has been sized.
+    if (!view) return;
     for (auto& c : root.Components())
-        if (c->IsActiveAndEnabled() && c->TypeName() == ScrollView::kTypeName) static_cast<ScrollView&>(*c).Refresh();
+        if (c->TypeName() == ScrollView::kTypeName && c->IsActiveAndEnabled()) static_cast<ScrollView&>(*c).Refresh();
 }
 
 void ApplyLayouts(const Scene& scene) {

@@ -50,6 +50,7 @@ void GatherUi(const Scene& scene, DrawList& out) {
                 d.h = rect.h;
                 d.text = label.text;
                 d.fontSize = label.fontSize * std::abs(node.frame.scale.y);
+                d.renderFontSize = label.fontSize;
                 d.color = label.color;
                 d.align = label.align;
                 d.bold = label.bold;

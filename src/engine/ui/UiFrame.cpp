@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/CanvasFit.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
 
@@ -15,11 +17,16 @@ CanvasRect UiFrame::World() const {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
-UiFrame CanvasFrame(Vec2 pivot) {
+UiFrame CanvasFrame(Vec2 size, Vec2 pivot) {
     UiFrame f;
-    f.local = {-pivot.x * kCanvasWidth, -pivot.y * kCanvasHeight, kCanvasWidth, kCanvasHeight};
-    f.origin = {pivot.x * kCanvasWidth, pivot.y * kCanvasHeight};
+    f.local = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    f.origin = {pivot.x * size.x, pivot.y * size.y};
     return f;
+}
+
+UiFrame CanvasFrame(const Scene& scene, Vec2 pivot) {
+    const Screen& screen = scene.GetScreen();
+    return CanvasFrame(CanvasFit::For(screen.width, screen.height).CanvasSize(), pivot);
 }
 
 namespace {
@@ -60,9 +67,9 @@ UiFrame ChildFrame(const UiFrame& parent, const UiRect& rect) {
 
 UiFrame FrameOf(const GameObject& object) {
     const UiRect* rect = object.GetComponent<UiRect>();
-    if (object.GetComponent<Canvas>()) return CanvasFrame(rect ? rect->pivot : Vec2{0, 0});
-    if (!rect) return CanvasFrame();
-    UiFrame parent = object.Parent() ? FrameOf(*object.Parent()) : CanvasFrame();
+    if (object.GetComponent<Canvas>()) return CanvasFrame(object.GetScene(), rect ? rect->pivot : Vec2{0, 0});
+    if (!rect) return CanvasFrame(object.GetScene());
+    UiFrame parent = object.Parent() ? FrameOf(*object.Parent()) : CanvasFrame(object.GetScene());
     return ChildFrame(parent, *rect);
 }
 

@@ -8,6 +8,7 @@
 namespace anvil {
 
 class GameObject;
+class Scene;
 class UiRect;
 
 struct UiFrame {
@@ -27,8 +28,11 @@ struct UiFrame {
     CanvasRect World() const;
 };
 
-// The whole canvas, with its local origin at `pivot` (0..1 of the canvas).
-UiFrame CanvasFrame(Vec2 pivot = {0, 0});
+// The whole canvas of `size` canvas units, with its local origin at `pivot`
+// (0..1 of the canvas).
+UiFrame CanvasFrame(Vec2 size, Vec2 pivot = {0, 0});
+// The canvas as the scene's screen shapes it (CanvasFit).
+UiFrame CanvasFrame(const Scene& scene, Vec2 pivot = {0, 0});
 
 // The frame of `rect` inside `parent`, with the given offset of its pivot
 // from its anchor point and its own scale.

@@ -28,7 +28,7 @@ Vec2 UiRect::LocalToCanvas(Vec2 localPoint) const { return FrameOf(Object()).ToC
 
 void UiRect::SetCanvasPosition(Vec2 canvasPoint) {
     GameObject& o = Object();
-    UiFrame parent = o.Parent() ? FrameOf(*o.Parent()) : CanvasFrame();
+    UiFrame parent = o.Parent() ? FrameOf(*o.Parent()) : CanvasFrame(o.GetScene());
     Vec3 s = o.LocalScale();
     // The pivot moves with the offset times the parent's scale.
     Vec2 atZero = PlaceChild(parent, *this, {0, 0}, {s.x, s.y}).origin;

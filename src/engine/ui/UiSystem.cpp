@@ -62,11 +62,11 @@ GameObject* UiSystem::HitTest(Vec2 canvasPoint) {
     return FindHit(scene_, canvasPoint);
 }
 
-std::optional<Vec2> UiSystem::CentreOf(const GameObject& object) {
+std::optional<Vec2> UiSystem::PointIn(const GameObject& object, Vec2 fraction) {
     if (!object.GetComponent<UiRect>() && !object.GetComponent<Canvas>()) return std::nullopt;
     ApplyLayouts(object.GetScene());
     CanvasRect r = FrameOf(object).World();
-    return Vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    return Vec2{r.x + r.w * fraction.x, r.y + r.h * fraction.y};
 }
 
 void UiSystem::PointerDown(Vec2 at) {

@@ -37,7 +37,10 @@ public:
     // The topmost active element under the point that takes taps.
     GameObject* HitTest(Vec2 canvasPoint);
     // The canvas centre of the object's rect; none for an object without one.
-    std::optional<Vec2> CentreOf(const GameObject& object);
+    std::optional<Vec2> CentreOf(const GameObject& object) { return PointIn(object, {0.5f, 0.5f}); }
+    // The canvas point at `fraction` of the object's rect, (0, 0) its top-left
+    // corner and (1, 1) its bottom-right; none for an object without one.
+    std::optional<Vec2> PointIn(const GameObject& object, Vec2 fraction);
 
     Button* HeldButton() const { return pressed_; }
     ScrollView* DraggedView() const { return dragging_ ? view_ : nullptr; }

@@ -64,8 +64,8 @@ inline bool ClipsChildren(const GameObject& object) {
 
 inline UiFrame FrameUnder(const UiFrame& parent, const GameObject& object) {
     const UiRect* rect = object.GetComponent<UiRect>();
-    if (object.GetComponent<Canvas>()) return CanvasFrame(rect ? rect->pivot : Vec2{0, 0});
-    return rect ? ChildFrame(parent, *rect) : CanvasFrame();
+    if (object.GetComponent<Canvas>()) return CanvasFrame(object.GetScene(), rect ? rect->pivot : Vec2{0, 0});
+    return rect ? ChildFrame(parent, *rect) : CanvasFrame(object.GetScene());
 }
 
 template <class F>
@@ -91,7 +91,9 @@ GameObject* WalkTopFirst(GameObject& object, const UiFrame& frame, const std::op
     return accept(UiNode{object, frame, clip}) ? &object : nullptr;
 }
 
-inline UiFrame CanvasRootFrame(const Canvas& canvas) { return FrameUnder(CanvasFrame(), canvas.Object()); }
+inline UiFrame CanvasRootFrame(const Canvas& canvas) {
+    return FrameUnder(CanvasFrame(canvas.Object().GetScene()), canvas.Object());
+}
 
 }  // namespace ui_walk
 

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/world/Camera.h"
+#include "engine/world/WeaponTrail.h"
 
 namespace anvil {
 
@@ -24,6 +25,9 @@ void PointLight::Bind(Binder<PointLight> b) {
 void ParticleBurst::Bind(Binder<ParticleBurst> b) {
     b.Field("count", &ParticleBurst::count);
     b.Field("lifetime", &ParticleBurst::lifetime);
+    b.Field("removeWhenDone", &ParticleBurst::removeWhenDone);
+    b.Getter("burstsPlayed", [](const ParticleBurst& p) { return Value{static_cast<int64_t>(p.burstsPlayed_)}; });
+    b.Getter("playing", [](const ParticleBurst& p) { return Value{p.IsPlaying()}; });
     b.Op("Play", &ParticleBurst::Play);
 }
 
@@ -32,6 +36,7 @@ void ParticleBurst::OnFirstFrame() {
 }
 
 void ParticleBurst::Play() {
+    ++burstsPlayed_;
     Random& random = GetScene().GetRandom();
     Vec3 origin = Object().Position();
     Quat rotation = Object().Rotation();
@@ -42,6 +47,7 @@ void ParticleBurst::Play() {
         float s = speed * random.RandFloat(0.5f, 1.0f);
         specks_.push_back({origin, rotation * local * s, random.RandFloat(0, lifetime * 0.2f)});
     }
+    played_ = true;
 }
 
 void ParticleBurst::OnFrame() {
@@ -52,6 +58,7 @@ void ParticleBurst::OnFrame() {
         s.age += dt;
     }
     std::erase_if(specks_, [this](const Speck& s) { return s.age >= lifetime; });
+    if (removeWhenDone && played_ && specks_.empty()) GetScene().Remove(Object());
 }
 
 void ParticleBurst::Gather(std::vector<ParticleDraw>& out) const {
@@ -91,6 +98,8 @@ void GatherWorld(const Scene& scene, float aspect, DrawList& out) {
             out.light.pointColor = light->color;
         } else if (auto* burst = dynamic_cast<ParticleBurst*>(c)) {
             burst->Gather(out.particles);
+        } else if (auto* trail = dynamic_cast<WeaponTrail*>(c)) {
+            trail->Gather(out.particles);
         }
     }
 }

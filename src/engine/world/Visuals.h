@@ -49,9 +49,12 @@ public:
     float lifetime = 0.8f;  // seconds
     float size = 0.08f;
     bool playOnCreate = false;
+    bool removeWhenDone = false;  // the object goes once its played specks have all ended
 
     void Play();
     bool IsPlaying() const { return !specks_.empty(); }
+    // Plays so far (a clone starts from its source's count).
+    int BurstsPlayed() const { return burstsPlayed_; }
     static void Bind(Binder<ParticleBurst> b);
     void OnFirstFrame() override;
     void OnFrame() override;
@@ -63,6 +66,8 @@ private:
         float age;
     };
     std::vector<Speck> specks_;
+    bool played_ = false;
+    int burstsPlayed_ = 0;
 };
 
 class Scene;

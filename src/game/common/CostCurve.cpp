@@ -13,6 +13,8 @@ namespace anvil::game {
 namespace {
 
 const char* const kKeyShape = "[time, value, inTangent, outTangent]";
+// Every price of a row is checked at load, so the number of levels is bounded.
+constexpr float kMaxLevels = 1'000'000;
 
 std::string Number(double value) {
     char text[32];
@@ -27,9 +29,10 @@ std::string KeyName(std::size_t index) { return "keys[" + std::to_string(index) 
 }
 
 float FiniteFloat(const nlohmann::json& number, const std::string& where, const std::string& what) {
-    const float value = static_cast<float>(number.get<double>());
-    if (!std::isfinite(value)) Fail(where, what + " is not a finite float (" + number.dump() + ")");
-    return value;
+    const double value = number.get<double>();
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        Fail(where, what + " is not a finite float (" + number.dump() + ")");
+    return static_cast<float>(value);
 }
 
 std::vector<CurveKey> KeysFromList(const nlohmann::json& list, const std::string& where) {
@@ -120,7 +123,21 @@ CostCurve CostCurve::FromKeys(std::vector<CurveKey> keys, const std::string& whe
         Fail(where, "ends at time " + Number(keys.back().time) +
                         "; the last key time is the number of levels and must be at least 1");
     }
-    return CostCurve{std::move(keys)};
+    if (keys.back().time > kMaxLevels) {
+        Fail(where, "ends at time " + Number(keys.back().time) + "; a row has at most " + Number(kMaxLevels) +
+                        " levels");
+    }
+    CostCurve curve{std::move(keys)};
+    // A price below 1 would pay the buyer or give levels away; a curve's
+    // tangents can dip below its keys, so every level is looked at.
+    const int last = static_cast<int>(curve.LastTime());
+    for (int n = 0; n <= last; ++n) {
+        const int price = curve.PriceAt(n);
+        if (price < 1)
+            Fail(where, "price of level " + std::to_string(n) + " is " + std::to_string(price) +
+                            "; every price must be at least 1");
+    }
+    return curve;
 }
 
 CostCurve CostCurve::FromJson(const nlohmann::json& json, const std::string& where) {

@@ -39,8 +39,9 @@ public:
 
     // Both throw std::runtime_error starting with `where` (a content file and
     // row, say) when the curve has no keys, times that do not increase, a last
-    // key time below 1, a number that is not finite as a float, or (FromJson)
-    // text in neither form above.
+    // key time below 1 or above 1,000,000, a number that is not finite as a
+    // float, a price below 1 at any level from 0 to L, or (FromJson) text in
+    // neither form above.
     static CostCurve FromKeys(std::vector<CurveKey> keys, const std::string& where);
     static CostCurve FromJson(const nlohmann::json& json, const std::string& where);
 };

@@ -9,6 +9,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Label.h"
 #include "game/economy/CurrencyPopup.h"
+#include "game/common/Saturating.h"
 #include "game/economy/FormatNumsHelper.h"
 #include "game/persistence/KeyTable.h"
 
@@ -26,7 +27,15 @@ std::optional<int64_t> ParseCount(const std::string& text) {
 void MoneyHandler::OnCreate() {
     LoadData();
     if (moneyPerSecond == 0) moneyPerSecond = 20;
+    // The beat and the fixed step refresh the labels later; the first frame
+    // drawn must already show what was loaded.
+    RefreshLabels();
     InvokeRepeating("SaveData", 3, 3);
+}
+
+void MoneyHandler::RefreshLabels() {
+    if (moneyCountText) moneyCountText->text = FormatNumsHelper::FormatNum(static_cast<double>(moneyCount));
+    if (moneyPerSecondText) moneyPerSecondText->text = FormatNumsHelper::FormatNum(DisplayedRate()) + "/s";
 }
 
 void MoneyHandler::OnFirstFrame() {
@@ -41,7 +50,8 @@ void MoneyHandler::OnFixedStep() {
 Routine MoneyHandler::IEIncreaseMoneyCount() {
     for (;;) {
         co_await WaitSeconds{timeBetweenMoneyIncrease};
-        moneyCount += static_cast<int64_t>(boosterCoefficient) * static_cast<int64_t>(moneyPerSecond);
+        const int64_t income = SaturatingMul(SaturatingFromFloat<int64_t>(boosterCoefficient), int64_t{moneyPerSecond});
+        moneyCount = SaturatingAdd(moneyCount, income);
         if (moneyCountText) moneyCountText->text = FormatNumsHelper::FormatNum(static_cast<double>(moneyCount));
     }
 }
@@ -62,27 +72,30 @@ void MoneyHandler::SpawnCurrencyPopUp() {
 }
 
 void MoneyHandler::IncreaseMoneyPerSecondValue(int32_t value) {
-    moneyPerSecond += value;
+    moneyPerSecond = SaturatingAdd(moneyPerSecond, value);
     SaveData();
 }
 
 void MoneyHandler::IncreaseIncomeByTap() {
     if (isIncreasedByTap) return;
     isIncreasedByTap = true;
-    increaseByTapAdditiveValue = static_cast<int32_t>(static_cast<float>(moneyPerSecond) * 0.2f);
-    moneyPerSecond += increaseByTapAdditiveValue;
+    const int32_t boost = SaturatingFromFloat<int32_t>(static_cast<float>(moneyPerSecond) * 0.2f);
+    // What is taken off again is what the limit let through.
+    const int32_t boosted = SaturatingAdd(moneyPerSecond, boost);
+    increaseByTapAdditiveValue = SaturatingSub(boosted, moneyPerSecond);
+    moneyPerSecond = boosted;
 }
 
 void MoneyHandler::DecreaseIncomeByTap() {
     isIncreasedByTap = false;
-    moneyPerSecond -= increaseByTapAdditiveValue;
+    moneyPerSecond = SaturatingSub(moneyPerSecond, increaseByTapAdditiveValue);
 }
 
 void MoneyHandler::SaveData() {
     PreferenceStore* store = GetScene().Store();
     if (!store) return;
     // The tap boost is not progress: the rate without it is what is kept.
-    int32_t rate = moneyPerSecond - (isIncreasedByTap ? increaseByTapAdditiveValue : 0);
+    int32_t rate = SaturatingSub(moneyPerSecond, isIncreasedByTap ? increaseByTapAdditiveValue : 0);
     store->SetInt(FormatKey(keys::kMoneyPerSecond, currentID), rate);
     // The integer key holds 32 bits; the text key carries the whole count.
     int64_t narrow = std::clamp<int64_t>(moneyCount, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());

@@ -40,11 +40,13 @@ public:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnFixedStep() override;
+    void OnQuit() override { SaveData(); }
     static void Bind(Binder<MoneyHandler> b);
 
 private:
     Routine IEIncreaseMoneyCount();
     Routine IESpawnCurrency();
+    void RefreshLabels();
     double DisplayedRate() const { return static_cast<double>(moneyPerSecond) * boosterCoefficient; }
 };
 

@@ -1,6 +1,5 @@
 #include "game/panels/CraftPanelItemsManager.h"
 
-#include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Label.h"
 #include "game/panels/PanelItem.h"
@@ -18,10 +17,6 @@ void CraftPanelItemsManager::OpenNewBlueprint() {
             row->ChangeState(PanelItemState::Available);
             return;
         }
-}
-
-void CraftPanelItemsManager::OnFrame() {
-    if (GetScene().GetInput().KeyDown("X")) OpenNewBlueprint();
 }
 
 void CraftPanelItemsManager::Bind(Binder<CraftPanelItemsManager> b) {

@@ -24,7 +24,6 @@ public:
     // The first row in list order that is still Unknown becomes Available.
     void OpenNewBlueprint();
 
-    void OnFrame() override;
     static void Bind(Binder<CraftPanelItemsManager> b);
 };
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRect.h"
+#include "game/common/Saturating.h"
 #include "game/common/Text.h"
 #include "game/economy/FormatNumsHelper.h"
 #include "game/economy/MoneyHandler.h"
@@ -21,6 +22,9 @@
 #include "game/panels/RowView.h"
 #include "game/persistence/KeyTable.h"
 #include "game/presentation/SFX.h"
+#include "game/progression/DungeonHubManager.h"
+#include "game/progression/PanelItemInHub.h"
+#include "game/services/GameEvents.h"
 
 namespace anvil::game {
 
@@ -120,6 +124,7 @@ void PanelItem::BuyItem() {
         return;
     }
     money->moneyCount -= price;
+    ReportEvent(*this, events::kPurchase, {{"row", panelID}, {"levels", currentCoefficientValue}, {"price", price}});
     buysCount += currentCoefficientValue;
     price = PriceOf(buysCount);
     UpdateView();
@@ -130,13 +135,15 @@ void PanelItem::BuyItem() {
     if (Levels() <= static_cast<float>(buysCount)) {
         if (SFX::Instance) SFX::Instance->PlayQuestComplete();
         ChangeState(PanelItemState::Collapsed);
+        ReportEvent(*this, events::kRowCompleted, {{"row", panelID}});
     }
     if (currentState == PanelItemState::Collapsed) {
-        money->moneyPerSecond += increaseValue;
+        money->moneyPerSecond = SaturatingAdd(money->moneyPerSecond, increaseValue);
         money->SaveData();
         log.Write(std::to_string(increaseValue) + "INCREASE VALUE");
         SetText(generalIncreaseValueText, "");
     }
+    if (currentPanelItemInHub) currentPanelItemInHub->UpdateUI();
     log.Write("Start Save = " + std::to_string(panelID));
     SaveData();
     money->SaveData();
@@ -179,10 +186,26 @@ void PanelItem::ChangeState(PanelItemState newState) {
         case PanelItemState::Available:
             SetAvailableItemView();
             currentItemEquipment.currentCount = buysCount;
+            MakeHubRow();
             WriteIncreaseLabel();
             break;
-        case PanelItemState::Collapsed: CollapseItemView(); break;
+        case PanelItemState::Collapsed: {
+            CollapseItemView();
+            bool made = MakeHubRow();
+            if (!currentPanelItemInHub) break;
+            currentPanelItemInHub->CollapseItem();
+            // A selection kept from an earlier game is shown again once its hub row exists.
+            if (made && isSelected) currentPanelItemInHub->SelectedWeapon();
+            break;
+        }
     }
+}
+
+bool PanelItem::MakeHubRow() {
+    DungeonHubManager* hub = DungeonHubManager::dungeonHubManager;
+    if (!hub || currentPanelItemInHub) return false;
+    hub->AddEquipment(*this);
+    return currentPanelItemInHub != nullptr;
 }
 
 void PanelItem::ChangeStateViaLoader(PanelItemState newState) {
@@ -230,9 +253,14 @@ void PanelItem::LoadData() {
         isSelected = IntToBool(store->GetInt(FormatKey(keys::kPanelItemSelected, panelID)));
     }
     Initialize();
+    if (isSelected && currentPanelItemInHub) currentPanelItemInHub->SelectedWeapon();
 }
 
 void PanelItem::RemoveData() {
+    if (currentPanelItemInHub) {
+        GetScene().Remove(currentPanelItemInHub->Object());
+        currentPanelItemInHub = nullptr;
+    }
     PreferenceStore* store = GetScene().Store();
     std::string stateKey = FormatKey(keys::kPanelItemState, panelID);
     if (panelID != 0) {
@@ -264,6 +292,7 @@ void PanelItem::Bind(Binder<PanelItem> b) {
     b.Field("increaseValue", &PanelItem::increaseValue);
     b.Getter("levels", [](const PanelItem& p) { return Value{static_cast<double>(p.Levels())}; });
     b.Field("currentObject", &PanelItem::currentObject);
+    b.Field("currentPanelItemInHub", &PanelItem::currentPanelItemInHub);
     b.Field("itemNameText", &PanelItem::itemNameText);
     b.Field("priceText", &PanelItem::priceText);
     b.Field("buysCountText", &PanelItem::buysCountText);

@@ -21,6 +21,8 @@ struct Picture;
 
 namespace anvil::game {
 
+class PanelItemInHub;
+
 class PanelItem : public ComponentOf<PanelItem>, public IBuyableItem {
 public:
     static constexpr std::string_view kTypeName = "PanelItem";
@@ -38,6 +40,7 @@ public:
     int32_t checkValue = 0;
     ItemEquipment currentItemEquipment;
     std::vector<GameObject*> currentObject;
+    PanelItemInHub* currentPanelItemInHub = nullptr;  // the hub row of a weapon or armour
     bool isSelected = false;
     Label* itemNameText = nullptr;
     Label* priceText = nullptr;
@@ -82,6 +85,7 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
+    void OnQuit() override { SaveData(); }
     void OnFixedStep() override;
     static void Bind(Binder<PanelItem> b);
 
@@ -92,6 +96,7 @@ private:
     void ShowLook(PanelItemState state);
     void PlayJump(Animator* animator);
     void WriteIncreaseLabel();
+    bool MakeHubRow();  // true when a hub row was made now
 };
 
 }  // namespace anvil::game

@@ -6,15 +6,15 @@
 namespace anvil::game {
 
 void PanelsStortage::Bind(Binder<PanelsStortage> b) {
-    b.Field("panels", &PanelsStortage::panels);
+    b.ReadOnly("panels", &PanelsStortage::panels);
     b.Field("mainRoom", &PanelsStortage::mainRoom);
-    b.Field("skinsInRoom", &PanelsStortage::skinsInRoom);
-    b.Field("dungeonSkins", &PanelsStortage::dungeonSkins);
-    b.Field("roomObjects", &PanelsStortage::roomObjects);
-    b.Field("workshopPanelItems", &PanelsStortage::workshopPanelItems);
-    b.Field("panelItemsList", &PanelsStortage::panelItemsList);
-    b.Field("dungeonPanelItemsList", &PanelsStortage::dungeonPanelItemsList);
-    b.Field("boostersItemPanels", &PanelsStortage::boostersItemPanels);
+    b.ReadOnly("skinsInRoom", &PanelsStortage::skinsInRoom);
+    b.ReadOnly("dungeonSkins", &PanelsStortage::dungeonSkins);
+    b.ReadOnly("roomObjects", &PanelsStortage::roomObjects);
+    b.ReadOnly("workshopPanelItems", &PanelsStortage::workshopPanelItems);
+    b.ReadOnly("panelItemsList", &PanelsStortage::panelItemsList);
+    b.ReadOnly("dungeonPanelItemsList", &PanelsStortage::dungeonPanelItemsList);
+    b.ReadOnly("boostersItemPanels", &PanelsStortage::boostersItemPanels);
     b.Field("transitionPanel", &PanelsStortage::transitionPanel);
     b.Field("currentEndEra", &PanelsStortage::currentEndEra);
 }

@@ -21,6 +21,16 @@ inline constexpr std::string_view kMoneyCountText = "MoneyCount";  // full 64-bi
 inline constexpr std::string_view kPanelItemState = "PanelItem{0}State";
 inline constexpr std::string_view kPanelItemCount = "PanelItem{0}Count";
 inline constexpr std::string_view kPanelItemSelected = "PanelItem{0}Selected";
+// Skills
+inline constexpr std::string_view kSkillItemSkillLvl = "SkillItem{0}SkillLvl";
+inline constexpr std::string_view kSkillItemIsOpen = "SkillItem{0}IsOpen";
+inline constexpr std::string_view kCurrentImprovementPoints = "CurrentImprovementPoints";
+// Settings: int, absent = on (1).
+inline constexpr std::string_view kAnalyticsOn = "SettingsManagerAnalyticsOn";
+// The dungeon.
+inline constexpr std::string_view kDungeonManagerLevel = "DungeonManager{0}Level";  // always with 0
+inline constexpr std::string_view kAllowedAttackAnimationsCount = "allowedAttackAnimationsCount";
+inline constexpr std::string_view kCanCriticalHit = "canCriticalHit";  // "true" or "false"
 // Workshop and eras.
 inline constexpr std::string_view kWorkshopItemState = "WorkshopItem{0}State";
 inline constexpr std::string_view kWorkshopGameobject = "WorkshopGameobject";  // + index among the era's room objects: "unlocked"

@@ -156,11 +156,60 @@ Picture Circle() {
     return {"circle", {Ring({0.5f, 0.5f}, 0.5f, 0.12f, {1, 1, 1, 1})}};
 }
 
+// Skill icons.
+Picture Heart() {
+    return {"heart", {Circle({0.34f, 0.38f}, 0.2f, kRed), Circle({0.66f, 0.38f}, 0.2f, kRed),
+                      Poly({{0.15f, 0.45f}, {0.85f, 0.45f}, {0.5f, 0.86f}}, kRed),
+                      Circle({0.32f, 0.34f}, 0.06f, {1, 0.6f, 0.58f, 1})}};
+}
+
+Picture Mending() {
+    constexpr Color kGreen{0.36f, 0.80f, 0.38f, 1};
+    constexpr Color kGreenDark{0.20f, 0.55f, 0.24f, 1};
+    return {"mending", {Circle({0.5f, 0.5f}, 0.42f, kGreenDark), Rect(0.42f, 0.22f, 0.58f, 0.78f, kGreen),
+                        Rect(0.22f, 0.42f, 0.78f, 0.58f, kGreen)}};
+}
+
+Picture Hourglass() {
+    constexpr Color kSand{0.95f, 0.80f, 0.45f, 1};
+    return {"hourglass", {Rect(0.22f, 0.10f, 0.78f, 0.18f, kWood), Rect(0.22f, 0.82f, 0.78f, 0.90f, kWood),
+                          Poly({{0.28f, 0.18f}, {0.72f, 0.18f}, {0.54f, 0.5f}, {0.72f, 0.82f}, {0.28f, 0.82f}, {0.46f, 0.5f}},
+                               kSteel),
+                          Poly({{0.36f, 0.30f}, {0.64f, 0.30f}, {0.5f, 0.48f}}, kSand),
+                          Poly({{0.5f, 0.62f}, {0.66f, 0.80f}, {0.34f, 0.80f}}, kSand)}};
+}
+
+Picture TwinBlades() {
+    Picture a = Sword(0.7f);
+    Picture out{"twinblades", {}};
+    for (float dx : {-0.16f, 0.16f})
+        for (PictureShape shape : a.shapes) {
+            for (Vec2& p : shape.points) p.x += dx;
+            shape.centre.x += dx;
+            out.shapes.push_back(std::move(shape));
+        }
+    return out;
+}
+
+// What the hub's slots show before anything is equipped.
+Picture Fist() {
+    return {"fist", {Rect(0.30f, 0.34f, 0.70f, 0.74f, {0.93f, 0.72f, 0.56f, 1}), Rect(0.30f, 0.34f, 0.70f, 0.42f, {0.80f, 0.58f, 0.44f, 1}),
+                     Rect(0.40f, 0.74f, 0.60f, 0.90f, kLeather)}};
+}
+
+Picture Tunic() {
+    constexpr Color kCloth{0.30f, 0.42f, 0.62f, 1};
+    return {"tunic", {Poly({{0.30f, 0.14f}, {0.70f, 0.14f}, {0.90f, 0.34f}, {0.78f, 0.46f}, {0.70f, 0.40f}, {0.72f, 0.88f},
+                            {0.28f, 0.88f}, {0.30f, 0.40f}, {0.22f, 0.46f}, {0.10f, 0.34f}},
+                           kCloth),
+                      Rect(0.28f, 0.60f, 0.72f, 0.66f, kLeather)}};
+}
+
 }  // namespace
 
 PictureBook::PictureBook() {
     for (Picture p : {Sword(0.78f), Dagger(), Axe(), Hammer(), Shield(), Helmet(), Armour(), Horseshoe(), Crown(), Coin(),
-                      Coins(), Chest(), Lock(), Check(), Circle()})
+                      Coins(), Chest(), Lock(), Check(), Circle(), Heart(), Mending(), Hourglass(), TwinBlades(), Fist(), Tunic()})
         pictures_[p.name] = std::move(p);
 }
 

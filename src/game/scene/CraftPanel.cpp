@@ -110,8 +110,6 @@ CraftPanelPart BuildCraftPanel(Scene& scene, const GameContent& content, const E
         GameObject& edge = ui::Rect(scene, "Edge", &panel, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 0}, .size = {720, 8}});
         ui::AddImage(edge, kPanelEdge, 4).raycastTarget = false;
 
-        Text(scene, panel, "Title", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {28, 20}, .size = {400, 56}}, 42, kGold, UiTextDraw::Left, true).text = "Forge";
-
         GameObject& multiplier = ui::Rect(scene, "MultiplierButton", &panel, {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-24, 16}, .size = {150, 64}});
         ui::AddImage(multiplier, kPanelEdge, 18);
         Button& multiplierButton = ui::AddButton(multiplier);

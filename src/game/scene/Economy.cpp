@@ -53,6 +53,12 @@ EconomyPart BuildEconomy(Scene& scene, const GameContent& content, const Interfa
 
     // The customer's tap area, over the customer and the anvil.
     GameObject& tapArea = ui::Rect(scene, "CustomerTapArea", canvas, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {60, 190}, .size = {520, 420}});
+    // It grows with a taller screen, which shows more room above the craft panel.
+    auto& tapRect = *tapArea.GetComponent<UiRect>();
+    tapRect.stretchHeight = true;
+    tapRect.top = 190;
+    tapRect.bottom = 670;
+    tapArea.SetLocalPosition({60, 0, 0});
     ui::AddImage(tapArea, {1, 1, 1, 0});
     part.customerTapArea = &ui::AddButton(tapArea);
 

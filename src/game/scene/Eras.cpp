@@ -5,8 +5,10 @@
 #include "engine/ui/UiBuild.h"
 #include "engine/world/Camera.h"
 #include "engine/world/Visuals.h"
+#include "game/panels/BottomButton.h"
 #include "game/panels/CraftPanelItemsManager.h"
 #include "game/panels/PanelsStortage.h"
+#include "game/presentation/CameraWidth.h"
 #include "game/presentation/SFX.h"
 #include "game/scene/ForgeScene.h"
 #include "game/scene/GameContent.h"
@@ -21,6 +23,7 @@ namespace anvil::game {
 
 namespace {
 
+constexpr size_t kHubPanelIndex = 2;
 constexpr ui::RectPlace kPanelPlace{.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, 24}, .size = {720, 640}};
 
 Label& Text(Scene& scene, GameObject& parent, std::string name, const ui::RectPlace& place, float fontSize, Color color,
@@ -71,9 +74,10 @@ WorkshopItem& BuildRow(Scene& scene, const GameContent& content, const WorkshopR
     return item;
 }
 
-GameObject& BuildTransitionPanel(Scene& scene, const EraData& era, GameObject& container, WorkshopEraPart& part) {
+// Over the era's workshop panel, whose rows are all bought by the time it shows.
+GameObject& BuildTransitionPanel(Scene& scene, const EraData& era, GameObject& workshopPanel, WorkshopEraPart& part) {
     using namespace palette;
-    GameObject& panel = ui::Rect(scene, "TransitionPanel", &container, kPanelPlace);
+    GameObject& panel = ui::Fill(scene, "TransitionPanel", &workshopPanel);
     ui::AddImage(panel, {0.05f, 0.03f, 0.02f, 0.88f}, 28);  // takes the taps meant for the panels under it
     GameObject& card = ui::Rect(scene, "Card", &panel, {.anchor = {0.5f, 0.5f}, .pivot = {0.5f, 0.5f}, .size = {640, 440}});
     ui::AddImage(card, kPanel, 28).raycastTarget = false;
@@ -99,8 +103,6 @@ WorkshopEraPart BuildWorkshopEra(Scene& scene, const GameContent& content, size_
     ui::AddImage(panel, kPanel, 28);
     GameObject& edge = ui::Rect(scene, "Edge", &panel, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .size = {720, 8}});
     ui::AddImage(edge, kPanelEdge, 4).raycastTarget = false;
-    Text(scene, panel, "Title", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {28, 22}, .size = {230, 52}}, 38, kGold, UiTextDraw::Left, true).text =
-        "Workshop";
     Text(scene, panel, "Era", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-24, 32}, .size = {236, 40}}, 26, kTextDim, UiTextDraw::Right).text = era.name;
 
     GameObject& viewport = ui::Fill(scene, "Viewport", &panel, 0, 92, 0, 24);
@@ -124,10 +126,7 @@ WorkshopEraPart BuildWorkshopEra(Scene& scene, const GameContent& content, size_
     (void)roomData;
     part.panel = &panel;
     part.room = &room;
-    part.tabs = &ui::Rect(scene, "Tabs", &container, kPanelPlace);
-    part.panelToggle = &TextButton(scene, *part.tabs, "PanelToggle", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {262, 16}, .size = {190, 64}},
-                                   "Workshop", kPanelEdge, kText, 28);
-    part.transitionPanel = &BuildTransitionPanel(scene, era, container, part);
+    part.transitionPanel = &BuildTransitionPanel(scene, era, panel, part);
     return part;
 }
 
@@ -170,10 +169,10 @@ WorkshopPart BuildWorkshop(Scene& scene, const GameContent& content, const EraPa
         part.eraParts.push_back(BuildWorkshopEra(scene, content, e, *eraPanels.containers.at(e), room.eraRooms.at(era.room), *part.manager));
         part.stortages.push_back(&eraPanels.containers[e]->AddComponent<PanelsStortage>());
     }
-    // Created after the managers it installs an era into.
-    part.eras = &scene.CreateObject("EraController").AddComponent<EraController>();
     return part;
 }
+
+EraController& BuildEraController(Scene& scene) { return scene.CreateObject("EraController").AddComponent<EraController>(); }
 
 void WireEras(const ForgeScene& forge) {
     const WorkshopPart& w = forge.workshop;
@@ -182,13 +181,25 @@ void WireEras(const ForgeScene& forge) {
     manager.eraController = w.eras;
     manager.dungeonCinemaCamera = forge.room.camera;
     manager.calibrationPosition = forge.room.cameraTarget;
+    manager.cameraWidth = forge.presentation.roomCameraFit;
     if (!w.eraParts.empty()) manager.transitionPanel = w.eraParts.front().transitionPanel;
 
+    // The era's dungeon decoration stands in the dungeon the fighter runs in.
+    forge.room.dungeonRoom->SetParent(forge.fighter.dungeonRoot, false);
+    forge.room.dungeonRoom->SetLocalPosition({0, 0, 0});
     SceneObjectsOptimizeHandler& views = *w.views;
-    views.dungeonRoom = forge.room.dungeonRoom;
+    views.dungeonRoom = forge.fighter.dungeonRoot;
     views.anvilCharacter = forge.room.smith;
+    views.dungeonCharacter = forge.dungeon.character;
+    views.dungeonManager = forge.dungeon.manager;
+    views.dungeonCharacterSkins = forge.fighter.body;
+    // The hub's button goes to the dungeon view, every other bottom button back to the forge.
+    for (size_t i = 0; i < forge.panels.bottomButtons.size(); ++i)
+        forge.panels.bottomButtons[i]->Object().GetComponent<Button>()->BindOperation(
+            views, i == kHubPanelIndex ? "EnableDungeonSceneObjects" : "EnableAnvilSceneObjects");
 
     EraController& eras = *w.eras;
+    eras.panelsHandler = forge.panels.handler;
     eras.roomObjectsHandler = &manager;
     eras.itemsManager = forge.craft.list;
     eras.skinsManager = w.skins;
@@ -200,7 +211,7 @@ void WireEras(const ForgeScene& forge) {
         const EraRoomPart& room = *era.room;
         GameObject* craftPanel = forge.craft.panels.at(e);
         PanelsStortage& r = *w.stortages[e];
-        r.panels = {era.panel, craftPanel};
+        r.panels = {era.panel, craftPanel, forge.hub.panel, forge.skills.panel};
         r.mainRoom = room.root;
         r.skinsInRoom = room.decorationLooks;
         r.dungeonSkins = room.dungeonLooks;
@@ -218,17 +229,6 @@ void WireEras(const ForgeScene& forge) {
 
         // The era's first transition panel is wired by the manager at its creation; the later ones here.
         if (e > 0) era.transitionButton->BindOperation(eras, "TransitionToNewEra");
-        era.tabs->SetAsLastSibling();
-        era.transitionPanel->SetAsLastSibling();
-        Label* toggleText = era.panelToggle->Object().FindChild("Text")->GetComponent<Label>();
-        GameObject* workshopPanel = era.panel;
-        era.panelToggle->AddListener([craftPanel, workshopPanel, toggleText] {
-            const bool showCraft = !craftPanel->ActiveSelf();
-            craftPanel->SetActive(showCraft);
-            workshopPanel->SetActive(!showCraft);
-            toggleText->text = showCraft ? "Workshop" : "Forge";
-        });
-        era.panelToggle->BindOperation(*forge.audio.sfx, "PlayClick");
         era.transitionButton->BindOperation(*forge.audio.sfx, "PlayClick");
         for (WorkshopItem* row : era.rows) row->buyButton->GetComponent<Button>()->BindOperation(*forge.audio.sfx, "PlayMade");
     }

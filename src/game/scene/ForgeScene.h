@@ -12,6 +12,8 @@ class GameObject;
 class UiRect;
 class Button;
 class Camera;
+class Animator;
+class Label;
 }  // namespace anvil
 
 namespace anvil::game {
@@ -30,7 +32,22 @@ class WorkshopPanelItemsManager;
 class EraController;
 class SkinsManager;
 class SceneObjectsOptimizeHandler;
+// Panels, skills, the hub and the fighter.
+class PanelsHandler;
 class PanelsStortage;
+class BottomButton;
+class SkillController;
+class LoadoutController;
+class DungeonHubManager;
+class PanelItemInHub;
+class CameraWidth;
+class FurnaceLightController;
+class SDKImplement;
+// The dungeon run.
+class DungeonManager;
+class DungeonBuilder;
+class DungeonCharacter;
+class DungeonRewardPanel;
 
 struct AudioPart {
     SFX* sfx = nullptr;
@@ -57,7 +74,7 @@ struct RoomPart {
     Camera* camera = nullptr;
     GameObject* cameraTarget = nullptr;  // where the camera looks at rest
     std::vector<EraRoomPart> eraRooms;
-    GameObject* dungeonRoom = nullptr;
+    GameObject* dungeonRoom = nullptr;  // holds each era's dungeon decoration
 };
 
 struct InterfacePart {
@@ -94,9 +111,6 @@ struct WorkshopEraPart {
     GameObject* transitionPanel = nullptr;
     Button* transitionButton = nullptr;
     const EraRoomPart* room = nullptr;
-    // Over the era's panels, until the bottom bar: brings the workshop or the craft panel to the front.
-    GameObject* tabs = nullptr;
-    Button* panelToggle = nullptr;
 };
 
 struct WorkshopPart {
@@ -109,6 +123,72 @@ struct WorkshopPart {
     std::vector<PanelsStortage*> stortages;
 };
 
+// The fighter figure in its preview place, seen by the dungeon camera. The
+// dungeon's run puts its fighter component on `root`.
+struct FighterPart {
+    GameObject* root = nullptr;
+    GameObject* body = nullptr;
+    GameObject* weaponSlot = nullptr;  // the right hand: weapon looks hang here
+    GameObject* armorSlot = nullptr;   // the torso: armour looks sit here
+    std::vector<GameObject*> weaponLooks;
+    std::vector<GameObject*> armorLooks;  // entry 0: the look worn without armour
+    std::vector<GameObject*> looksByRow;  // by craft row, as content lists them; none for rows that are not equipment
+    Animator* animator = nullptr;
+    Camera* dungeonCamera = nullptr;
+    GameObject* previewPlace = nullptr;  // where the fighter stands before a run
+    GameObject* dungeonRoot = nullptr;   // parent of the dungeon's world objects
+};
+
+// The bottom bar and the panels at their indexes: each era's workshop and
+// craft panels at 0 and 1, the shared hub and skills panels at 2 and 3.
+struct PanelsPart {
+    PanelsHandler* handler = nullptr;
+    GameObject* container = nullptr;  // the panels and the bottom bar
+    std::vector<BottomButton*> bottomButtons;
+    GameObject* bottomBar = nullptr;
+};
+
+struct SkillsPart {
+    SkillController* controller = nullptr;
+    GameObject* panel = nullptr;
+};
+
+struct HubPart {
+    DungeonHubManager* hub = nullptr;
+    LoadoutController* loadout = nullptr;
+    GameObject* panel = nullptr;
+    GameObject* loadoutObject = nullptr;
+    GameObject* previewUI = nullptr;       // over the fighter's preview
+    GameObject* barsGroup = nullptr;       // the dungeon's bars
+    GameObject* enteringPanel = nullptr;   // overlay while entering a run
+    Button* enterButton = nullptr;         // the hub's dungeon button
+    Label* coolDownText = nullptr;
+    std::vector<GameObject*> enterGroups;  // 0 open, 1 cooling down
+};
+
+// The dungeon's world and its run interface; the fighter component goes on
+// the fighter figure.
+struct DungeonPart {
+    DungeonManager* manager = nullptr;
+    DungeonBuilder* builder = nullptr;
+    DungeonCharacter* character = nullptr;
+    DungeonRewardPanel* rewardPanel = nullptr;
+    GameObject* camera = nullptr;
+    GameObject* tapArea = nullptr;
+    GameObject* bars = nullptr;
+    GameObject* enteringPanel = nullptr;
+    GameObject* closeButton = nullptr;
+};
+
+struct PresentationPart {
+    CameraWidth* roomCameraFit = nullptr;
+    FurnaceLightController* furnace = nullptr;
+};
+
+struct ServicesPart {
+    SDKImplement* sdk = nullptr;
+};
+
 struct ForgeScene {
     AudioPart audio;
     RoomPart room;
@@ -117,6 +197,13 @@ struct ForgeScene {
     EraPanelsPart eraPanels;
     CraftPanelPart craft;
     WorkshopPart workshop;
+    FighterPart fighter;
+    SkillsPart skills;
+    HubPart hub;
+    PanelsPart panels;
+    PresentationPart presentation;
+    ServicesPart services;
+    DungeonPart dungeon;
 };
 
 // Builds the whole scene; the order of the parts is the order of creation.
@@ -132,6 +219,22 @@ EraPanelsPart BuildEraPanels(Scene& scene, const GameContent& content, const Int
 // The workshop panels come first in each era's container, the craft panels over them.
 WorkshopPart BuildWorkshop(Scene& scene, const GameContent& content, const EraPanelsPart& eraPanels, const RoomPart& room);
 CraftPanelPart BuildCraftPanel(Scene& scene, const GameContent& content, const EraPanelsPart& eraPanels);
+FighterPart BuildFighter(Scene& scene, const GameContent& content);
+SkillsPart BuildSkillsPanel(Scene& scene, const GameContent& content, const InterfacePart& ui);
+HubPart BuildHub(Scene& scene, const GameContent& content, const InterfacePart& ui, const FighterPart& fighter);
+// The bottom bar; the craft panel, the hub and the skills panel take their indexes.
+PanelsPart BuildPanels(Scene& scene, const GameContent& content, const InterfacePart& ui, const EraPanelsPart& eraPanels,
+                       const WorkshopPart& workshop, const CraftPanelPart& craft, const HubPart& hub, const SkillsPart& skills);
+// Camera fitting, the furnace's flicker and sparks, window sounds.
+PresentationPart BuildPresentation(Scene& scene, const GameContent& content, const RoomPart& room, const CraftPanelPart& craft);
+// The start of the social and analytics services.
+ServicesPart BuildServices(Scene& scene);
+// Fits a camera to the screen as content/presentation.json says for its object's name.
+CameraWidth& FitCamera(Camera& camera, const GameContent& content);
+
+DungeonPart BuildDungeon(Scene& scene, const GameContent& content, const InterfacePart& ui, const FighterPart& fighter);
+// Made after every manager it installs an era into.
+EraController& BuildEraController(Scene& scene);
 
 // What the parts know of each other: sounds on controls, the customer's
 // animators and sparks, each era's record and the lists the era controller installs.

@@ -15,8 +15,11 @@ std::unique_ptr<GameContent> LoadGameContent(const std::string& folder) {
     if (content->craftEras.size() != content->eras.size())
         throw ContentError(folder + "/craft.json holds the rows of " + std::to_string(content->craftEras.size()) + " eras; " + folder +
                            "/eras.json has " + std::to_string(content->eras.size()));
+    for (const auto& era : content->craftEras) content->craftRows.insert(content->craftRows.end(), era.begin(), era.end());
+    content->skills = LoadSkills(folder + "/skills.json", content->pictures);
     content->animations = AnimationLibrary::LoadFile(folder + "/animation.json");
-    content->sounds = SynthesiseSoundBank();
+    content->presentation = LoadPresentation(folder + "/presentation.json");
+    content->dungeon = LoadDungeon(folder + "/dungeon.json", content->pictures);
     return content;
 }
 

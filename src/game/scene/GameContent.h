@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "engine/animation/AnimationData.h"
+#include "game/dungeon/DungeonContent.h"
 #include "game/panels/CraftContent.h"
 #include "game/presentation/Pictures.h"
+#include "game/presentation/PresentationContent.h"
 #include "game/presentation/SoundBank.h"
 #include "game/workshop/EraContent.h"
+#include "game/progression/SkillContent.h"
 #include "game/workshop/RoomContent.h"
 
 namespace anvil::game {
@@ -16,11 +19,16 @@ namespace anvil::game {
 struct GameContent {
     std::string folder;
     PictureBook pictures;
-    SoundBank sounds;
+    SoundBank sounds;  // filled by PrepareSounds, apart from the content files
     AnimationLibrary animations;
     std::vector<std::vector<CraftRowData>> craftEras;  // by era
+    std::vector<CraftRowData> craftRows;                // every era's, era by era
     RoomsData rooms;
     std::vector<EraData> eras;
+    SkillsData skills;
+    PresentationData presentation;
+    // The dungeon.
+    DungeonContent dungeon;
 };
 
 // Throws ContentError naming the file and the entry for anything wrong.

@@ -109,10 +109,8 @@ RoomPart BuildRoom(Scene& scene, const GameContent& content) {
     BuildLights(scene, data.lights, *room.root, "workfloor");
     for (const RoomPerson& p : data.people) Person(scene, p, *room.root);
 
-    // The dungeon's own room lies far from the forge; its decoration follows the era.
-    room.dungeonRoom = &scene.CreateObject("DungeonRoom");
-    room.dungeonRoom->SetLocalPosition({60, 0, 0});
-    Block(scene, "Floor", room.dungeonRoom, SolidShape::Box, {0, -0.1f, 9}, {6, 0.2f, 24}, {0.24f, 0.22f, 0.22f, 1});
+    // Each era's dungeon decoration; the wiring puts it in the dungeon.
+    room.dungeonRoom = &scene.CreateObject("DungeonDecoration");
     for (size_t e = 0; e < content.rooms.rooms.size(); ++e)
         room.eraRooms.push_back(BuildEraRoom(scene, content.rooms.rooms[e], e, *room.root, *room.dungeonRoom));
 

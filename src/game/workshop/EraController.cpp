@@ -6,10 +6,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/panels/BottomButton.h"
 #include "game/panels/CraftPanelItemsManager.h"
 #include "game/panels/PanelItem.h"
+#include "game/panels/PanelsHandler.h"
 #include "game/panels/PanelsStortage.h"
 #include "game/persistence/KeyTable.h"
+#include "game/services/GameEvents.h"
 #include "game/workshop/SceneObjectsOptimizeHandler.h"
 #include "game/workshop/SkinsManager.h"
 #include "game/workshop/WorkshopItem.h"
@@ -61,6 +64,12 @@ void EraController::InstallEra(int32_t era) {
         for (GameObject* panel : record->panels)
             if (panel) panel->SetActive(true);
     InitializationAllPanel();
+    // The era opens on its craft panel, with the bottom bar saying so.
+    if (panelsHandler) {
+        panelsHandler->OpenPanel(1);
+        panelsHandler->ShowPanelName(1);
+        if (panelsHandler->bottomButtons.size() > 1 && panelsHandler->bottomButtons[1]) panelsHandler->bottomButtons[1]->ChangeColorOnSelect();
+    }
 }
 
 void EraController::TransitionToNewEra() {
@@ -71,6 +80,7 @@ void EraController::TransitionToNewEra() {
             for (size_t i = 0; i < record->roomObjects.size(); ++i)
                 GetScene().Store()->SetString(std::string(keys::kWorkshopGameobject) + std::to_string(i), "locked");
         SaveData();
+        ReportEvent(*this, events::kEraReached, {{"era", currentEraNumber}});
         InstallEra(currentEraNumber);
         // A new era starts with its first craft row open, so there is always something to buy.
         const auto& rows = itemsManager ? itemsManager->craftPanelItemsList : std::vector<PanelItem*>{};
@@ -88,6 +98,7 @@ void EraController::InitializationAllPanel() {
         return;
     }
     if (sceneObjectsOptimize) sceneObjectsOptimize->Initialization(r->mainRoom);
+    if (panelsHandler) panelsHandler->Initialization(*r);
     if (roomObjectsHandler) {
         std::vector<WorkshopItem*> rows;
         for (Component* c : r->workshopPanelItems) rows.push_back(dynamic_cast<WorkshopItem*>(c));
@@ -98,6 +109,7 @@ void EraController::InitializationAllPanel() {
 }
 
 void EraController::Bind(Binder<EraController> b) {
+    b.Field("panelsHandler", &EraController::panelsHandler);
     b.Field("roomObjectsHandler", &EraController::roomObjectsHandler);
     b.Field("itemsManager", &EraController::itemsManager);
     b.Field("skinsManager", &EraController::skinsManager);

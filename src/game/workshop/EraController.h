@@ -9,6 +9,7 @@
 
 namespace anvil::game {
 
+class PanelsHandler;
 class WorkshopPanelItemsManager;
 class CraftPanelItemsManager;
 class SkinsManager;
@@ -20,6 +21,7 @@ public:
     static constexpr std::string_view kTypeName = "EraController";
     static inline EraController* Instance = nullptr;
 
+    PanelsHandler* panelsHandler = nullptr;
     WorkshopPanelItemsManager* roomObjectsHandler = nullptr;
     CraftPanelItemsManager* itemsManager = nullptr;
     SkinsManager* skinsManager = nullptr;

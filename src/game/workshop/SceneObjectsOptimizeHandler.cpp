@@ -1,6 +1,9 @@
 #include "game/workshop/SceneObjectsOptimizeHandler.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
+#include "game/dungeon/DungeonCharacter.h"
+#include "game/dungeon/DungeonManager.h"
 
 namespace anvil::game {
 
@@ -8,7 +11,13 @@ namespace {
 void Show(GameObject* o, bool shown) {
     if (o) o->SetActive(shown);
 }
+
+void SwitchAnimator(DungeonCharacter* fighter, bool on) {
+    if (fighter && fighter->animator) fighter->animator->SetEnabled(on);
+}
 }  // namespace
+
+bool SceneObjectsOptimizeHandler::RunStarted() const { return dungeonManager && dungeonManager->isDungeonStarted; }
 
 void SceneObjectsOptimizeHandler::OnCreate() { EnableAnvilSceneObjects(); }
 
@@ -17,10 +26,10 @@ void SceneObjectsOptimizeHandler::Initialization(GameObject* newMainRoom) {
     EnableAnvilSceneObjects();
 }
 
-// The fighter's run and its animator are switched by the dungeon's own code
-// once the run control is in the scene.
 void SceneObjectsOptimizeHandler::EnableAnvilSceneObjects() {
     Show(dungeonRoom, false);
+    if (dungeonCharacter) dungeonCharacter->DisableCharacterRun();
+    if (RunStarted()) SwitchAnimator(dungeonCharacter, false);
     Show(mainRoom, true);
     Show(dungeonCharacterSkins, false);
     Show(anvilCharacter, true);
@@ -28,8 +37,14 @@ void SceneObjectsOptimizeHandler::EnableAnvilSceneObjects() {
 
 void SceneObjectsOptimizeHandler::EnableDungeonSceneObjects() {
     Show(dungeonRoom, true);
-    Show(firstPieces, false);
-    Show(dungeonPreviewScene, true);
+    if (RunStarted()) {
+        SwitchAnimator(dungeonCharacter, true);
+        if (dungeonCharacter) dungeonCharacter->EnableCharacterRun();
+        Show(dungeonPreviewScene, false);
+    } else {
+        Show(firstPieces, false);
+        Show(dungeonPreviewScene, true);
+    }
     Show(dungeonCharacterSkins, true);
     Show(mainRoom, false);
     Show(anvilCharacter, false);
@@ -43,6 +58,8 @@ void SceneObjectsOptimizeHandler::Bind(Binder<SceneObjectsOptimizeHandler> b) {
     b.Field("firstPieces", &SceneObjectsOptimizeHandler::firstPieces);
     b.Field("dungeonRoom", &SceneObjectsOptimizeHandler::dungeonRoom);
     b.Field("dungeonPreviewScene", &SceneObjectsOptimizeHandler::dungeonPreviewScene);
+    b.Field("dungeonCharacter", &SceneObjectsOptimizeHandler::dungeonCharacter);
+    b.Field("dungeonManager", &SceneObjectsOptimizeHandler::dungeonManager);
     b.Field("mainRoom", &SceneObjectsOptimizeHandler::mainRoom);
     b.Field("anvilCharacter", &SceneObjectsOptimizeHandler::anvilCharacter);
     b.Field("dungeonCharacterSkins", &SceneObjectsOptimizeHandler::dungeonCharacterSkins);

@@ -6,6 +6,9 @@
 
 namespace anvil::game {
 
+class DungeonCharacter;
+class DungeonManager;
+
 class SceneObjectsOptimizeHandler : public ComponentOf<SceneObjectsOptimizeHandler> {
 public:
     static constexpr std::string_view kTypeName = "SceneObjectsOptimizeHandler";
@@ -14,6 +17,8 @@ public:
     GameObject* firstPieces = nullptr;
     GameObject* dungeonRoom = nullptr;
     GameObject* dungeonPreviewScene = nullptr;
+    DungeonCharacter* dungeonCharacter = nullptr;
+    DungeonManager* dungeonManager = nullptr;
     GameObject* mainRoom = nullptr;
     GameObject* anvilCharacter = nullptr;
     GameObject* dungeonCharacterSkins = nullptr;
@@ -26,6 +31,9 @@ public:
 
     void OnCreate() override;
     static void Bind(Binder<SceneObjectsOptimizeHandler> b);
+
+private:
+    bool RunStarted() const;
 };
 
 }  // namespace anvil::game

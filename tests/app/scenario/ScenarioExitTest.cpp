@@ -41,10 +41,51 @@ TEST(ScenarioExit, StatusTellsHeldFailedAndBrokenScriptsApart) {
                    Case{"get TapCounter.nothing\n", 2, ":1: TapCounter (TapCounter) has no field 'nothing'"},
                    Case{"wait soon\n", 2, ":1: wait's seconds must be a number, not 'soon'"},
                    Case{"expect TapCounter.taps ~ 3\n", 2, ":1: unknown comparison '~'"},
-                   Case{"set TapCounter.taps \"many\"\n", 2, ":1: '\"many\"' does not fit TapCounter.taps"}}) {
+                   Case{"set TapCounter.taps \"many\"\n", 2, ":1: '\"many\"' does not fit TapCounter.taps"},
+                   Case{"wait 1e20\n", 2, ":1: wait's seconds must be at most"},
+                   Case{"expect TapCounter.taps == \"\x99\"\n", 1, "\"ok\":false"},
+                   Case{"frames 1e20\n", 2, ":1: frames' count must be at most"},
+                   Case{"set Time.timeScale 1e30\n", 2, ":1: Time.timeScale must be from 0 to 100"},
+                   Case{"set Time.timeScale -1\n", 2, ":1: Time.timeScale must be from 0 to 100"},
+                   Case{"set Time.fixedDeltaTime 1e-30\n", 2, ":1: Time.fixedDeltaTime must be from 0.0001 to 10"},
+                   Case{"set Time.timeScale 2\nframes 1\nexpect Time.timeScale == 2\n", 0, "\"ok\":true"},
+                   Case{"tap /Canvas/Button 0.5 1.5\n", 2, ":1: tap's X and Y are fractions of the rectangle"},
+                   Case{"sounds\nget Sounds#99.clip\n", 2, ":2: Sounds#99: the last `sounds` listed"},
+                   Case{"animator /Canvas\n", 2, ":1: /Canvas is neither an Animator nor an object that has one"}}) {
         ScriptRun run = RunScript(c.script);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.script << run.output;
         EXPECT_NE(run.output.find(c.mustSay), std::string::npos) << c.script << "\n---\n" << run.output;
+    }
+}
+
+ScriptRun RunCommand(const std::string& arguments) {
+    std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + ANVIL_BINARY +
+                          " --headless --quiet --scene showcase --store :memory: " + arguments + " 2>&1 </dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    std::array<char, 512> buffer{};
+    while (pipe && fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+    int status = pipe ? pclose(pipe) : -1;
+    return {WEXITSTATUS(status), output};
+}
+
+TEST(ScenarioExit, CommandLinesTheDriverCannotRunAreRefused) {
+    std::string script = anvil::testing_support::TempPath("anvil_exit_args", ".scenario");
+    std::ofstream(script) << "frames 1\n";
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        const char* mustSay;
+    };
+    for (const Case& c : {Case{"--seed 1 --script /tmp", 2, "/tmp: is a folder, not a scenario file"},
+                          Case{"--seed -1 --script " + script, 2, "--seed must be a whole number"},
+                          Case{"--seed=-1 --script " + script, 2, "--seed must be a whole number"},
+                          Case{"--seed 18446744073709551616 --script " + script, 2, "not '18446744073709551616'"},
+                          Case{"--seed 12abc --script " + script, 2, "--seed must be a whole number"},
+                          Case{"--seed 18446744073709551615 --script " + script, 0, ""}}) {
+        ScriptRun run = RunCommand(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.mustSay), std::string::npos) << c.arguments << "\n---\n" << run.output;
     }
 }
 

@@ -133,19 +133,26 @@ TEST(EventPumpTest, WindowSignals) {
     EXPECT_TRUE(pump.Translate(WindowEvent(SDL_WINDOWEVENT_DISPLAY_CHANGED), space, input).displayChanged);
 }
 
-TEST(EventPumpTest, HiddenFromMinimiseOrHideUntilShownRestoredOrExposed) {
-    const std::vector<std::pair<Uint8, bool>> steps = {
-        {SDL_WINDOWEVENT_EXPOSED, false},   {SDL_WINDOWEVENT_FOCUS_LOST, false}, {SDL_WINDOWEVENT_MINIMIZED, true},
-        {SDL_WINDOWEVENT_MOVED, true},      {SDL_WINDOWEVENT_EXPOSED, false},    {SDL_WINDOWEVENT_HIDDEN, true},
-        {SDL_WINDOWEVENT_FOCUS_GAINED, true}, {SDL_WINDOWEVENT_RESTORED, false}, {SDL_WINDOWEVENT_HIDDEN, true},
-        {SDL_WINDOWEVENT_SHOWN, false},
+TEST(EventPumpTest, HiddenFromMinimiseOrHideUntilShownRestoredOrExposedFocusedUntilLost) {
+    struct Step {
+        Uint8 event;
+        bool hidden, focused;
+    };
+    const std::vector<Step> steps = {
+        {SDL_WINDOWEVENT_EXPOSED, false, true},    {SDL_WINDOWEVENT_FOCUS_LOST, false, false},
+        {SDL_WINDOWEVENT_MINIMIZED, true, false},  {SDL_WINDOWEVENT_MOVED, true, false},
+        {SDL_WINDOWEVENT_EXPOSED, false, false},   {SDL_WINDOWEVENT_HIDDEN, true, false},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, true, true}, {SDL_WINDOWEVENT_RESTORED, false, true},
+        {SDL_WINDOWEVENT_HIDDEN, true, true},      {SDL_WINDOWEVENT_SHOWN, false, true},
     };
     EventPump pump;
     Input input;
+    EXPECT_TRUE(pump.Focused()) << "a new window counts as focused";
     int step = 0;
-    for (const auto& [what, hidden] : steps) {
-        pump.Translate(WindowEvent(what), LetterboxedOutput(), input);
-        EXPECT_EQ(pump.Hidden(), hidden) << "step " << step;
+    for (const Step& s : steps) {
+        pump.Translate(WindowEvent(s.event), LetterboxedOutput(), input);
+        EXPECT_EQ(pump.Hidden(), s.hidden) << "step " << step;
+        EXPECT_EQ(pump.Focused(), s.focused) << "step " << step;
         ++step;
     }
 }

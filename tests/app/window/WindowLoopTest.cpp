@@ -21,6 +21,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiSystem.h"
+#include "game/services/SDKImplement.h"
 
 namespace anvil::app {
 namespace {
@@ -33,13 +34,14 @@ Options ShowcaseOptions() {
     Options options;
     options.scene = "showcase";
     options.store = ":memory:";
+    options.content = ANVIL_CONTENT_DIR;
     options.seed = 1;
     options.quiet = true;
     return options;
 }
 
 // A window of half the canvas's width and a little taller than its shape,
-// so the canvas is drawn at half size with bars above and below.
+// so the canvas is drawn at half size and grows to 720 x 1440.
 class WindowLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -197,11 +199,33 @@ TEST_F(WindowLoopTest, F11SwitchesFullScreenOnAndOff) {
     EXPECT_FALSE(window_->Fullscreen());
 }
 
-TEST_F(WindowLoopTest, HidingStopsTheGameClockAndShowingRunsItAtFullSpeed) {
+TEST_F(WindowLoopTest, EscLeavesFullScreenAndTheWindowComesBackWhereItWas) {
+    const Placement before = window_->CurrentPlacement();
+    Push(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    Step();
+    EXPECT_FALSE(window_->Fullscreen()) << "Esc in a window changes nothing";
+    Push(Key(SDL_KEYUP, SDLK_ESCAPE));
+    Push(Key(SDL_KEYDOWN, SDLK_F11));
+    Step();
+    ASSERT_TRUE(window_->Fullscreen());
+    EXPECT_EQ(window_->CurrentPlacement(), (Placement{before.area, true})) << "full screen remembers the window";
+    Push(Key(SDL_KEYUP, SDLK_F11));
+    Push(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    Step();
+    EXPECT_FALSE(window_->Fullscreen());
+}
+
+TEST_F(WindowLoopTest, HidingStopsTheGameClockThroughTheSocialServiceAndShowingBringsBackItsScale) {
     Time& time = Scene().GetTime();
     time.timeScale = 0.25f;  // slowed by the game
-    Engine().GetLog().TakeNew();
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    loop_->PumpEvents();
+    EXPECT_EQ(time.timeScale, 0.25f) << "the social service has not started, so nothing hears it";
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    loop_->PumpEvents();
 
+    Engine().Social().Initialise({}, game::PauseWhileHidden(Scene()));
+    Engine().GetLog().TakeNew();
     PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     EXPECT_TRUE(loop_->PumpEvents());
     EXPECT_TRUE(loop_->Hidden());
@@ -210,8 +234,9 @@ TEST_F(WindowLoopTest, HidingStopsTheGameClockAndShowingRunsItAtFullSpeed) {
     PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
     loop_->PumpEvents();
     EXPECT_FALSE(loop_->Hidden());
-    EXPECT_EQ(time.timeScale, 1.0f);
+    EXPECT_EQ(time.timeScale, 0.25f);
 
+    time.timeScale = 1;
     PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
     loop_->PumpEvents();
     EXPECT_EQ(time.timeScale, 0.0f);
@@ -285,8 +310,7 @@ TEST_F(WindowLoopTest, AScreenshotHoldsTheFrameAsDrawnInTheWindow) {
         return PixelOf(shot, p);
     };
 
-    SDL_Color bar = at({360, -40});
-    EXPECT_TRUE(Near(bar, kLetterboxColor, 2)) << "bar above the canvas " << Text(bar);
+    EXPECT_FLOAT_EQ(loop_->Pointers().fit.canvasHeight, 1440) << "the canvas grows to the window's shape";
     SDL_Color button = at(CentreOf("Canvas/Button") + Vec2{-160, 0});  // left of the button's text
     EXPECT_TRUE(Near(button, {0.95f, 0.62f, 0.18f, 1}, 3)) << "button image " << Text(button);
     // The spinning cube sits at the middle of the view, above the button.

@@ -17,7 +17,7 @@ TEST(NullAudioBackend, RecordsEveryPlayInOrderWithKindVolumeAndTime) {
     backend.SetClock(2.0);
     backend.PlaySong(song, 0.4f);
 
-    const std::vector<AudioPlay>& plays = backend.Plays();
+    const auto& plays = backend.Plays();
     ASSERT_EQ(plays.size(), 3u);
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(plays[i].clip, "buy");
@@ -31,8 +31,31 @@ TEST(NullAudioBackend, RecordsEveryPlayInOrderWithKindVolumeAndTime) {
     EXPECT_DOUBLE_EQ(plays[2].atSeconds, 2.0);
     EXPECT_FALSE(backend.HasOutput());
 
+    EXPECT_EQ(backend.PlayCount(), 3u);
+
     backend.ClearPlays();
     EXPECT_TRUE(backend.Plays().empty());
+    EXPECT_EQ(backend.PlayCount(), 0u);
+}
+
+// A game left open plays without end; only the most recent plays are kept.
+TEST(NullAudioBackend, KeepsABoundedRecentHistory) {
+    const AudioClip tick = Clip("tick");
+    const AudioClip last = Clip("last");
+    NullAudioBackend backend;
+    const std::size_t total = 3 * NullAudioBackend::kKeptPlays + 5;
+    for (std::size_t i = 0; i + 1 < total; ++i) {
+        backend.SetClock(static_cast<double>(i));
+        backend.PlayOneShot(tick, 1.0f);
+    }
+    backend.SetClock(static_cast<double>(total - 1));
+    backend.PlaySong(last, 1.0f);
+
+    EXPECT_EQ(backend.PlayCount(), total);
+    ASSERT_EQ(backend.Plays().size(), NullAudioBackend::kKeptPlays);
+    EXPECT_DOUBLE_EQ(backend.Plays().front().atSeconds, static_cast<double>(total - NullAudioBackend::kKeptPlays));
+    EXPECT_EQ(backend.Plays().back().clip, "last");
+    EXPECT_EQ(backend.Plays().back().kind, PlayKind::Song);
 }
 
 }  // namespace

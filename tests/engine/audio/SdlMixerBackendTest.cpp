@@ -96,6 +96,36 @@ TEST_F(SdlMixerOpened, ClipWhoseSamplesWereReplacedIsConvertedAgain) {
     EXPECT_EQ(backend_->OneShotsPlaying(), 1) << "the play of the stale conversion was stopped";
 }
 
+TEST_F(SdlMixerOpened, SamplesNotHeldAreReadOnceAndOnlyThePlayingSongStaysConverted) {
+    int reads = 0;
+    auto Lazy = [&reads](std::string name, bool readable) {
+        AudioClip clip{std::move(name), 22050, {}};
+        clip.absentSamples = 22050;
+        clip.readSamples = [&reads, readable] {
+            ++reads;
+            return readable ? std::vector<float>(22050, 0.2f) : std::vector<float>();
+        };
+        return clip;
+    };
+    const AudioClip hit = Lazy("hit", true), first = Lazy("first", true), second = Lazy("second", true);
+    backend_->PlayOneShot(hit, 1.0f);
+    backend_->PlayOneShot(hit, 1.0f);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(backend_->OneShotsPlaying(), 2);
+    backend_->PlaySong(first, 1.0f);
+    backend_->PlaySong(second, 1.0f);
+    EXPECT_TRUE(backend_->SongPlaying());
+    EXPECT_EQ(backend_->ConvertedClips(), 2u) << "the hit and the song playing, not the song before";
+    backend_->PlaySong(first, 1.0f);
+    EXPECT_EQ(reads, 4) << "a song dropped is read again when it comes round";
+
+    const AudioClip lost = Lazy("lost", false);
+    backend_->PlayOneShot(lost, 1.0f);
+    backend_->PlayOneShot(lost, 1.0f);
+    EXPECT_EQ(reads, 5) << "a clip that cannot be read is not tried at every play";
+    EXPECT_EQ(backend_->OneShotsPlaying(), 2);
+}
+
 TEST_F(SdlMixerOpened, EmptyClipPlaysNothing) {
     const AudioClip empty{"empty", 44100, {}};
     backend_->PlayOneShot(empty, 1.0f);

@@ -12,6 +12,13 @@ public:
     void OnTriggerEntry(TriggerVolume& other) override { met.push_back(other.Object().Name()); }
 };
 
+// Meets once, then stops meeting anything: switches its own volume off.
+class MeetsOnce : public ComponentOf<MeetsOnce> {
+public:
+    static constexpr std::string_view kTypeName = "MeetsOnce";
+    void OnTriggerEntry(TriggerVolume&) override { Object().GetComponent<TriggerVolume>()->SetEnabled(false); }
+};
+
 class TriggerTest : public ::testing::Test {
 protected:
     Log log;
@@ -78,6 +85,15 @@ TEST_F(TriggerTest, LayersAndDisabledVolumesDoNotMeet) {
     wall->GetComponent<TriggerVolume>()->SetEnabled(true);
     Frames(2);
     EXPECT_EQ(Met(mover), std::vector<std::string>{"Enemy"});
+}
+
+TEST_F(TriggerTest, BothSidesHearAnEntryWhenTheFirstSwitchesItsVolumeOff) {
+    // Both quit at their first meeting, so whichever is told first switches off before the other is told.
+    mover->AddComponent<MeetsOnce>();
+    wall->AddComponent<MeetsOnce>();
+    MoveTo(4.2f);
+    EXPECT_EQ(Met(mover), std::vector<std::string>{"Enemy"});
+    EXPECT_EQ(Met(wall), std::vector<std::string>{"Fighter"});
 }
 
 TEST(TriggerShapes, OverlapTests) {

@@ -348,37 +348,39 @@ TEST_F(RendererTest, UiItemsPaintInListOrder) {
 
 struct FitCase {
     int width, height;
-    float scale, offsetX, offsetY;
+    float scale, offsetX, canvasHeight;
 };
 
-TEST(CanvasFitTest, CanvasIsScaledToFitAndCentred) {
+TEST(CanvasFitTest, CanvasFitsWholeAndGrowsTallerOnTallOutputs) {
     const FitCase cases[] = {
-        {720, 1280, 1, 0, 0},
-        {360, 640, 0.5f, 0, 0},
-        {1440, 1280, 1, 360, 0},               // wide: bars left and right
-        {1920, 1080, 0.84375f, 656.25f, 0},    // landscape monitor
-        {720, 1600, 1, 0, 160},                // tall: bars above and below
-        {1000, 640, 0.5f, 320, 0},
+        {720, 1280, 1, 0, 1280},
+        {360, 640, 0.5f, 0, 1280},
+        {1440, 1280, 1, 360, 1280},            // wide: the room shows left and right
+        {1920, 1080, 0.84375f, 656.25f, 1280}, // landscape monitor
+        {720, 1600, 1, 0, 1600},               // tall: the canvas reaches both edges
+        {1080, 2340, 1.5f, 0, 1560},           // 9 : 19.5 phone
+        {1000, 640, 0.5f, 320, 1280},
     };
     for (const FitCase& c : cases) {
         CanvasFit fit = CanvasFit::For(c.width, c.height);
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         EXPECT_FLOAT_EQ(fit.scale, c.scale);
+        EXPECT_NEAR(fit.canvasHeight, c.canvasHeight, 1e-3f);
         Vec2 topLeft = fit.CanvasToOutput({0, 0});
-        Vec2 bottomRight = fit.CanvasToOutput({kCanvasWidth, kCanvasHeight});
+        Vec2 bottomRight = fit.CanvasToOutput(fit.CanvasSize());
         EXPECT_NEAR(topLeft.x, c.offsetX, 1e-3f);
-        EXPECT_NEAR(topLeft.y, c.offsetY, 1e-3f);
+        EXPECT_NEAR(topLeft.y, 0, 1e-3f);
         EXPECT_NEAR(bottomRight.x, c.width - c.offsetX, 1e-3f);
-        EXPECT_NEAR(bottomRight.y, c.height - c.offsetY, 1e-3f);
+        EXPECT_NEAR(bottomRight.y, c.height, 1e-2f);
         Vec2 back = fit.OutputToCanvas(fit.CanvasToOutput({123, 456}));
         EXPECT_NEAR(back.x, 123, 1e-3f);
         EXPECT_NEAR(back.y, 456, 1e-3f);
     }
-    Vec2 onBar = CanvasFit::For(1440, 1280).OutputToCanvas({10, 640});
-    EXPECT_LT(onBar.x, 0) << "a point on the left bar lies left of the canvas";
+    Vec2 beside = CanvasFit::For(1440, 1280).OutputToCanvas({10, 640});
+    EXPECT_LT(beside.x, 0) << "a point left of the canvas lies left of it";
 }
 
-TEST_F(RendererTest, WideOutputGetsBarsAndTheSceneStaysInTheCanvas) {
+TEST_F(RendererTest, WideOutputShowsTheWorldBesideTheCanvasAndKeepsTheInterfaceInIt) {
     SoftwareTarget& target = Target(1000, 640);  // canvas at 320..680
     UiRectDraw panel;
     panel.x = 0, panel.y = 1000, panel.w = 720, panel.h = 280;
@@ -388,14 +390,24 @@ TEST_F(RendererTest, WideOutputGetsBarsAndTheSceneStaysInTheCanvas) {
     list_.ui = {panel, offCanvas};
     list_.solids.push_back(Solid(SolidShape::Box, {0, 0, 1}, {}, {50, 50, 1}, {1, 0, 0, 1}));  // fills the view
     Draw();
-    EXPECT_TRUE(Near(target.At(5, 320), kBarPixel));
-    EXPECT_TRUE(Near(target.At(319, 600), kBarPixel)) << "nothing spills onto the bars";
-    EXPECT_TRUE(Near(target.At(680, 100), kBarPixel));
-    SDL_Color edge = target.At(321, 100);
-    EXPECT_TRUE(edge.r > 40 && edge.g < 10) << "the 3D view reaches the canvas edge " << Describe(edge);
+    for (auto [x, y] : {std::pair{5, 320}, {319, 600}, {995, 100}}) {
+        SDL_Color c = target.At(x, y);
+        EXPECT_TRUE(c.r > 40 && c.g < 10) << "the 3D view fills the output at " << x << "," << y << " " << Describe(c);
+    }
     EXPECT_TRUE(Near(target.At(321, 600), {255, 255, 255, 255}));
     EXPECT_TRUE(Near(target.At(678, 600), {255, 255, 255, 255}));
     EXPECT_EQ(renderer_->Fit().offsetX, 320);
+}
+
+TEST_F(RendererTest, TallOutputPlacesTheInterfaceDownToItsBottomEdge) {
+    SoftwareTarget& target = Target(360, 780);  // a 9 : 19.5 phone at half scale: canvas 720 x 1560
+    UiRectDraw bottomBar;
+    bottomBar.x = 0, bottomBar.y = 1460, bottomBar.w = 720, bottomBar.h = 100;
+    bottomBar.color = {1, 1, 1, 1};
+    list_.ui = {bottomBar};
+    Draw();
+    EXPECT_TRUE(Near(target.At(180, 775), {255, 255, 255, 255})) << "the canvas reaches the bottom of the output";
+    EXPECT_FALSE(Near(target.At(180, 725), {255, 255, 255, 255}));
 }
 
 // ---- Text cache and screenshots ----

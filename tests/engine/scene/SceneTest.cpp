@@ -56,6 +56,27 @@ TEST_F(SceneTest, FixedStepsFollowScaledTime) {
     }
 }
 
+// A frame that took far longer than a step, or a step far shorter than a
+// frame, runs a bounded number of steps and leaves no debt to later frames.
+TEST_F(SceneTest, OneFrameRunsAtMostAHundredFixedSteps) {
+    struct Case {
+        const char* name;
+        float frameSeconds, fixedStep;
+    };
+    for (Case c : {Case{"a window stalled for 10 s", 10.0f, 0.02f}, Case{"a step of 1e-30 s", kFrame, 1e-30f}}) {
+        SCOPED_TRACE(c.name);
+        Scene s{Services{&log, &random, nullptr, nullptr, &input}};
+        Recorder* r = nullptr;
+        s.Load([&](Scene& sc) { r = &sc.CreateObject("R").AddComponent<Recorder>(); });
+        s.GetTime().fixedDeltaTime = c.fixedStep;
+        s.Frame(c.frameSeconds);
+        EXPECT_EQ(r->fixedSteps, 100);
+        s.GetTime().fixedDeltaTime = 0.02f;
+        s.Frame(0.02f);
+        EXPECT_EQ(r->fixedSteps, 101) << "the dropped time must not carry over";
+    }
+}
+
 class Waiter : public ComponentOf<Waiter> {
 public:
     static constexpr std::string_view kTypeName = "Waiter";

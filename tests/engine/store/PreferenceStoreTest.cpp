@@ -11,16 +11,17 @@
 
 #include <bit>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
 #include <stdexcept>
-#include <regex>
 #include <string>
 #include <thread>
 #include <variant>
@@ -32,6 +33,22 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = PreferenceStore::Kind;
 using Value = std::variant<int32_t, float, std::string>;
+
+// prefs.sqlite.corrupt-YYYYmmdd-HHMMSS, with -N after it when the name was taken.
+bool IsAsideName(const std::string& name) {
+    const std::string prefix = "prefs.sqlite.corrupt-";
+    if (name.rfind(prefix, 0) != 0) return false;
+    const std::string rest = name.substr(prefix.size());
+    auto digits = [&](std::size_t from, std::size_t count) {
+        if (rest.size() < from + count) return false;
+        for (std::size_t i = from; i < from + count; ++i)
+            if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return false;
+        return true;
+    };
+    if (!digits(0, 8) || rest.size() < 15 || rest[8] != '-' || !digits(9, 6)) return false;
+    if (rest.size() == 15) return true;
+    return rest[15] == '-' && rest.size() > 16 && digits(16, rest.size() - 16);
+}
 
 class PreferenceStoreTest : public ::testing::Test {
 protected:
@@ -46,21 +63,34 @@ protected:
 
     std::unique_ptr<PreferenceStore> OpenStore() { return PreferenceStore::Open(path_, log_); }
 
-    // What a fresh reader of the file sees, i.e. what is on disk.
-    std::unique_ptr<PreferenceStore> OpenSecondReader() { return PreferenceStore::Open(path_, otherLog_); }
+    // The text of a key's value as a fresh reader of the file sees it, i.e.
+    // what is on disk; none when the key is not there.
+    std::optional<std::string> OnDisk(const std::string& key) const {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM preferences WHERE key = ?1", -1, &statement, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        std::optional<std::string> value;
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return value;
+    }
 
     std::vector<fs::path> AsideFiles() const {
         std::vector<fs::path> found;
-        const std::regex name(R"(prefs\.sqlite\.corrupt-\d{8}-\d{6}(-\d+)?)");
         for (const auto& entry : fs::directory_iterator(fs::path(path_).parent_path()))
-            if (std::regex_match(entry.path().filename().string(), name)) found.push_back(entry.path());
+            if (IsAsideName(entry.path().filename().string())) found.push_back(entry.path());
         return found;
     }
 
     fs::path dir_;
     std::string path_;
     Log log_;
-    Log otherLog_;
 };
 
 std::string ReadBytes(const fs::path& path) {
@@ -191,15 +221,11 @@ TEST_F(PreferenceStoreTest, WritesReachTheFileOnlyAtCommitFrame) {
     store->SetInt("level", 2);
     store->SetString("skin", "iron");
     EXPECT_EQ(store->GetInt("level"), 2);
-    {
-        auto disk = OpenSecondReader();
-        EXPECT_EQ(disk->GetInt("level"), 1);
-        EXPECT_FALSE(disk->HasKey("skin"));
-    }
+    EXPECT_EQ(OnDisk("level"), "1");
+    EXPECT_EQ(OnDisk("skin"), std::nullopt);
     store->CommitFrame();
-    auto disk = OpenSecondReader();
-    EXPECT_EQ(disk->GetInt("level"), 2);
-    EXPECT_EQ(disk->GetString("skin"), "iron");
+    EXPECT_EQ(OnDisk("level"), "2");
+    EXPECT_EQ(OnDisk("skin"), "iron");
 }
 
 TEST_F(PreferenceStoreTest, ClosingCommitsPendingWrites) {
@@ -224,6 +250,52 @@ TEST_F(PreferenceStoreTest, DeleteAllIsPersistedInOrderWithTheWritesAroundIt) {
     auto reopened = OpenStore();
     EXPECT_EQ(reopened->KeyCount(), 1u);
     EXPECT_EQ(reopened->GetInt("same frame, after"), 3);
+}
+
+TEST(PreferenceStore, WritingTheValueAKeyHoldsQueuesNothing) {
+    Log log;
+    auto store = PreferenceStore::Open(":memory:", log);
+    store->SetInt("i", 5);
+    store->SetFloat("f", std::numeric_limits<float>::quiet_NaN());
+    store->SetFloat("z", 0.0f);
+    store->SetString("s", "iron");
+    store->Flush();
+    ASSERT_EQ(store->PendingWriteCount(), 0u);
+
+    struct Case {
+        const char* name;
+        std::function<void(PreferenceStore&)> write;
+        std::size_t pending;
+    };
+    const std::vector<Case> cases = {
+        {"same int", [](PreferenceStore& s) { s.SetInt("i", 5); }, 0},
+        {"same NaN", [](PreferenceStore& s) { s.SetFloat("f", std::numeric_limits<float>::quiet_NaN()); }, 0},
+        {"same string", [](PreferenceStore& s) { s.SetString("s", "iron"); }, 0},
+        {"other int", [](PreferenceStore& s) { s.SetInt("i", 6); }, 1},
+        {"same number as another kind", [](PreferenceStore& s) { s.SetFloat("i", 5.0f); }, 1},
+        {"negative zero is not zero", [](PreferenceStore& s) { s.SetFloat("z", -0.0f); }, 1},
+        {"a new key", [](PreferenceStore& s) { s.SetInt("new", 0); }, 1},
+        {"the same value after DeleteAll",
+         [](PreferenceStore& s) {
+             s.DeleteAll();
+             s.SetInt("i", 5);
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.write(*store);
+        EXPECT_EQ(store->PendingWriteCount(), c.pending);
+        store->Flush();
+        ASSERT_EQ(store->PendingWriteCount(), 0u);
+        // Put back what the next case expects.
+        store->DeleteAll();
+        store->SetInt("i", 5);
+        store->SetFloat("f", std::numeric_limits<float>::quiet_NaN());
+        store->SetFloat("z", 0.0f);
+        store->SetString("s", "iron");
+        store->Flush();
+    }
 }
 
 TEST(PreferenceStore, MemoryStoreKeepsNothing) {
@@ -341,6 +413,27 @@ TEST_F(PreferenceStoreTest, UnreadableFilesAreMovedAsideAndAFreshStoreStarts) {
              for (size_t i = 2 * 4096; i < 4 * 4096; ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
              WriteBytes(path, bytes);
          }},
+        {"one byte", [](const std::string& path) { WriteBytes(path, "x"); }},
+        {"store marked as ours whose table has no primary key",
+         [](const std::string& path) {
+             fs::create_directories(fs::path(path).parent_path());
+             RunSql(path, "PRAGMA application_id = 1097758288; PRAGMA user_version = 1;"
+                          "CREATE TABLE preferences (key TEXT, kind TEXT, value);"
+                          "INSERT INTO preferences VALUES ('k', 'int', 1);");
+         }},
+        {"store marked as ours whose preferences are a view",
+         [](const std::string& path) {
+             fs::create_directories(fs::path(path).parent_path());
+             RunSql(path, "PRAGMA application_id = 1097758288; PRAGMA user_version = 1;"
+                          "CREATE TABLE other (key TEXT PRIMARY KEY, kind TEXT, value);"
+                          "CREATE VIEW preferences AS SELECT * FROM other;");
+         }},
+        {"store with a trigger of another program",
+         [](const std::string& path) {
+             Log scratch;
+             PreferenceStore::Open(path, scratch)->SetInt("k", 1);
+             RunSql(path, "CREATE TRIGGER refuse BEFORE INSERT ON preferences BEGIN SELECT RAISE(ABORT, 'no'); END;");
+         }},
         {"store cut short",
          [](const std::string& path) {
              {
@@ -438,7 +531,7 @@ TEST_F(PreferenceStoreTest, FailedCommitKeepsValuesAndSavesThemOnceTheFileIsFree
     store->CommitFrame();
     EXPECT_EQ(store->PendingWriteCount(), 0u);
     EXPECT_EQ(log_.TakeNew().size(), 1u) << "recovery is logged";
-    EXPECT_EQ(OpenSecondReader()->GetInt("money"), 20);
+    EXPECT_EQ(OnDisk("money"), "20");
 }
 
 class DefaultStorePathTest : public ::testing::Test {
@@ -458,18 +551,19 @@ protected:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST_F(DefaultStorePathTest, PrefersXdgDataHomeThenHome) {
+TEST_F(DefaultStorePathTest, PrefersXdgDataHomeThenHomeUnderTheApplicationsFolder) {
     setenv("HOME", "/home/smith", 1);
     setenv("XDG_DATA_HOME", "/data/smith", 1);
-    EXPECT_EQ(DefaultStorePath(), "/data/smith/anvilheart/prefs.sqlite");
+    EXPECT_EQ(DefaultStorePath("anvilheart"), "/data/smith/anvilheart/prefs.sqlite");
+    EXPECT_EQ(DefaultStorePath("quarry"), "/data/smith/quarry/prefs.sqlite");
 
     unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(DefaultStorePath(), "/home/smith/.local/share/anvilheart/prefs.sqlite");
+    EXPECT_EQ(DefaultStorePath("anvilheart"), "/home/smith/.local/share/anvilheart/prefs.sqlite");
 
     // An empty or relative XDG_DATA_HOME is to be ignored.
     for (const char* ignored : {"", "relative/data"}) {
         setenv("XDG_DATA_HOME", ignored, 1);
-        EXPECT_EQ(DefaultStorePath(), "/home/smith/.local/share/anvilheart/prefs.sqlite") << ignored;
+        EXPECT_EQ(DefaultStorePath("anvilheart"), "/home/smith/.local/share/anvilheart/prefs.sqlite") << ignored;
     }
 }
 

@@ -29,6 +29,14 @@ protected:
     }
 };
 
+TEST_F(TweenSystemTest, ATweenRunningAtARestartEndsWithTheOldScene) {
+    TweenFill(*image, 1, 0.5f);
+    Frames(2);
+    scene.Restart();
+    EXPECT_EQ(tweens.runner.ActiveCount(), 0u);
+    Frames(40);  // with the old tween alive this would write into the freed image
+}
+
 TEST_F(TweenSystemTest, SceneObjectsTweenInScaledTimeAndStopWhenRemoved) {
     TweenScale(*object, {25, 25, 25}, 0.3f);
     TweenOpacity(*object, 0, 0.3f);

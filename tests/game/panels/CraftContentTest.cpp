@@ -60,7 +60,6 @@ TEST(CraftContent, ErrorsNameTheFileTheRowAndTheProblem) {
     for (const Case& c : {Case{"{", "not valid JSON"}, Case{File(Era("")), "'rows' must hold at least 1 entry"}, Case{File(""), "'eras' must hold at least 1 entry"},
                           Case{row(R"("value": 2)", R"("valeu": 2)"), "row 0 'Iron Dagger': 'value' is missing"},
                           Case{row(R"("value": 2)", R"("value": 2, "colour": 3)"), "row 0 'Iron Dagger': unknown field 'colour'"},
-                          Case{row(R"("increase": 20)", R"("increase": 1e400)"), "not valid JSON"},
                           Case{row(R"("increase": 20)", R"("increase": 18446744073709551615)"), "'increase' is 18446744073709551615"},
                           Case{row(R"("Weapon")", R"("Shoe")"), "row 0 'Iron Dagger': 'equipment' is 'Shoe'"},
                           Case{row(R"("dagger")", R"("spoon")"), "no picture named 'spoon'"},
@@ -68,6 +67,10 @@ TEST(CraftContent, ErrorsNameTheFileTheRowAndTheProblem) {
                           Case{row(R"("levels": 12)", R"("levels": 0)"), "row 0 'Iron Dagger': cost curve"},
                           Case{row(R"({"linear": {"start": 65, "step": 15, "levels": 12}})", R"({"keys": []})"), "cost curve"},
                           Case{row(R"("name": "Iron Dagger", )", ""), "'name' is missing"},
+                          Case{row(R"("start": 65)", R"("start": -100)"),
+                               "row 0 'Iron Dagger': cost curve price of level 0 is -100"},
+                          Case{"{\n" + row(R"("value": 2)", R"("value": 1e400)").substr(1),
+                               "line 2: the number 1e400 is too large"},
                           Case{File(Era(std::string(kGoodRow) + "," + kGoodRow)), "panelID 0 is used twice"},
                           Case{File(Era(kGoodRow) + "," + Era(kGoodRow)), "era 1 'Smithy': row 0 'Iron Dagger': panelID 0 is used twice"}}) {
         std::string path = WriteFile(c.text);

@@ -1,0 +1,39 @@
+#pragma once
+// Keeps a camera's view fitted to the screen's shape. The view was authored
+// for `DefaultResolution`; on another shape `WidthOrHeight` 0 keeps the
+// authored width in view, 1 the authored height, and values between blend.
+// With `expandWhenWider`, a screen wider than the reference keeps the
+// authored height whatever `WidthOrHeight` says, so a desktop window shows
+// more of the room at the sides instead of cutting its top and bottom.
+#include "engine/Math.h"
+#include "engine/scene/Component.h"
+
+namespace anvil {
+class Camera;
+}
+
+namespace anvil::game {
+
+class CameraWidth : public ComponentOf<CameraWidth> {
+public:
+    static constexpr std::string_view kTypeName = "CameraWidth";
+
+    Vec2 DefaultResolution{720, 1280};
+    float WidthOrHeight = 0;
+    bool expandWhenWider = false;
+    Camera* componentCamera = nullptr;
+    float initialSize = 0;
+    float targetAspect = 0;
+    float initialFov = 0;
+    float horizontalFov = 0;
+
+    // The vertical field of view, in degrees, that spans `hFovInDeg` across
+    // at `aspectRatio` (width / height).
+    static float CalcVerticalFov(float hFovInDeg, float aspectRatio);
+
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    static void Bind(Binder<CameraWidth> b);
+};
+
+}  // namespace anvil::game

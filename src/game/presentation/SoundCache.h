@@ -1,0 +1,46 @@
+#pragma once
+// The synthesised sounds kept in the user's cache folder, so that they are
+// made once and not at every start. A cache file is named by a hash of what
+// the sounds are made from (the synthesiser's version, seed, rate and song
+// styles); any other file, or one that does not read back whole, is ignored
+// and made again.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/presentation/SoundBank.h"
+
+namespace anvil::game {
+
+struct SoundNeeds {
+    bool samples = true;       // without a cache: false keeps names and lengths only (nothing plays them)
+    std::string cacheFolder;   // "" keeps no cache
+    uint32_t seed = 7;
+};
+
+struct PreparedSounds {
+    SoundBank bank;
+    bool synthesised = false;     // made now rather than read
+    std::vector<std::string> notes;  // for the log: a cache that could not be written
+};
+
+// $XDG_CACHE_HOME/anvilheart, else ~/.cache/anvilheart; "" when neither is set.
+std::string DefaultSoundCacheFolder();
+
+// The hash the cache file is named by.
+uint64_t SoundRecipeHash(uint32_t seed);
+std::string SoundCachePath(const std::string& folder, uint32_t seed);
+
+// Reads the cache when it is there and sound, else synthesises and writes it.
+// Clips from the cache hold no samples: they are read from the file when a
+// back end first plays them, so that only what is played takes memory.
+PreparedSounds PrepareSounds(const SoundNeeds& needs);
+
+// The two halves, for tests. Write throws std::runtime_error with the path and
+// the reason; Read gives nothing for a missing, foreign or cut-short file.
+// Without `samples`, each clip reads its own from the file when asked.
+void WriteSoundCache(const SoundBank& bank, uint64_t hash, const std::string& path);
+std::optional<SoundBank> ReadSoundCache(uint64_t hash, const std::string& path, bool samples);
+
+}  // namespace anvil::game

@@ -1,0 +1,128 @@
+// A frame drawn again only where it changed must show exactly what the same
+// frame drawn from nothing shows: nothing stale where things moved, changed,
+// came or went, and nothing lost around them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "RenderTestSupport.h"
+#include "engine/render/Renderer.h"
+
+namespace anvil {
+namespace {
+
+using testing_support::SoftwareTarget;
+
+constexpr int kWidth = 360, kHeight = 640;
+
+DrawList Room() {
+    DrawList list;
+    list.camera.clear = {0.1f, 0.2f, 0.3f, 1};
+    list.camera.view = Mat4{};
+    list.light.directional = {0.8f, 0.8f, 0.8f, 1};
+    list.light.ambient = {0.2f, 0.2f, 0.2f, 1};
+    list.solids.push_back({SolidShape::Box, Mat4::TRS({0, -1, 6}, Quat::Euler({20, 30, 0}), {3, 0.5f, 3}), {0.6f, 0.5f, 0.4f, 1}});
+    list.solids.push_back({SolidShape::Sphere, Mat4::TRS({-1, 0.5f, 5}, Quat{}, {1, 1, 1}), {0.9f, 0.2f, 0.2f, 1}});
+    list.solids.push_back({SolidShape::Capsule, Mat4::TRS({1, 0.5f, 5}, Quat{}, {0.5f, 0.5f, 0.5f}), {0.2f, 0.9f, 0.2f, 1}});
+    list.particles.push_back({{0, 1, 4}, 0.2f, {1, 0.8f, 0.3f, 1}});
+    UiRectDraw panel;
+    panel.x = 0, panel.y = 800, panel.w = 720, panel.h = 480;
+    panel.color = {0.2f, 0.15f, 0.1f, 0.9f};
+    list.ui.emplace_back(panel);
+    UiRectDraw button;
+    button.x = 400, button.y = 900, button.w = 250, button.h = 90;
+    button.color = {0.3f, 0.6f, 0.2f, 1};
+    button.cornerRadius = 20;
+    list.ui.emplace_back(button);
+    UiTextDraw money;
+    money.x = 60, money.y = 60, money.w = 600, money.h = 80;
+    money.text = "1,250";
+    money.fontSize = 56;
+    money.align = UiTextDraw::Centre;
+    money.color = {1, 1, 1, 1};
+    list.ui.emplace_back(money);
+    return list;
+}
+
+struct Change {
+    const char* what;
+    std::function<void(DrawList&)> apply;
+    bool drawnWhole = false;  // a new view or light changes every pixel
+};
+
+int DifferentPixels(const SoftwareTarget& a, const SoftwareTarget& b) {
+    int different = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const SDL_Color p = a.At(x, y), q = b.At(x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b) ++different;
+        }
+    return different;
+}
+
+TEST(PartialRedrawTest, AChangedFrameMatchesTheSameFrameDrawnFromNothing) {
+    const Change changes[] = {
+        {"nothing", [](DrawList&) {}},
+        {"a solid moves", [](DrawList& l) { l.solids[1].world = Mat4::TRS({-0.4f, 0.9f, 5}, Quat{}, {1, 1, 1}); }},
+        {"a solid goes", [](DrawList& l) { l.solids.erase(l.solids.begin() + 1); }},
+        {"a solid comes", [](DrawList& l) {
+             l.solids.insert(l.solids.begin(), {SolidShape::Box, Mat4::TRS({0, 0, 4}, Quat{}, {0.5f, 0.5f, 0.5f}), {1, 1, 0, 1}});
+         }},
+        {"a colour changes", [](DrawList& l) { l.solids[2].color = {0.2f, 0.2f, 0.9f, 1}; }},
+        {"particles fly on", [](DrawList& l) { l.particles[0].position = {0.5f, 1.5f, 4}; }},
+        {"particles end", [](DrawList& l) { l.particles.clear(); }},
+        {"a text changes", [](DrawList& l) { std::get<UiTextDraw>(l.ui[2]).text = "1,310"; }},
+        {"a text grows from its one rendering", [](DrawList& l) {
+             auto& t = std::get<UiTextDraw>(l.ui[2]);
+             t.renderFontSize = t.fontSize;
+             t.fontSize *= 1.3f;
+         }},
+        {"a button greys", [](DrawList& l) { std::get<UiRectDraw>(l.ui[1]).color = {0.5f, 0.5f, 0.5f, 1}; }},
+        {"an item goes", [](DrawList& l) { l.ui.erase(l.ui.begin() + 1); }},
+        {"a pop-up comes", [](DrawList& l) {
+             UiRectDraw popup;
+             popup.x = 100, popup.y = 300, popup.w = 200, popup.h = 100;
+             popup.color = {1, 1, 1, 0.5f};
+             l.ui.insert(l.ui.begin() + 1, popup);
+         }},
+        {"the camera moves", [](DrawList& l) { l.camera.view = Mat4::TRS({0.3f, 0, 0}, Quat{}, {1, 1, 1}); }, true},
+        {"the light changes", [](DrawList& l) { l.light.ambient = {0.4f, 0.3f, 0.2f, 1}; }, true},
+    };
+    FontLibrary fonts;
+    for (const Change& change : changes) {
+        DrawList before = Room(), after = Room();
+        change.apply(after);
+
+        SoftwareTarget kept(kWidth, kHeight), fresh(kWidth, kHeight);
+        Renderer keeping(kept.Renderer(), fonts), fromNothing(fresh.Renderer(), fonts);
+        ASSERT_TRUE(keeping.Draw(before, kWidth, kHeight)) << keeping.LastError();
+        ASSERT_TRUE(keeping.Draw(after, kWidth, kHeight)) << keeping.LastError();
+        ASSERT_TRUE(fromNothing.Draw(after, kWidth, kHeight)) << fromNothing.LastError();
+        EXPECT_EQ(DifferentPixels(kept, fresh), 0) << change.what;
+        if (!change.drawnWhole) {
+            EXPECT_LT(keeping.LastDrawnArea(), kWidth * kHeight) << change.what << ": drawn again whole";
+        }
+    }
+}
+
+TEST(PartialRedrawTest, OnlyWhatChangedIsDrawnAgain) {
+    FontLibrary fonts;
+    SoftwareTarget target(kWidth, kHeight);
+    Renderer renderer(target.Renderer(), fonts);
+    DrawList list = Room();
+    ASSERT_TRUE(renderer.Draw(list, kWidth, kHeight));
+    EXPECT_EQ(renderer.LastDrawnArea(), kWidth * kHeight) << "the first frame is drawn whole";
+    ASSERT_TRUE(renderer.Draw(list, kWidth, kHeight));
+    EXPECT_EQ(renderer.LastDrawnArea(), 0) << "an unchanged frame draws nothing";
+    std::get<UiTextDraw>(list.ui[2]).text = "1,310";
+    ASSERT_TRUE(renderer.Draw(list, kWidth, kHeight));
+    EXPECT_GT(renderer.LastDrawnArea(), 0);
+    EXPECT_LT(renderer.LastDrawnArea(), kWidth * kHeight / 10) << "a changed label costs about its own rect";
+    renderer.Invalidate();
+    ASSERT_TRUE(renderer.Draw(list, kWidth, kHeight));
+    EXPECT_EQ(renderer.LastDrawnArea(), kWidth * kHeight);
+}
+
+}  // namespace
+}  // namespace anvil
