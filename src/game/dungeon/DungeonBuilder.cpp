@@ -18,6 +18,7 @@
 #include "game/dungeon/SkillSlots.h"
 #include "game/panels/CraftPanelItemsManager.h"
 #include "game/panels/PanelItem.h"
+#include "game/workshop/SkinsManager.h"
 
 namespace anvil::game {
 
@@ -129,7 +130,10 @@ void DungeonBuilder::SpawnEnemy(int hpValue, int damageValue, float modelScale, 
     if (isBoss) {
         prefab = l.levelBoss;
     } else {
-        int skin = random.RandInt(0, l.maxAllowedEnemySkinIndex + 1);
+        // Each enemy look the dungeon upgrades won adds one template to the draw, as far as there are templates.
+        const int extra = SkinsManager::Instance ? SkinsManager::Instance->dungeonEnemySkinCount : 0;
+        const int looks = std::max(l.maxAllowedEnemySkinIndex + 1, std::min(l.maxAllowedEnemySkinIndex + 1 + extra, static_cast<int>(enemyPrefabs.size())));
+        int skin = random.RandInt(0, looks);
         if (skin < 0 || skin >= static_cast<int>(enemyPrefabs.size()))
             throw std::out_of_range("enemy skin " + std::to_string(skin) + " is beyond the " + std::to_string(enemyPrefabs.size()) +
                                     " enemy templates");
