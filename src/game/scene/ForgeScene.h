@@ -79,7 +79,7 @@ struct CraftPanelPart {
 };
 
 // The fighter figure in its preview place, seen by the dungeon camera. The
-// dungeon's run puts its fighter component on `root`.
+// dungeon's run puts its fighter component on `root` and drives the camera.
 struct FighterPart {
     GameObject* root = nullptr;
     GameObject* body = nullptr;
@@ -91,6 +91,7 @@ struct FighterPart {
     Animator* animator = nullptr;
     Camera* dungeonCamera = nullptr;
     GameObject* previewPlace = nullptr;  // where the fighter stands before a run
+    GameObject* cameraPreviewPlace = nullptr;  // where the dungeon camera stands then
     GameObject* dungeonRoot = nullptr;   // parent of the dungeon's world objects
 };
 
@@ -190,5 +191,7 @@ DungeonPart BuildDungeon(Scene& scene, const GameContent& content, const Interfa
 // What the parts know of each other: sounds on controls, the customer's
 // animators and sparks.
 void WireForgeScene(const ForgeScene& forge);
+// The dungeon's part of the wiring: the way in, the preview, the reward's close.
+void WireDungeon(const ForgeScene& forge);
 
 }  // namespace anvil::game
