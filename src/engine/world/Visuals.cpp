@@ -1,5 +1,7 @@
 #include "engine/world/Visuals.h"
 
+#include <limits>
+
 #include "engine/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -70,6 +72,8 @@ void ParticleBurst::Gather(std::vector<ParticleDraw>& out) const {
 
 void GatherWorld(const Scene& scene, float aspect, DrawList& out) {
     Camera* camera = ActiveCamera(scene);
+    Vec3 eye = camera ? camera->Object().Position() : Vec3{};
+    float nearestLight = std::numeric_limits<float>::infinity();
     if (camera) {
         GameObject& o = camera->Object();
         Mat4 world = Mat4::TRS(o.Position(), o.Rotation(), {1, 1, 1});
@@ -92,6 +96,10 @@ void GatherWorld(const Scene& scene, float aspect, DrawList& out) {
         } else if (auto* text = dynamic_cast<WorldText*>(c)) {
             if (!text->text.empty()) out.worldTexts.push_back({text->Object().Position(), text->text, text->size, text->color});
         } else if (auto* light = dynamic_cast<PointLight*>(c)) {
+            // One point light is drawn: the one nearest the eye lights what the camera looks at.
+            float distance = Length(light->Object().Position() - eye);
+            if (distance >= nearestLight) continue;
+            nearestLight = distance;
             out.light.pointPosition = light->Object().Position();
             out.light.pointIntensity = light->intensity;
             out.light.pointRange = light->range;

@@ -14,6 +14,8 @@
 #include "game/dungeon/DungeonChest.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/dungeon/SkillSlots.h"
+#include "game/panels/PanelsHandler.h"
+#include "game/services/GameEvents.h"
 #include "game/economy/FormatNumsHelper.h"
 #include "game/panels/CraftPanelItemsManager.h"
 #include "game/panels/PanelItem.h"
@@ -24,8 +26,6 @@ namespace {
 void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
-
-void CoolDownAfterRun() {}
 }  // namespace
 
 void DungeonRewardPanel::OpenRewardPanel(int starsValue) {
@@ -52,6 +52,9 @@ void DungeonRewardPanel::OpenRewardPanel(int starsValue) {
 
     bool won = starsValue == 3;
     DungeonBuilder* builder = DungeonBuilder::Instance;
+    // The level played, counted from 1, before a win moves it on.
+    int played = manager ? manager->currentDungeonLevelId + 1 : 0;
+    ReportEvent(*this, won ? events::kRunWon : events::kRunLost, {{"level", played}});
     if (won) {
         Show(lostTitle, false);
         Show(successTitle, true);
@@ -107,7 +110,7 @@ void DungeonRewardPanel::ClosePanel() {
     Show(crystalGroup, false);
     panelIsActive = true;
     Show(panel, false);
-    CoolDownAfterRun();
+    if (PanelsHandler::Instance) PanelsHandler::Instance->StartCoolDown();
 }
 
 void DungeonRewardPanel::Bind(Binder<DungeonRewardPanel> b) {

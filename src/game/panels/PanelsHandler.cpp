@@ -12,6 +12,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/common/Text.h"
+#include "engine/animation/Animator.h"
+#include "game/dungeon/DungeonCharacter.h"
+#include "game/dungeon/DungeonManager.h"
 #include "game/panels/BottomButton.h"
 #include "game/panels/PanelsStortage.h"
 #include "game/progression/DungeonHubManager.h"
@@ -52,8 +55,7 @@ void PanelsHandler::OnFrame() {
 }
 
 bool PanelsHandler::RunUnderWay() {
-    // The dungeon's run flag: DungeonManager::Instance && DungeonManager::Instance->isDungeonStarted
-    return false;
+    return DungeonManager::Instance && DungeonManager::Instance->isDungeonStarted;
 }
 
 void PanelsHandler::OpenPanel(int panelIndex) {
@@ -141,14 +143,19 @@ void PanelsHandler::EnableDungeonEnteringPanel() {
 }
 
 Routine PanelsHandler::IEEnableDungeonEnteringPanel() {
-    // The fighter and camera to their start places, the run marked as started: DungeonManager::Instance->SetCharacterOnStart();
+    if (DungeonManager::Instance) DungeonManager::Instance->SetCharacterOnStart();
     DisablePanelsContainer();
+    // The preview's controls (the way in, the item slots) have no place in a run.
+    if (RunUnderWay()) DisableDungeonPreviewUI();
     co_await WaitSeconds{2};
     DisableDungeonEnteringPanel();
-    // The fighter's animator: DungeonCharacter::Instance->animator->SetBool("IsDungeonStarted", true);
-    // The fighter runs: DungeonCharacter::Instance->EnableCharacterRun();
-    // The corridor's first pieces: EnableFirstPieces();
-    // The preview scene goes: DisablePreviewScene();
+    if (DungeonCharacter* fighter = DungeonCharacter::Instance) {
+        if (fighter->animator) fighter->animator->SetBool("IsDungeonStarted", true);
+        fighter->EnableCharacterRun();
+    }
+    // The view switcher, once the scene has one, shows the corridor's first pieces and hides the
+    // preview room here (EnableFirstPieces, DisablePreviewScene); the preview room stands aside
+    // from the corridor, so the run reads without it.
     co_await WaitSeconds{1};
     SetActive(dungeonEnteringPanel, false);
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UiTweens.h"
 #include "engine/world/Visuals.h"
+#include "game/dungeon/DungeonCharacter.h"
 #include "game/progression/DungeonHubManager.h"
 #include "game/progression/PanelItemInHub.h"
 #include "game/progression/SkillController.h"
@@ -88,7 +89,7 @@ void LoadoutController::InitializeCharacterStats() {
     };
     armor = stat(1, a, armorRow);
     damage = stat(2, d, weaponRow);
-    // Hand-over to the dungeon's fighter: DungeonCharacter::Instance->InitializeStats(health, armor, damage);
+    if (DungeonCharacter::Instance) DungeonCharacter::Instance->InitializeStats(health, armor, damage);
 }
 
 void LoadoutController::FillTheBar(Image& fillingImage, float fillingLevel) {

@@ -51,12 +51,16 @@ GameObject& Solid3(Scene& scene, std::string name, GameObject* parent, SolidShap
 }
 
 // A floor piece 5 units long with its walls; each variant dresses it differently.
-GameObject& PieceTemplate(Scene& scene) {
-    GameObject& piece = scene.CreateTemplate("FloorPiece");
-    auto& component = piece.AddComponent<DungeonPiece>();
+void PieceShell(Scene& scene, GameObject& piece) {
     Solid3(scene, "Floor", &piece, SolidShape::Box, {0, -0.25f, 2.5f}, {9, 0.5f, 5}, kStone);
     Solid3(scene, "WallL", &piece, SolidShape::Box, {-4.8f, 2, 2.5f}, {0.6f, 4.5f, 5}, kStoneDark);
     Solid3(scene, "WallR", &piece, SolidShape::Box, {4.8f, 2, 2.5f}, {0.6f, 4.5f, 5}, kStoneDark);
+}
+
+GameObject& PieceTemplate(Scene& scene) {
+    GameObject& piece = scene.CreateTemplate("FloorPiece");
+    auto& component = piece.AddComponent<DungeonPiece>();
+    PieceShell(scene, piece);
     for (int v = 0; v < 3; ++v) {
         GameObject& variant = scene.CreateObject("Variant" + std::to_string(v), &piece);
         if (v == 0) {
@@ -244,18 +248,6 @@ Label& Text(Scene& scene, GameObject& parent, std::string name, const ui::RectPl
     return ui::AddLabel(ui::Rect(scene, std::move(name), &parent, place), "", size, color, UiTextDraw::Centre, bold);
 }
 
-// A stand-in figure until the hub's fighter is built: a body and a weapon arm.
-GameObject& StandInFighter(Scene& scene, GameObject& parent) {
-    GameObject& root = scene.CreateObject("Fighter", &parent);
-    GameObject& body = scene.CreateObject("Body", &root);
-    Solid3(scene, "Torso", &body, SolidShape::Capsule, {0, 0.95f, 0}, {0.62f, 0.62f, 0.5f}, {0.3f, 0.35f, 0.55f, 1});
-    Solid3(scene, "Head", &body, SolidShape::Sphere, {0, 1.72f, 0}, {0.46f, 0.46f, 0.46f}, {0.93f, 0.72f, 0.56f, 1});
-    GameObject& arm = scene.CreateObject("WeaponArm", &body);
-    arm.SetLocalPosition({0.4f, 1.3f, 0});
-    Solid3(scene, "Blade", &arm, SolidShape::Box, {0, 0.1f, 0.6f}, {0.1f, 0.1f, 1.1f}, {0.8f, 0.82f, 0.88f, 1});
-    return root;
-}
-
 Image& Bar(Scene& scene, GameObject& parent, std::string name, const ui::RectPlace& place, Color fill) {
     GameObject& back = ui::Rect(scene, std::move(name), &parent, place);
     ui::AddImage(back, palette::kBarBack, 10).raycastTarget = false;
@@ -272,11 +264,14 @@ DungeonPart BuildDungeon(Scene& scene, const GameContent& content, const Interfa
     DungeonPart part;
     const DungeonContent& data = content.dungeon;
     GameObject* root = fighterPart.dungeonRoot;
-    if (!root) {
-        root = &scene.CreateObject("Dungeon");
-        root->SetLocalPosition({0, -200, 0});
-    }
     GameObject& pieces = scene.CreateObject("Pieces", root);
+    // The corridor's first pieces, behind the built ones: the floor the run camera sees at the start.
+    GameObject& firstPieces = scene.CreateObject("FirstPieces", root);
+    for (int i = 1; i <= 6; ++i) {
+        GameObject& piece = scene.CreateObject("Piece" + std::to_string(i), &firstPieces);
+        piece.SetLocalPosition({0, 0, -5.0f * static_cast<float>(i)});
+        PieceShell(scene, piece);
+    }
     GameObject& enemies = scene.CreateObject("Enemies", root);
 
     // Templates.
@@ -299,7 +294,7 @@ DungeonPart BuildDungeon(Scene& scene, const GameContent& content, const Interfa
     }
 
     // The fighter and the camera.
-    GameObject& fighter = fighterPart.root ? *fighterPart.root : StandInFighter(scene, *root);
+    GameObject& fighter = *fighterPart.root;
     if (!fighter.GetComponent<Animator>()) fighter.AddComponent<Animator>(RequireController(content, "Fighter"));
     else fighter.GetComponent<Animator>()->SetController(RequireController(content, "Fighter"));
     auto& capsule = fighter.AddComponent<TriggerVolume>();
@@ -315,31 +310,23 @@ DungeonPart BuildDungeon(Scene& scene, const GameContent& content, const Interfa
     character.damageTextPopup = &damagePopup;
     character.hitParticles = &Burst(scene, "HitParticles", fighter, {0, 1.2f, 0}, {1, 0.3f, 0.25f, 1}, 16, 3);
     character.canAttackParticles = &Burst(scene, "CanAttackParticles", fighter, {0, 0.1f, 0}, {0.6f, 0.9f, 1, 1}, 14, 2);
-    GameObject* weapon = fighterPart.weaponSlot ? fighterPart.weaponSlot : fighter.FindChild("Body/WeaponArm");
-    if (weapon) {
-        GameObject& tip = Marker(scene, "TrailTip", *weapon, {0, 0.1f, 1.1f});
-        character.trailsList.push_back(&tip.AddComponent<WeaponTrail>());
-    }
+    // The weapon looks hang in the hand along its up axis; the trail follows the blade's tip.
+    GameObject& tip = Marker(scene, "TrailTip", *fighterPart.weaponSlot, {0, 0.8f, 0});
+    character.trailsList.push_back(&tip.AddComponent<WeaponTrail>());
 
-    GameObject* cameraObject = fighterPart.dungeonCamera ? &fighterPart.dungeonCamera->Object() : nullptr;
-    if (!cameraObject) {
-        cameraObject = &scene.CreateObject("DungeonCamera", root);
-        auto& camera = cameraObject->AddComponent<Camera>();
-        camera.verticalFov = 50;
-        camera.priority = 1;
-        camera.clear = {0.03f, 0.025f, 0.03f, 1};
-        cameraObject->SetActive(false);
-    }
+    GameObject* cameraObject = &fighterPart.dungeonCamera->Object();
     auto& tracking = cameraObject->AddComponent<TrackingCamera>();
     tracking.target = &fighter;
+    tracking.targetDistance = 0;  // the scene starts on the preview
+    FitCamera(*fighterPart.dungeonCamera, content);
     part.camera = cameraObject;
 
     auto& manager = *(part.manager = &scene.CreateObject("DungeonManager").AddComponent<DungeonManager>());
     manager.dungeonCharacter = &fighter;
-    manager.dungeonCharacterPreviewPos = fighterPart.previewPlace ? fighterPart.previewPlace : &Marker(scene, "FighterPreview", *root, {0, 0, -8});
+    manager.dungeonCharacterPreviewPos = fighterPart.previewPlace;
     manager.dungeonCharacterStartPos = &Marker(scene, "FighterStart", *root, {0, 0, -6});
     manager.dungeonCamera = &tracking;
-    manager.dungeonCameraPreviewPos = &Marker(scene, "CameraPreview", *root, {-4.2f, 1.5f, -8});
+    manager.dungeonCameraPreviewPos = fighterPart.cameraPreviewPlace;
     manager.dungeonCameraStartPos = &Marker(scene, "CameraStart", *root, {0, 10.6f, -23});
     builder.dungeonManager = &manager;
 
@@ -347,7 +334,7 @@ DungeonPart BuildDungeon(Scene& scene, const GameContent& content, const Interfa
     GameObject* canvas = &ui.canvas->Object();
     GameObject& fog = ui::Fill(scene, "DungeonFog", canvas);
     GameObject& fogTop = ui::Rect(scene, "Top", &fog, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .size = {720, 330}});
-    ui::AddImage(fogTop, {0.02f, 0.02f, 0.04f, 0.55f}).raycastTarget = false;
+    ui::AddImage(fogTop, {0.02f, 0.02f, 0.04f, 0.4f}).raycastTarget = false;
     GameObject& fogBottom = ui::Rect(scene, "Bottom", &fog, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .size = {720, 160}});
     ui::AddImage(fogBottom, {0.02f, 0.02f, 0.04f, 0.45f}).raycastTarget = false;
     GameObject& tapArea = ui::Rect(scene, "DungeonTapArea", &fog, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 330}, .size = {720, 950}});
@@ -368,7 +355,7 @@ DungeonPart BuildDungeon(Scene& scene, const GameContent& content, const Interfa
     manager.dungeonFogUI = &fog;
     part.tapArea = &tapArea;
 
-    GameObject& bars = ui::Rect(scene, "DungeonBars", canvas, {.anchor = {0, 0}, .pivot = {0, 0}, .position = {24, 170}, .size = {330, 110}});
+    GameObject& bars = ui::Rect(scene, "DungeonBars", &fog, {.anchor = {0, 0}, .pivot = {0, 0}, .position = {24, 170}, .size = {330, 110}});
     character.healthImageFilled = &Bar(scene, bars, "Health", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {60, 0}, .size = {270, 40}}, {0.85f, 0.2f, 0.2f, 1});
     character.armorImageFilled = &Bar(scene, bars, "Armor", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {60, 56}, .size = {270, 40}}, {0.45f, 0.65f, 0.95f, 1});
     auto iconLabel = [&](const char* name, float y, const char* picture) {

@@ -19,6 +19,9 @@ constexpr Color kStoneDark{0.22f, 0.21f, 0.23f, 1};
 
 // Far from the forge's room, where the dungeon camera looks.
 constexpr Vec3 kDungeonOrigin{60, 0, 0};
+constexpr Vec3 kPreviewPlace{0, 0, -40};
+// Where the preview camera stands from the fighter.
+constexpr Vec3 kPreviewCameraOffset{-9, 0.25f, 0};
 
 GameObject& Piece(Scene& scene, std::string name, GameObject* parent, SolidShape shape, Vec3 position, Vec3 scale,
                   Color color, Vec3 euler = {}) {
@@ -81,17 +84,18 @@ FighterPart BuildFighter(Scene& scene, const GameContent& content) {
     FighterPart part;
     GameObject& dungeon = *(part.dungeonRoot = &scene.CreateObject("Dungeon"));
     dungeon.SetLocalPosition(kDungeonOrigin);
-    Piece(scene, "Floor", &dungeon, SolidShape::Box, {0, -0.1f, 2}, {6, 0.2f, 14}, kStone);
-    Piece(scene, "BackWall", &dungeon, SolidShape::Box, {0, 2, -3}, {6, 4.2f, 0.3f}, kStoneDark);
-    Piece(scene, "LeftWall", &dungeon, SolidShape::Box, {-3, 2, 2}, {0.3f, 4.2f, 14}, kStoneDark);
-    Piece(scene, "RightWall", &dungeon, SolidShape::Box, {3, 2, 2}, {0.3f, 4.2f, 14}, kStoneDark);
-    GameObject& torch = scene.CreateObject("Torch", &dungeon);
-    torch.SetLocalPosition({1.6f, 2.6f, 1.5f});
-    auto& light = torch.AddComponent<PointLight>();
-    light.intensity = 1.4f;
-    light.range = 9;
+    // The preview room lies behind the corridor's start, out of the run camera's sight; the
+    // fighter faces -x in it and the camera looks at its front along +x.
+    GameObject& room = scene.CreateObject("PreviewRoom", &dungeon);
+    room.SetLocalPosition(kPreviewPlace);
+    Piece(scene, "Floor", &room, SolidShape::Box, {-3, -0.1f, 0}, {14, 0.2f, 8}, kStone);
+    Piece(scene, "BackWall", &room, SolidShape::Box, {3, 2, 0}, {0.3f, 4.4f, 8}, kStoneDark);
+    Piece(scene, "LeftWall", &room, SolidShape::Box, {-3, 2, -4}, {14, 4.4f, 0.3f}, kStoneDark);
+    Piece(scene, "RightWall", &room, SolidShape::Box, {-3, 2, 4}, {14, 4.4f, 0.3f}, kStoneDark);
+    Piece(scene, "Banner", &room, SolidShape::Box, {2.8f, 2.4f, 0}, {0.05f, 1.8f, 1.1f}, {0.55f, 0.16f, 0.14f, 1});
 
     GameObject& place = *(part.previewPlace = &scene.CreateObject("PreviewPlace", &dungeon));
+    place.SetLocalPosition(kPreviewPlace);
     GameObject& fighter = *(part.root = &scene.CreateObject("Fighter", &place));
     GameObject& body = *(part.body = &scene.CreateObject("Body", &fighter));
     Piece(scene, "Torso", &body, SolidShape::Capsule, {0, 0.95f, 0}, {0.6f, 0.6f, 0.48f}, kTunic);
@@ -117,13 +121,23 @@ FighterPart BuildFighter(Scene& scene, const GameContent& content) {
         part.looksByRow.push_back(look);
     }
 
-    GameObject& target = scene.CreateObject("DungeonCameraTarget", &dungeon);
-    target.SetLocalPosition({0, -1.1f, 0});
+    // The fighter carries the dungeon's light: ahead of it along its facing, over its head.
+    GameObject& lantern = scene.CreateObject("Lantern", &fighter);
+    lantern.SetLocalPosition({0, 3.4f, 2.2f});
+    auto& light = lantern.AddComponent<PointLight>();
+    light.intensity = 1.5f;
+    light.range = 16;
+    light.color = {1, 0.78f, 0.52f, 1};
+
+    // Placed as the preview places it: level with the fighter, looking at its front.
+    part.cameraPreviewPlace = &scene.CreateObject("CameraPreviewPlace", &dungeon);
+    part.cameraPreviewPlace->SetLocalPosition(kPreviewPlace + kPreviewCameraOffset);
     GameObject& cameraObject = scene.CreateObject("DungeonCamera", &dungeon);
-    cameraObject.SetLocalPosition({1.6f, 2.4f, 10.5f});
+    cameraObject.SetLocalPosition(kPreviewPlace + kPreviewCameraOffset);
+    cameraObject.SetLocalEuler({7, 90, 0});
+    fighter.SetLocalEuler({0, -90, 0});
     part.dungeonCamera = &cameraObject.AddComponent<Camera>();
     part.dungeonCamera->verticalFov = 50;
-    part.dungeonCamera->lookAt = &target;
     part.dungeonCamera->priority = 1;
     part.dungeonCamera->clear = {0.05f, 0.045f, 0.06f, 1};
     return part;

@@ -6,10 +6,13 @@
 #include "engine/world/Camera.h"
 #include "engine/world/Visuals.h"
 #include "game/economy/CustomerController.h"
+#include "game/dungeon/DungeonBuilder.h"
+#include "game/dungeon/DungeonManager.h"
 #include "game/panels/CraftPanelItemsManager.h"
 #include "game/panels/BottomButton.h"
 #include "game/panels/PanelItem.h"
 #include "game/panels/PanelsHandler.h"
+#include "game/progression/DungeonHubManager.h"
 #include "game/progression/LoadoutController.h"
 #include "game/progression/SkillController.h"
 #include "game/presentation/QuietSFX.h"
@@ -72,7 +75,29 @@ void WireForgeScene(const ForgeScene& forge) {
     for (size_t i = 0; i < forge.craft.rows.size() && i < forge.fighter.looksByRow.size(); ++i)
         if (GameObject* look = forge.fighter.looksByRow[i]) forge.craft.rows[i]->currentObject = {look};
 
+    // The dungeon run.
+    WireDungeon(forge);
     WireEras(forge);
+}
+
+void WireDungeon(const ForgeScene& forge) {
+    const DungeonPart& dungeon = forge.dungeon;
+    // The way in: a fresh corridor of the current level, the loadout's stats on the fighter,
+    // the fighter and camera in the preview, then the entering sequence.
+    Button& enter = *forge.hub.enterButton;
+    enter.BindOperation(*dungeon.builder, "ResetDungeon");
+    enter.BindOperation(*dungeon.builder, "BuildDungeon");
+    enter.BindOperation(*forge.hub.loadout, "InitializeCharacterStats");
+    enter.BindOperation(*dungeon.manager, "ShowCharacterPreview");
+    enter.BindOperation(*forge.hub.hub, "OpenPanel", 3);
+    // The dungeon's bottom button shows the fighter in its preview place.
+    constexpr size_t kDungeonButton = 2;
+    forge.panels.bottomButtons.at(kDungeonButton)->Object().GetComponent<Button>()->BindOperation(*dungeon.manager, "ShowCharacterPreview");
+    // Collecting the reward brings back the panels and the preview.
+    Button& collect = *dungeon.closeButton->GetComponent<Button>();
+    collect.BindOperation(*forge.panels.handler, "HandleDungeonPanelUI");
+    collect.BindOperation(*dungeon.manager, "ShowCharacterPreview");
+    collect.BindOperation(*forge.audio.sfx, "PlayClick");
 }
 
 }  // namespace anvil::game

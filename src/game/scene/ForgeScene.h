@@ -124,7 +124,7 @@ struct WorkshopPart {
 };
 
 // The fighter figure in its preview place, seen by the dungeon camera. The
-// dungeon's run puts its fighter component on `root`.
+// dungeon's run puts its fighter component on `root` and drives the camera.
 struct FighterPart {
     GameObject* root = nullptr;
     GameObject* body = nullptr;
@@ -136,6 +136,7 @@ struct FighterPart {
     Animator* animator = nullptr;
     Camera* dungeonCamera = nullptr;
     GameObject* previewPlace = nullptr;  // where the fighter stands before a run
+    GameObject* cameraPreviewPlace = nullptr;  // where the dungeon camera stands then
     GameObject* dungeonRoot = nullptr;   // parent of the dungeon's world objects
 };
 
@@ -241,5 +242,7 @@ EraController& BuildEraController(Scene& scene);
 void WireForgeScene(const ForgeScene& forge);
 // The era part of the wiring, in Eras.cpp.
 void WireEras(const ForgeScene& forge);
+// The dungeon's part of the wiring: the way in, the preview, the reward's close.
+void WireDungeon(const ForgeScene& forge);
 
 }  // namespace anvil::game

@@ -193,7 +193,7 @@ HubPart BuildHub(Scene& scene, const GameContent& content, const InterfacePart& 
     hub.armorSprite = content.pictures.Find("tunic");
     hub.loadoutController = &controller;
     controller.hubManager = &hub;
-    part.enterButton->BindOperation(hub, "OpenPanel", 3);
+    // The way in is bound where the dungeon is wired, after the corridor is built.
 
     part.barsGroup = &ui::Rect(scene, "DungeonBars", &canvas, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 164}, .size = {720, 100}});
     part.barsGroup->SetActive(false);
