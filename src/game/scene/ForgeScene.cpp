@@ -10,6 +10,12 @@
 #include "game/panels/BottomButton.h"
 #include "game/panels/PanelItem.h"
 #include "game/panels/PanelsHandler.h"
+#include "game/panels/PanelsStortage.h"
+#include "game/panels/BoostersItemPanel.h"
+#include "game/panels/BoostersPanelItemsManager.h"
+#include "game/panels/DungeonPanelItem.h"
+#include "game/panels/DungeonPanelItemsManager.h"
+#include "game/dungeon/DungeonBoostersManager.h"
 #include "game/progression/LoadoutController.h"
 #include "game/progression/SkillController.h"
 #include "game/presentation/QuietSFX.h"
@@ -28,7 +34,8 @@ ForgeScene BuildForgeScene(Scene& scene, const GameContent& content) {
     forge.fighter = BuildFighter(scene, content);
     forge.skills = BuildSkillsPanel(scene, content, forge.ui);
     forge.hub = BuildHub(scene, content, forge.ui, forge.fighter);
-    forge.panels = BuildPanels(scene, content, forge.ui, forge.craft, forge.hub, forge.skills);
+    forge.boosters = BuildBoosterPanels(scene, content, forge.ui, forge.fighter);
+    forge.panels = BuildPanels(scene, content, forge.ui, forge.craft, forge.hub, forge.skills, forge.boosters);
     forge.dungeon = BuildDungeon(scene, content, forge.ui, forge.fighter);
     forge.presentation = BuildPresentation(scene, content, forge.room, forge.craft);
     forge.services = BuildServices(scene);
@@ -69,6 +76,22 @@ void WireForgeScene(const ForgeScene& forge) {
     // Each weapon and armour row wears its look on the fighter while it is selected.
     for (size_t i = 0; i < forge.craft.rows.size() && i < forge.fighter.looksByRow.size(); ++i)
         if (GameObject* look = forge.fighter.looksByRow[i]) forge.craft.rows[i]->currentObject = {look};
+
+    // Boosters and dungeon upgrades: the lists come from the era's record.
+    const PanelsStortage& era = *forge.panels.stortage;
+    std::vector<DungeonPanelItem*> upgrades;
+    for (Component* row : era.dungeonPanelItemsList) upgrades.push_back(static_cast<DungeonPanelItem*>(row));
+    forge.boosters.upgradeList->Initialization(upgrades);
+    std::vector<BoostersItemPanel*> boosterRows;
+    for (Component* row : era.boostersItemPanels) boosterRows.push_back(static_cast<BoostersItemPanel*>(row));
+    forge.boosters.boosterList->Initialization(boosterRows);
+    forge.boosters.manager->dungeonCharacter = forge.dungeon.character;
+    for (BoostersItemPanel* row : forge.boosters.boosterRows) {
+        row->buyButton->GetComponent<Button>()->BindOperation(sfx, "PlayMade");
+        row->activateButton->GetComponent<Button>()->BindOperation(sfx, "PlayBoostActivate");
+    }
+    for (const auto& rows : forge.boosters.upgradeRowsByEra)
+        for (DungeonPanelItem* row : rows) row->buyButton->GetComponent<Button>()->BindOperation(sfx, "PlayMade");
 }
 
 }  // namespace anvil::game

@@ -43,6 +43,12 @@ class DungeonManager;
 class DungeonBuilder;
 class DungeonCharacter;
 class DungeonRewardPanel;
+// Boosters and dungeon upgrades.
+class BoostersItemPanel;
+class BoostersPanelItemsManager;
+class DungeonPanelItem;
+class DungeonPanelItemsManager;
+class DungeonBoostersManager;
 
 struct AudioPart {
     SFX* sfx = nullptr;
@@ -138,6 +144,18 @@ struct DungeonPart {
     GameObject* closeButton = nullptr;
 };
 
+// The boosters panel (index 4), the dungeon-upgrade panel (index 5), their
+// lists and the boosters with their halos around the fighter.
+struct BoostersPart {
+    GameObject* boostersPanel = nullptr;
+    GameObject* upgradesPanel = nullptr;
+    std::vector<BoostersItemPanel*> boosterRows;
+    std::vector<std::vector<DungeonPanelItem*>> upgradeRowsByEra;
+    BoostersPanelItemsManager* boosterList = nullptr;
+    DungeonPanelItemsManager* upgradeList = nullptr;
+    DungeonBoostersManager* manager = nullptr;
+};
+
 struct PresentationPart {
     CameraWidth* roomCameraFit = nullptr;
     FurnaceLightController* furnace = nullptr;
@@ -160,6 +178,7 @@ struct ForgeScene {
     PresentationPart presentation;
     ServicesPart services;
     DungeonPart dungeon;
+    BoostersPart boosters;
 };
 
 // Builds the whole scene; the order of the parts is the order of creation.
@@ -177,7 +196,8 @@ SkillsPart BuildSkillsPanel(Scene& scene, const GameContent& content, const Inte
 HubPart BuildHub(Scene& scene, const GameContent& content, const InterfacePart& ui, const FighterPart& fighter);
 // The bottom bar; the craft panel, the hub and the skills panel take their indexes.
 PanelsPart BuildPanels(Scene& scene, const GameContent& content, const InterfacePart& ui, const CraftPanelPart& craft,
-                       const HubPart& hub, const SkillsPart& skills);
+                       const HubPart& hub, const SkillsPart& skills, const BoostersPart& boosters);
+BoostersPart BuildBoosterPanels(Scene& scene, const GameContent& content, const InterfacePart& ui, const FighterPart& fighter);
 // Camera fitting, the furnace's flicker and sparks, window sounds.
 PresentationPart BuildPresentation(Scene& scene, const GameContent& content, const RoomPart& room, const CraftPanelPart& craft);
 // The start of the social and analytics services.

@@ -1,3 +1,8 @@
+#include <iterator>
+
+#include "game/dungeon/DungeonBoostersManager.h"
+#include "game/panels/BoostersItemPanel.h"
+#include "game/panels/DungeonPanelItem.h"
 #include "game/panels/BottomButton.h"
 #include "game/panels/PanelsHandler.h"
 #include "game/panels/PanelsStortage.h"
@@ -20,7 +25,9 @@ struct PanelEntry {
     const char* name;
     const char* picture;
 };
-constexpr PanelEntry kPanels[] = {{"Workshop", "hammer"}, {"Forge", "sword"}, {"Dungeon", "chest"}, {"Skills", "heart"}};
+constexpr PanelEntry kPanels[] = {{"Workshop", "hammer"}, {"Forge", "sword"}, {"Dungeon", "chest"}, {"Skills", "heart"},
+                                  {"Boosters", "hourglass"}, {"Upgrades", "coins"}};
+constexpr int kPanelCount = static_cast<int>(std::size(kPanels));
 
 void PlacePanel(GameObject& panel, GameObject& container) {
     panel.SetParent(&container, false);
@@ -41,7 +48,7 @@ GameObject& BuildWorkshopPanel(Scene& scene, GameObject& container, GameObject*&
 }
 
 BottomButton& BuildBottomButton(Scene& scene, const GameContent& content, GameObject& bar, int index, PanelsHandler& handler) {
-    constexpr float kWidth = 720.0f / 4;
+    constexpr float kWidth = 720.0f / kPanelCount;
     GameObject& o = ui::Rect(scene, std::string(kPanels[index].name) + "Button", &bar,
                              {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {static_cast<float>(index) * kWidth + 6, 0}, .size = {kWidth - 12, kBarHeight - 16}});
     ui::AddImage(o, {0.16f, 0.10f, 0.07f, 1}, 18);
@@ -53,7 +60,7 @@ BottomButton& BuildBottomButton(Scene& scene, const GameContent& content, GameOb
     button.BindOperation(bottom, "ChangeColorOnSelect");
     GameObject& icon = ui::Rect(scene, "Icon", &o, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 8}, .size = {52, 52}});
     ui::AddImage(icon, {1, 1, 1, 1}, 0, content.pictures.Find(kPanels[index].picture)).raycastTarget = false;
-    TextIn(scene, o, "Text", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -6}, .size = {164, 34}}, 26, kText, UiTextDraw::Centre, true,
+    TextIn(scene, o, "Text", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -6}, .size = {kWidth - 14, 34}}, 21, kText, UiTextDraw::Centre, true,
            kPanels[index].name);
     return bottom;
 }
@@ -61,18 +68,21 @@ BottomButton& BuildBottomButton(Scene& scene, const GameContent& content, GameOb
 }  // namespace
 
 PanelsPart BuildPanels(Scene& scene, const GameContent& content, const InterfacePart& ui, const CraftPanelPart& craft,
-                       const HubPart& hub, const SkillsPart& skills) {
+                       const HubPart& hub, const SkillsPart& skills, const BoostersPart& boosters) {
     PanelsPart part;
     GameObject& container = *(part.container = &ui::Fill(scene, "Panels", &ui.canvas->Object()));
     part.workshopPanel = &BuildWorkshopPanel(scene, container, part.workshopRows);
     PlacePanel(*part.workshopPanel, container);
-    for (GameObject* panel : {craft.panel, hub.panel, skills.panel}) PlacePanel(*panel, container);
-    part.panels = {part.workshopPanel, craft.panel, hub.panel, skills.panel};
+    for (GameObject* panel : {craft.panel, hub.panel, skills.panel, boosters.boostersPanel, boosters.upgradesPanel}) PlacePanel(*panel, container);
+    part.panels = {part.workshopPanel, craft.panel, hub.panel, skills.panel, boosters.boostersPanel, boosters.upgradesPanel};
 
     GameObject& managers = scene.CreateObject("PanelManagers");
     auto& stortage = *(part.stortage = &managers.AddComponent<PanelsStortage>());
     stortage.panels = part.panels;
     stortage.panelItemsList = craft.rows;
+    stortage.boostersItemPanels.assign(boosters.boosterRows.begin(), boosters.boosterRows.end());
+    if (!boosters.upgradeRowsByEra.empty())
+        stortage.dungeonPanelItemsList.assign(boosters.upgradeRowsByEra[0].begin(), boosters.upgradeRowsByEra[0].end());
     auto& handler = *(part.handler = &managers.AddComponent<PanelsHandler>());
     handler.panels = part.panels;
     for (const PanelEntry& entry : kPanels) handler.panelNames.emplace_back(entry.name);
@@ -83,7 +93,7 @@ PanelsPart BuildPanels(Scene& scene, const GameContent& content, const Interface
 
     GameObject& bar = *(part.bottomBar = &ui::Rect(scene, "BottomBar", &container, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, 0}, .size = {720, kBarHeight}}));
     ui::AddImage(bar, {0.09f, 0.06f, 0.04f, 1});
-    for (int i = 0; i < 4; ++i) part.bottomButtons.push_back(&BuildBottomButton(scene, content, bar, i, handler));
+    for (int i = 0; i < kPanelCount; ++i) part.bottomButtons.push_back(&BuildBottomButton(scene, content, bar, i, handler));
     handler.bottomButtons = part.bottomButtons;
     return part;
 }
