@@ -18,8 +18,8 @@ namespace {
 using namespace palette;
 
 constexpr Color kActivate{0.36f, 0.62f, 0.95f, 1};
-constexpr Color kActivateLocked{0.30f, 0.30f, 0.34f, 1};
-constexpr Color kLockVeil{0.05f, 0.04f, 0.03f, 0.72f};
+constexpr Color kActivateLocked{0.5f, 0.5f, 0.5f, 1};
+constexpr Color kLockVeil{0.05f, 0.04f, 0.03f, 0.45f};
 // Gold, speed, strength.
 constexpr Color kHaloColours[] = {{1.0f, 0.82f, 0.2f, 1}, {0.35f, 0.8f, 1.0f, 1}, {1.0f, 0.3f, 0.25f, 1}};
 
@@ -56,7 +56,7 @@ RowFrame Frame(Scene& scene, const GameContent& content, GameObject& list, std::
     GameObject& icon = ui::Rect(scene, "Icon", &row, {.anchor = {0, 0}, .pivot = {0, 0}, .position = {14, 20}, .size = {76, 76}});
     ui::AddImage(icon, {1, 1, 1, 1}, 0, content.pictures.Find(picture)).raycastTarget = false;
     Jumps(icon, content);
-    TextIn(scene, row, "About", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {104, 50}, .size = {330, 60}}, 20, kTextDim, UiTextDraw::Left,
+    TextIn(scene, row, "About", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {104, 50}, .size = {290, 60}}, 20, kTextDim, UiTextDraw::Left,
            false, about);
     GameObject& blur = ui::Fill(scene, "Blur", &row);
     ui::AddImage(blur, kBlur, 18).raycastTarget = false;
@@ -100,11 +100,11 @@ BoostersItemPanel& BuildBoosterRow(Scene& scene, const GameContent& content, con
     ui::AddImage(use, kActivate, 20);
     ui::AddButton(use);
     Jumps(use, content);
-    TextIn(scene, use, "Text", {.size = {110, 60}}, 30, kButtonText, UiTextDraw::Centre, true, "Use");
     GameObject& veil = ui::Fill(scene, "Lock", &use);
     Image& fill = ui::AddImage(veil, kLockVeil, 20);
     fill.raycastTarget = false;
     veil.SetActive(false);
+    TextIn(scene, use, "Text", {.size = {110, 60}}, 30, kButtonText, UiTextDraw::Centre, true, "Use");
     item.activateButton = &use;
     item.hoverImageGameObject = &veil;
     return item;

@@ -60,7 +60,7 @@ BottomButton& BuildBottomButton(Scene& scene, const GameContent& content, GameOb
     button.BindOperation(bottom, "ChangeColorOnSelect");
     GameObject& icon = ui::Rect(scene, "Icon", &o, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 8}, .size = {52, 52}});
     ui::AddImage(icon, {1, 1, 1, 1}, 0, content.pictures.Find(kPanels[index].picture)).raycastTarget = false;
-    TextIn(scene, o, "Text", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -6}, .size = {kWidth - 14, 34}}, 21, kText, UiTextDraw::Centre, true,
+    TextIn(scene, o, "Text", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -6}, .size = {kWidth - 10, 34}}, 18, kText, UiTextDraw::Centre, true,
            kPanels[index].name);
     return bottom;
 }
