@@ -1,5 +1,6 @@
 #include "game/panels/BoosterContent.h"
 
+#include <cstdio>
 #include <set>
 
 #include "engine/content/ContentReader.h"
@@ -10,6 +11,12 @@ namespace anvil::game {
 
 namespace {
 constexpr const char* kBoosterNames[] = {"gold", "speed", "strength"};
+
+std::string Seconds(float s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(s));
+    return buf;
+}
 
 CostCurve ReadCurve(ContentEntry& entry) {
     try {
@@ -64,8 +71,8 @@ BoostersData LoadBoosters(const std::string& path, const PictureBook& pictures) 
                 row.cycleSeconds = entry.Number("cycleSeconds", 0.1f, 86'400);
                 // An effect outliving its cycle would never be switched off.
                 if (row.effectSeconds >= row.cycleSeconds)
-                    entry.Fail("'effectSeconds' (" + std::to_string(row.effectSeconds) + ") must be shorter than 'cycleSeconds' (" +
-                               std::to_string(row.cycleSeconds) + ")");
+                    entry.Fail("'effectSeconds' (" + Seconds(row.effectSeconds) + ") must be shorter than 'cycleSeconds' (" +
+                               Seconds(row.cycleSeconds) + ")");
                 row.open = entry.BoolOr("open", false);
                 data.boosters.push_back(std::move(row));
             },
