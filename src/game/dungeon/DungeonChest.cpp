@@ -1,5 +1,8 @@
 #include "game/dungeon/DungeonChest.h"
 
+#include "game/common/Saturating.h"
+#include "game/dungeon/DungeonBoostersManager.h"
+
 #include <stdexcept>
 
 #include "engine/Random.h"
@@ -50,6 +53,7 @@ void DungeonChest::OnTriggerEntry(TriggerVolume& other) {
 
 void DungeonChest::TakeReward() {
     // Both chests pay what their pop-up shows, and the panel counts it under "chest: ".
+    moneyReward = SaturatingMul(moneyReward, DungeonBoostersManager::GoldFactor());
     if (MoneyHandler::Instance) MoneyHandler::Instance->moneyCount += moneyReward;
     if (DungeonManager::Instance) DungeonManager::Instance->currentChestReward += moneyReward;
     if (MoneyHandler::Instance) MoneyHandler::Instance->SaveData();

@@ -1,5 +1,8 @@
 #include "game/dungeon/EnemyHealthBar.h"
 
+#include "game/common/Saturating.h"
+#include "game/dungeon/DungeonBoostersManager.h"
+
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/scene/GameObject.h"
@@ -61,6 +64,7 @@ void EnemyHealthBar::TakeDamage(int damage) {
         if (const DungeonLevelSettings* level = builder->LevelAt(manager->currentDungeonLevelId))
             gold = scene.GetRandom().RandInt(level->minGoldPerEnemy, level->maxGoldPerEnemy);
     }
+    gold = SaturatingMul(gold, DungeonBoostersManager::GoldFactor());
     if (MoneyHandler::Instance) MoneyHandler::Instance->moneyCount += gold;
     if (manager) manager->currentLevelEarnedMoneyCount += gold;
     if (DungeonCharacter::Instance) DungeonCharacter::Instance->KillEnemy();

@@ -17,8 +17,8 @@ class Label;
 
 namespace anvil::game {
 
-enum class RowPart : uint8_t { Conditions, Blur, UnknownSign, ProgressBar, BuyButton, CompletedSign, Icon };
-inline constexpr size_t kRowPartCount = 7;
+enum class RowPart : uint8_t { Conditions, Blur, UnknownSign, ProgressBar, BuyButton, CompletedSign, Icon, ActivateButton };
+inline constexpr size_t kRowPartCount = 8;
 
 enum class Switch : uint8_t { Leave, On, Off };
 

@@ -37,6 +37,15 @@ inline constexpr std::string_view kWorkshopGameobject = "WorkshopGameobject";  /
 inline constexpr std::string_view kEraNumber = "EraController{0}EraNumber";
 inline constexpr std::string_view kSkinIndex = "skinIndex";
 inline constexpr std::string_view kEnemySkinCount = "EnemySkinCount";
+// Boosters and dungeon upgrades: floats, truncated on reading.
+inline constexpr std::string_view kBoostersGeneralIncrease = "BoostersUpgradeItem{0}generalIncreaseValue";
+inline constexpr std::string_view kBoostersPrice = "BoostersUpgradeItem{0}price";
+inline constexpr std::string_view kBoostersBuysCount = "BoostersUpgradeItem{0}buysCount";
+inline constexpr std::string_view kDungeonUpgradeGeneralIncrease = "DungeonUpgradeItem{0}generalIncreaseValue";
+inline constexpr std::string_view kDungeonUpgradePrice = "DungeonUpgradeItem{0}price";
+inline constexpr std::string_view kDungeonUpgradeIncrease = "DungeonUpgradeItem{0}increaseValue";
+inline constexpr std::string_view kDungeonUpgradeBuysCount = "DungeonUpgradeItem{0}buysCount";
+inline constexpr std::string_view kDungeonUpgradeItemUnknownPrefix = "DungeonUpgradeItem";  // + index: "unknown"
 }  // namespace keys
 
 // Booleans live in the store as integers; only 1 reads as true.

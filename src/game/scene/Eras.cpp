@@ -7,6 +7,8 @@
 #include "engine/world/Visuals.h"
 #include "game/panels/BottomButton.h"
 #include "game/panels/CraftPanelItemsManager.h"
+#include "game/panels/BoostersItemPanel.h"
+#include "game/panels/DungeonPanelItem.h"
 #include "game/panels/PanelsStortage.h"
 #include "game/presentation/CameraWidth.h"
 #include "game/presentation/SFX.h"
@@ -163,7 +165,6 @@ WorkshopPart BuildWorkshop(Scene& scene, const GameContent& content, const EraPa
     GameObject& managers = scene.CreateObject("WorkshopManagers");
     part.manager = &managers.AddComponent<WorkshopPanelItemsManager>();
     part.skins = &managers.AddComponent<SkinsManager>();
-    part.views = &managers.AddComponent<SceneObjectsOptimizeHandler>();
     for (size_t e = 0; e < content.eras.size(); ++e) {
         const EraData& era = content.eras[e];
         part.eraParts.push_back(BuildWorkshopEra(scene, content, e, *eraPanels.containers.at(e), room.eraRooms.at(era.room), *part.manager));
@@ -172,7 +173,13 @@ WorkshopPart BuildWorkshop(Scene& scene, const GameContent& content, const EraPa
     return part;
 }
 
-EraController& BuildEraController(Scene& scene) { return scene.CreateObject("EraController").AddComponent<EraController>(); }
+EraController& BuildEraController(Scene& scene, WorkshopPart& workshop) {
+    GameObject& object = scene.CreateObject("EraController");
+    // Made after every other part: its creation hides the dungeon, whose components must be
+    // created first so that what the forge view changes on the fighter reaches it.
+    workshop.views = &object.AddComponent<SceneObjectsOptimizeHandler>();
+    return *(workshop.eras = &object.AddComponent<EraController>());
+}
 
 void WireEras(const ForgeScene& forge) {
     const WorkshopPart& w = forge.workshop;
@@ -211,7 +218,11 @@ void WireEras(const ForgeScene& forge) {
         const EraRoomPart& room = *era.room;
         GameObject* craftPanel = forge.craft.panels.at(e);
         PanelsStortage& r = *w.stortages[e];
-        r.panels = {era.panel, craftPanel, forge.hub.panel, forge.skills.panel};
+        r.panels = {era.panel, craftPanel, forge.hub.panel, forge.skills.panel, forge.boosters.boostersPanel,
+                    forge.boosters.upgradesPanel};
+        r.boostersItemPanels.assign(forge.boosters.boosterRows.begin(), forge.boosters.boosterRows.end());
+        if (e < forge.boosters.upgradeRowsByEra.size())
+            r.dungeonPanelItemsList.assign(forge.boosters.upgradeRowsByEra[e].begin(), forge.boosters.upgradeRowsByEra[e].end());
         r.mainRoom = room.root;
         r.skinsInRoom = room.decorationLooks;
         r.dungeonSkins = room.dungeonLooks;

@@ -13,6 +13,12 @@
 #include "game/panels/PanelItem.h"
 #include "game/panels/PanelsHandler.h"
 #include "game/progression/DungeonHubManager.h"
+#include "game/panels/PanelsStortage.h"
+#include "game/panels/BoostersItemPanel.h"
+#include "game/panels/BoostersPanelItemsManager.h"
+#include "game/panels/DungeonPanelItem.h"
+#include "game/panels/DungeonPanelItemsManager.h"
+#include "game/dungeon/DungeonBoostersManager.h"
 #include "game/progression/LoadoutController.h"
 #include "game/progression/SkillController.h"
 #include "game/presentation/QuietSFX.h"
@@ -33,11 +39,13 @@ ForgeScene BuildForgeScene(Scene& scene, const GameContent& content) {
     forge.fighter = BuildFighter(scene, content);
     forge.skills = BuildSkillsPanel(scene, content, forge.ui);
     forge.hub = BuildHub(scene, content, forge.ui, forge.fighter);
-    forge.panels = BuildPanels(scene, content, forge.ui, forge.eraPanels, forge.workshop, forge.craft, forge.hub, forge.skills);
+    forge.boosters = BuildBoosterPanels(scene, content, forge.ui, forge.fighter);
+    forge.panels = BuildPanels(scene, content, forge.ui, forge.eraPanels, forge.workshop, forge.craft, forge.hub, forge.skills,
+                               forge.boosters);
     forge.dungeon = BuildDungeon(scene, content, forge.ui, forge.fighter);
     forge.presentation = BuildPresentation(scene, content, forge.room, forge.craft);
     forge.services = BuildServices(scene);
-    forge.workshop.eras = &BuildEraController(scene);
+    BuildEraController(scene, forge.workshop);
     WireForgeScene(forge);
     return forge;
 }
@@ -78,6 +86,21 @@ void WireForgeScene(const ForgeScene& forge) {
     // The dungeon run.
     WireDungeon(forge);
     WireEras(forge);
+    // Boosters and dungeon upgrades: the lists come from the first era's record.
+    const PanelsStortage& era = *forge.workshop.stortages.front();
+    std::vector<DungeonPanelItem*> upgrades;
+    for (Component* row : era.dungeonPanelItemsList) upgrades.push_back(static_cast<DungeonPanelItem*>(row));
+    forge.boosters.upgradeList->Initialization(upgrades);
+    std::vector<BoostersItemPanel*> boosterRows;
+    for (Component* row : era.boostersItemPanels) boosterRows.push_back(static_cast<BoostersItemPanel*>(row));
+    forge.boosters.boosterList->Initialization(boosterRows);
+    forge.boosters.manager->dungeonCharacter = forge.dungeon.character;
+    for (BoostersItemPanel* row : forge.boosters.boosterRows) {
+        row->buyButton->GetComponent<Button>()->BindOperation(sfx, "PlayMade");
+        row->activateButton->GetComponent<Button>()->BindOperation(sfx, "PlayBoostActivate");
+    }
+    for (const auto& rows : forge.boosters.upgradeRowsByEra)
+        for (DungeonPanelItem* row : rows) row->buyButton->GetComponent<Button>()->BindOperation(sfx, "PlayMade");
 }
 
 void WireDungeon(const ForgeScene& forge) {

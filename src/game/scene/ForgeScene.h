@@ -48,6 +48,12 @@ class DungeonManager;
 class DungeonBuilder;
 class DungeonCharacter;
 class DungeonRewardPanel;
+// Boosters and dungeon upgrades.
+class BoostersItemPanel;
+class BoostersPanelItemsManager;
+class DungeonPanelItem;
+class DungeonPanelItemsManager;
+class DungeonBoostersManager;
 
 struct AudioPart {
     SFX* sfx = nullptr;
@@ -181,6 +187,18 @@ struct DungeonPart {
     GameObject* closeButton = nullptr;
 };
 
+// The boosters panel (index 4), the dungeon-upgrade panel (index 5), their
+// lists and the boosters with their halos around the fighter.
+struct BoostersPart {
+    GameObject* boostersPanel = nullptr;
+    GameObject* upgradesPanel = nullptr;
+    std::vector<BoostersItemPanel*> boosterRows;
+    std::vector<std::vector<DungeonPanelItem*>> upgradeRowsByEra;
+    BoostersPanelItemsManager* boosterList = nullptr;
+    DungeonPanelItemsManager* upgradeList = nullptr;
+    DungeonBoostersManager* manager = nullptr;
+};
+
 struct PresentationPart {
     CameraWidth* roomCameraFit = nullptr;
     FurnaceLightController* furnace = nullptr;
@@ -205,6 +223,7 @@ struct ForgeScene {
     PresentationPart presentation;
     ServicesPart services;
     DungeonPart dungeon;
+    BoostersPart boosters;
 };
 
 // Builds the whole scene; the order of the parts is the order of creation.
@@ -225,7 +244,9 @@ SkillsPart BuildSkillsPanel(Scene& scene, const GameContent& content, const Inte
 HubPart BuildHub(Scene& scene, const GameContent& content, const InterfacePart& ui, const FighterPart& fighter);
 // The bottom bar; the craft panel, the hub and the skills panel take their indexes.
 PanelsPart BuildPanels(Scene& scene, const GameContent& content, const InterfacePart& ui, const EraPanelsPart& eraPanels,
-                       const WorkshopPart& workshop, const CraftPanelPart& craft, const HubPart& hub, const SkillsPart& skills);
+                       const WorkshopPart& workshop, const CraftPanelPart& craft, const HubPart& hub, const SkillsPart& skills,
+                       const BoostersPart& boosters);
+BoostersPart BuildBoosterPanels(Scene& scene, const GameContent& content, const InterfacePart& ui, const FighterPart& fighter);
 // Camera fitting, the furnace's flicker and sparks, window sounds.
 PresentationPart BuildPresentation(Scene& scene, const GameContent& content, const RoomPart& room, const CraftPanelPart& craft);
 // The start of the social and analytics services.
@@ -235,7 +256,7 @@ CameraWidth& FitCamera(Camera& camera, const GameContent& content);
 
 DungeonPart BuildDungeon(Scene& scene, const GameContent& content, const InterfacePart& ui, const FighterPart& fighter);
 // Made after every manager it installs an era into.
-EraController& BuildEraController(Scene& scene);
+EraController& BuildEraController(Scene& scene, WorkshopPart& workshop);
 
 // What the parts know of each other: sounds on controls, the customer's
 // animators and sparks, each era's record and the lists the era controller installs.

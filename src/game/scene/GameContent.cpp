@@ -20,6 +20,7 @@ std::unique_ptr<GameContent> LoadGameContent(const std::string& folder) {
     content->animations = AnimationLibrary::LoadFile(folder + "/animation.json");
     content->presentation = LoadPresentation(folder + "/presentation.json");
     content->dungeon = LoadDungeon(folder + "/dungeon.json", content->pictures);
+    content->boosters = LoadBoosters(folder + "/boosters.json", content->pictures);
     return content;
 }
 

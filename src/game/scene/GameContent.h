@@ -6,6 +6,7 @@
 
 #include "engine/animation/AnimationData.h"
 #include "game/dungeon/DungeonContent.h"
+#include "game/panels/BoosterContent.h"
 #include "game/panels/CraftContent.h"
 #include "game/presentation/Pictures.h"
 #include "game/presentation/PresentationContent.h"
@@ -29,6 +30,8 @@ struct GameContent {
     PresentationData presentation;
     // The dungeon.
     DungeonContent dungeon;
+    // Boosters and dungeon upgrades.
+    BoostersData boosters;
 };
 
 // Throws ContentError naming the file and the entry for anything wrong.

@@ -1,3 +1,8 @@
+#include <iterator>
+
+#include "game/dungeon/DungeonBoostersManager.h"
+#include "game/panels/BoostersItemPanel.h"
+#include "game/panels/DungeonPanelItem.h"
 #include "game/panels/BottomButton.h"
 #include "game/panels/PanelsHandler.h"
 #include "game/scene/ForgeScene.h"
@@ -19,7 +24,9 @@ struct PanelEntry {
     const char* name;
     const char* picture;
 };
-constexpr PanelEntry kPanels[] = {{"Workshop", "hammer"}, {"Forge", "sword"}, {"Dungeon", "chest"}, {"Skills", "heart"}};
+constexpr PanelEntry kPanels[] = {{"Workshop", "hammer"}, {"Forge", "sword"}, {"Dungeon", "chest"}, {"Skills", "heart"},
+                                  {"Boosters", "hourglass"}, {"Upgrades", "coins"}};
+constexpr int kPanelCount = static_cast<int>(std::size(kPanels));
 
 void PlacePanel(GameObject& panel, GameObject& container) {
     panel.SetParent(&container, false);
@@ -31,7 +38,7 @@ void PlacePanel(GameObject& panel, GameObject& container) {
 }
 
 BottomButton& BuildBottomButton(Scene& scene, const GameContent& content, GameObject& bar, int index, PanelsHandler& handler) {
-    constexpr float kWidth = 720.0f / 4;
+    constexpr float kWidth = 720.0f / kPanelCount;
     GameObject& o = ui::Rect(scene, std::string(kPanels[index].name) + "Button", &bar,
                              {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {static_cast<float>(index) * kWidth + 6, 0}, .size = {kWidth - 12, kBarHeight - 16}});
     ui::AddImage(o, {0.16f, 0.10f, 0.07f, 1}, 18);
@@ -43,7 +50,7 @@ BottomButton& BuildBottomButton(Scene& scene, const GameContent& content, GameOb
     button.BindOperation(bottom, "ChangeColorOnSelect");
     GameObject& icon = ui::Rect(scene, "Icon", &o, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 8}, .size = {52, 52}});
     ui::AddImage(icon, {1, 1, 1, 1}, 0, content.pictures.Find(kPanels[index].picture)).raycastTarget = false;
-    TextIn(scene, o, "Text", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -6}, .size = {164, 34}}, 26, kText, UiTextDraw::Centre, true,
+    TextIn(scene, o, "Text", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -6}, .size = {kWidth - 10, 34}}, 18, kText, UiTextDraw::Centre, true,
            kPanels[index].name);
     return bottom;
 }
@@ -51,7 +58,8 @@ BottomButton& BuildBottomButton(Scene& scene, const GameContent& content, GameOb
 }  // namespace
 
 PanelsPart BuildPanels(Scene& scene, const GameContent& content, const InterfacePart& ui, const EraPanelsPart& eraPanels,
-                       const WorkshopPart& workshop, const CraftPanelPart& craft, const HubPart& hub, const SkillsPart& skills) {
+                       const WorkshopPart& workshop, const CraftPanelPart& craft, const HubPart& hub, const SkillsPart& skills,
+                       const BoostersPart& boosters) {
     PanelsPart part;
     GameObject& container = *(part.container = &ui::Fill(scene, "Panels", &ui.canvas->Object()));
     // Each era's container holds its workshop and craft panels; the hub and the skills panel serve every era.
@@ -61,13 +69,15 @@ PanelsPart BuildPanels(Scene& scene, const GameContent& content, const Interface
         PlacePanel(*workshop.eraParts.at(e).panel, era);
         PlacePanel(*craft.panels.at(e), era);
     }
-    for (GameObject* panel : {hub.panel, skills.panel}) PlacePanel(*panel, container);
+    for (GameObject* panel : {hub.panel, skills.panel, boosters.boostersPanel, boosters.upgradesPanel})
+        PlacePanel(*panel, container);
 
     GameObject& managers = scene.CreateObject("PanelManagers");
     auto& handler = *(part.handler = &managers.AddComponent<PanelsHandler>());
     // The first era's panels until the era controller installs the era reached.
     if (!workshop.eraParts.empty() && !craft.panels.empty())
-        handler.panels = {workshop.eraParts.front().panel, craft.panels.front(), hub.panel, skills.panel};
+        handler.panels = {workshop.eraParts.front().panel, craft.panels.front(), hub.panel, skills.panel,
+                          boosters.boostersPanel, boosters.upgradesPanel};
     for (const PanelEntry& entry : kPanels) handler.panelNames.emplace_back(entry.name);
 
     GameObject& nameObject = ui::Rect(scene, "PanelName", &container, {.anchor = {0, 1}, .pivot = {0, 0}, .position = {28, -(kPanelBottom + kPanelHeight - 20)}, .size = {300, 56}});
@@ -76,7 +86,7 @@ PanelsPart BuildPanels(Scene& scene, const GameContent& content, const Interface
 
     GameObject& bar = *(part.bottomBar = &ui::Rect(scene, "BottomBar", &container, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, 0}, .size = {720, kBarHeight}}));
     ui::AddImage(bar, {0.09f, 0.06f, 0.04f, 1});
-    for (int i = 0; i < 4; ++i) part.bottomButtons.push_back(&BuildBottomButton(scene, content, bar, i, handler));
+    for (int i = 0; i < kPanelCount; ++i) part.bottomButtons.push_back(&BuildBottomButton(scene, content, bar, i, handler));
     handler.bottomButtons = part.bottomButtons;
     return part;
 }
