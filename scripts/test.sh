@@ -16,8 +16,8 @@ echo "== sanitizer build"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DANVIL_SANITIZE=ON -DANVIL_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 # The video drivers SDL loads for a window leak at exit, out of our reach: the
-# window tests run without the leak check, everything else with it.
-window_tests='^(WindowLoopTest|WindowRendererTest)\.'
+# window tests (and the quit test, which opens one) run without the leak check, everything else with it.
+window_tests='^(WindowLoopTest|WindowRendererTest)\.|^scenario\.persistence\.quit_saves$'
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -E "$window_tests" "$@")
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" -R "$window_tests" "$@")
 
