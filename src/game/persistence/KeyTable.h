@@ -31,6 +31,19 @@ inline constexpr std::string_view kAnalyticsOn = "SettingsManagerAnalyticsOn";
 inline constexpr std::string_view kDungeonManagerLevel = "DungeonManager{0}Level";  // always with 0
 inline constexpr std::string_view kAllowedAttackAnimationsCount = "allowedAttackAnimationsCount";
 inline constexpr std::string_view kCanCriticalHit = "canCriticalHit";  // "true" or "false"
+// Settings panel (ints): volumes 0 to 100 (absent = 100),
+// mute 0/1, notation 0 letters / 1 scientific, earnings while away 0/1
+// (absent = on), frame rate 30, 60 or 0 for the display's.
+inline constexpr std::string_view kEffectsVolume = "SettingsManagerEffectsVolume";
+inline constexpr std::string_view kMusicVolume = "SettingsManagerMusicVolume";
+inline constexpr std::string_view kMuted = "SettingsManagerMuted";
+inline constexpr std::string_view kNotation = "SettingsManagerNotation";
+inline constexpr std::string_view kAwayEarningsOn = "SettingsManagerAwayEarningsOn";
+inline constexpr std::string_view kFrameRate = "FrameRate";
+// Earnings while away not yet taken: the amount as decimal text, and the
+// seconds they cover (int).
+inline constexpr std::string_view kAwayEarningsPending = "AwayEarningsHandlerPending";
+inline constexpr std::string_view kAwayEarningsSeconds = "AwayEarningsHandlerSeconds";
 }  // namespace keys
 
 // Booleans live in the store as integers; only 1 reads as true.

@@ -32,6 +32,8 @@ ForgeScene BuildForgeScene(Scene& scene, const GameContent& content) {
     forge.dungeon = BuildDungeon(scene, content, forge.ui, forge.fighter);
     forge.presentation = BuildPresentation(scene, content, forge.room, forge.craft);
     forge.services = BuildServices(scene);
+    // Settings before earnings while away, which they switch; both after the money they read.
+    forge.settings = BuildSettings(scene, forge.ui);
     WireForgeScene(forge);
     return forge;
 }
@@ -69,6 +71,9 @@ void WireForgeScene(const ForgeScene& forge) {
     // Each weapon and armour row wears its look on the fighter while it is selected.
     for (size_t i = 0; i < forge.craft.rows.size() && i < forge.fighter.looksByRow.size(); ++i)
         if (GameObject* look = forge.fighter.looksByRow[i]) forge.craft.rows[i]->currentObject = {look};
+
+    // Settings.
+    forge.settings.gearButton->BindOperation(sfx, "PlayClick");
 }
 
 }  // namespace anvil::game
