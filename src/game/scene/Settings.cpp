@@ -2,6 +2,7 @@
 
 #include "game/persistence/AwayEarningsHandler.h"
 #include "game/persistence/SaveTransfer.h"
+#include "game/persistence/StoreBackupHandler.h"
 #include "game/scene/ForgeScene.h"
 #include "game/scene/Palette.h"
 #include "game/scene/SceneText.h"
@@ -98,6 +99,7 @@ SettingsPart BuildSettings(Scene& scene, const InterfacePart& ui) {
     GameObject& managers = scene.CreateObject("SettingsManagers");
     SettingsManager& settings = *(part.settings = &managers.AddComponent<SettingsManager>());
     SaveTransfer& transfer = *(part.transfer = &managers.AddComponent<SaveTransfer>());
+    managers.AddComponent<StoreBackupHandler>();
 
     part.gearButton = &ButtonIn(scene, canvas, "SettingsButton", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-18, 18}, .size = {84, 84}},
                                 "\u2699", kRow, kGold, 54);
@@ -138,7 +140,7 @@ SettingsPart BuildSettings(Scene& scene, const InterfacePart& ui) {
     };
     const Toggle toggles[] = {{"Notation", "Numbers", "ToggleNotation", &settings.notationText},
                               {"AwayEarnings", "Earnings while away", "ToggleAwayEarnings", &settings.awayEarningsText},
-                              {"Analytics", "Analytics (kept on this machine)", "ToggleAnalytics", &settings.analyticsText}};
+                              {"Analytics", "Analytics", "ToggleAnalytics", &settings.analyticsText}};
     for (int i = 0; i < 3; ++i) {
         const float y = 544 + i * 80.0f;
         TextIn(scene, box, std::string(toggles[i].name) + "Heading", {.anchor = {0, 0}, .pivot = {0, 0.5f}, .position = {kLeft, y}, .size = {400, 48}},
