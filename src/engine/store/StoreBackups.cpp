@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/StoreFile.h"
@@ -25,11 +26,16 @@ std::string Timestamp() {
     return text;
 }
 
-// Newer names sort later: the time, then "-2", "-3"... within one second.
-bool OlderThan(const std::string& a, const std::string& b) {
-    return a.size() != b.size() && a.substr(0, std::min(a.size(), b.size())) == b.substr(0, std::min(a.size(), b.size()))
-               ? a.size() < b.size()
-               : a < b;
+// The stamp and the number of a backup's name ("<stamp>-<n>"); n counts up
+// within one second, so newer backups sort later.
+std::pair<std::string, long> Order(const std::string& path, const std::string& prefix) {
+    const std::string rest = fs::path(path).filename().string().substr(prefix.size());
+    const size_t dash = rest.rfind('-');
+    long n = 0;
+    if (dash != std::string::npos && dash + 1 < rest.size() && rest.size() - dash - 1 <= 9 &&
+        rest.find_first_not_of("0123456789", dash + 1) == std::string::npos)
+        n = std::stol(rest.substr(dash + 1));
+    return {rest.substr(0, dash == 8 ? rest.size() : dash), n};
 }
 
 }  // namespace
@@ -44,16 +50,22 @@ std::vector<std::string> ListBackups(const std::string& storePath) {
         if (name.starts_with(prefix) && !name.ends_with(".partial") && entry.is_regular_file(error))
             found.push_back(entry.path().string());
     }
-    std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) { return OlderThan(b, a); });
+    std::sort(found.begin(), found.end(),
+              [&](const std::string& a, const std::string& b) { return Order(b, prefix) < Order(a, prefix); });
     return found;
 }
 
 std::optional<std::string> MakeBackup(PreferenceStore& store) {
     if (store.Path() == ":memory:") return std::nullopt;
-    const std::string base = store.Path() + ".backup-" + Timestamp();
-    std::string path = base;
+    const std::string stamp = Timestamp();
+    const std::string prefix = BackupPrefix(store.Path());
+    long n = 1;
+    for (const std::string& earlier : ListBackups(store.Path())) {
+        auto [earlierStamp, earlierN] = Order(earlier, prefix);
+        if (earlierStamp == stamp) n = std::max(n, earlierN + 1);
+    }
+    const std::string path = store.Path() + ".backup-" + stamp + "-" + std::to_string(n);
     std::error_code error;
-    for (int n = 2; fs::exists(path, error); ++n) path = base + "-" + std::to_string(n);
     store.BackUpTo(path);
     const std::vector<std::string> all = ListBackups(store.Path());
     for (size_t i = kKeptBackups; i < all.size(); ++i) fs::remove(all[i], error);

@@ -1,5 +1,5 @@
 #pragma once
-// Copies of the store kept beside it as "<store>.backup-<YYYYmmdd-HHMMSS>[-n]",
+// Copies of the store kept beside it as "<store>.backup-<YYYYmmdd-HHMMSS>-<n>",
 // the newest five, each a whole SQLite file made with the online backup.
 #include <cstddef>
 #include <optional>
