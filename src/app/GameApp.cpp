@@ -4,6 +4,7 @@
 
 #include "app/ContentFolder.h"
 #include "app/showcase/Showcase.h"
+#include "engine/store/StoreBackups.h"
 #include "game/presentation/SoundCache.h"
 #include "game/scene/ForgeScene.h"
 #include "game/scene/GameContent.h"
@@ -28,6 +29,12 @@ GameApp::GameApp(const Options& options, std::unique_ptr<anvil::AudioBackend> au
     engineOptions.analytics.enabled = !options.noAnalytics;
     engine_ = std::make_unique<anvil::Engine>(engineOptions, std::move(audio));
     for (const std::string& note : sounds.notes) engine_->GetLog().Write(note);
+    // A copy of the save at each start, before anything of this run is written.
+    try {
+        anvil::MakeBackup(engine_->Store());
+    } catch (const std::exception& e) {
+        engine_->GetLog().Write(std::string("No backup of the save at this start: ") + e.what());
+    }
     const game::GameContent& content = *content_;
     if (options.scene == "showcase") {
         engine_->Load([&content](anvil::Scene& scene) { BuildShowcase(scene, content); });

@@ -20,6 +20,10 @@ struct Options {
     long frames = 0;            // windowed: quit after this many frames (0: run until closed)
     bool quiet = false;       // no log echo on standard error
     bool noAnalytics = false; // record no analytics events
+    // Save tools, each instead of playing.
+    std::string exportFile;
+    std::string importFile;
+    std::optional<int> restoreBackup;  // 0: list the backups
 };
 
 }  // namespace anvil::app

@@ -9,7 +9,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/GameApp.h"
 #include "app/HeadlessRun.h"
+#include "app/SaveCommands.h"
 #include "app/Options.h"
 #include "app/window/WindowRun.h"
 
@@ -48,7 +50,15 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_flag("--quiet", options.quiet, "Do not echo the log on standard error");
     cli.add_flag("--no-analytics", options.noAnalytics, "Record no analytics events (they never leave this machine anyway)");
+    cli.add_option("--export", options.exportFile, "Write the whole save as one line of text to FILE, then quit");
+    cli.add_option("--import", options.importFile, "Replace the save with the one exported in FILE (asks first), then quit");
+    int restoreChoice = 0;
+    auto* restore = cli.add_option("--restore-backup", restoreChoice,
+                                   "List the save's backups; with N, restore the N-th of that list, then quit")
+                        ->expected(0, 1)
+                        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
+    if (restore->count() > 0) options.restoreBackup = restoreChoice;
 
     options.seedGiven = seed->count() > 0;
     if (options.seedGiven) {
@@ -62,6 +72,11 @@ int main(int argc, char** argv) {
         options.seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     }
     try {
+        const std::string storePath = options.store.empty() ? anvil::DefaultStorePath(anvil::app::kApplicationName) : options.store;
+        if (!options.exportFile.empty()) return anvil::app::ExportSave(storePath, options.exportFile, std::cout, std::cerr);
+        if (!options.importFile.empty())
+            return anvil::app::ImportSave(storePath, options.importFile, std::cin, std::cout, std::cerr);
+        if (options.restoreBackup) return anvil::app::RestoreBackup(storePath, *options.restoreBackup, std::cout, std::cerr);
         if (options.headless) {
             if (options.script.empty()) {
                 std::cerr << "--headless needs --script FILE (or --script - for standard input)\n";

@@ -14,7 +14,7 @@ Engine::Engine(const EngineOptions& options, std::unique_ptr<AudioBackend> audio
     social_ = std::make_unique<SocialService>(log_);
     analytics_ = std::make_unique<AnalyticsService>(log_, options.analytics);
     scene_ = std::make_unique<Scene>(
-        Services{&log_, &random_, store_.get(), audio_.get(), &input_, social_.get(), analytics_.get()});
+        Services{&log_, &random_, store_.get(), audio_.get(), &input_, social_.get(), analytics_.get(), &clipboard_});
     triggers_ = std::make_unique<TriggerSystem>();
     ui_ = std::make_unique<UiSystem>(*scene_);
     tweens_ = std::make_unique<TweenSystem>();

@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
+#include "engine/services/Clipboard.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/SocialService.h"
@@ -47,6 +48,7 @@ public:
     UiSystem& Ui() { return *ui_; }
     SocialService& Social() { return *social_; }
     AnalyticsService& Analytics() { return *analytics_; }
+    Clipboard& GetClipboard() { return clipboard_; }
 
     void Load(std::function<void(Scene&)> build) { scene_->Load(std::move(build)); }
     // One frame, then the store's commit.
@@ -57,6 +59,7 @@ private:
     Log log_;
     Random random_;
     Input input_;
+    Clipboard clipboard_;
     std::unique_ptr<PreferenceStore> store_;
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<SocialService> social_;  // both outlast scene restarts

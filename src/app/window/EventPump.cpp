@@ -59,7 +59,10 @@ WindowSignals EventPump::Translate(const SDL_Event& event, const PointerSpace& s
         if (event.key.repeat) break;
         const bool down = event.type == SDL_KEYDOWN;
         if (down && event.key.keysym.sym == SDLK_F11) signals.toggleFullscreen = true;
-        if (down && event.key.keysym.sym == SDLK_ESCAPE) signals.leaveFullscreen = true;
+        if (event.key.keysym.sym == SDLK_ESCAPE && escapeLeavesFullscreen) {
+            signals.leaveFullscreen = down;
+            break;
+        }
         if (auto name = KeyName(event.key.keysym.sym)) input.pendingKeys.emplace_back(*name, down);
         break;
     }

@@ -40,6 +40,10 @@ public:
     // and returns what the window has to act on.
     WindowSignals Translate(const SDL_Event& event, const PointerSpace& space, anvil::Input& input);
 
+    // While true (the window is in full screen), Esc only leaves full screen
+    // and the game does not see it.
+    bool escapeLeavesFullscreen = false;
+
     // Minimised or hidden, until shown, restored or exposed again.
     bool Hidden() const { return hidden_; }
     // Whether the window has the keyboard focus; taken as focused until told otherwise.

@@ -38,6 +38,7 @@ bool WindowLoop::PumpEvents() {
     bool keepRunning = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        pump_.escapeLeavesFullscreen = window_.Fullscreen();
         WindowSignals signals = pump_.Translate(event, space, engine_.GetInput());
         if (signals.quit) keepRunning = false;
         Handle(signals);

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "app/GameApp.h"
+
+#include <SDL2/SDL_clipboard.h>
 #include "app/window/FramePacer.h"
 #include "app/window/LateAudio.h"
 #include "app/window/Placement.h"
@@ -119,6 +121,14 @@ int RunWindow(const Options& options) {
     LateAudio& sound = *audio;
     // Made after the window so that it goes first: the engine's end flushes the store.
     GameApp app(options, std::move(audio));
+    // Save export and import go through the system's clipboard.
+    app.GetEngine().GetClipboard().readSystem = [] {
+        char* text = SDL_GetClipboardText();
+        std::string copy = text ? text : "";
+        SDL_free(text);
+        return copy;
+    };
+    app.GetEngine().GetClipboard().writeSystem = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
     anvil::Engine& engine = app.GetEngine();
     PlaceWindow(*window, engine.Store(), options);
     engine.GetLog().Write(window->Describe());

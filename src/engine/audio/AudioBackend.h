@@ -19,9 +19,21 @@ struct AudioPlay {
     std::string source;  // path of the scene object that played it; empty when none said
 };
 
+// The player's volumes, 0..1, applied over each play's own volume.
+struct AudioMix {
+    float effects = 1.0f;
+    float music = 1.0f;
+};
+
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
+    // Applies at once, to the song playing as well.
+    void SetMix(AudioMix mix) {
+        mix_ = mix;
+        OnMixChanged();
+    }
+    const AudioMix& Mix() const { return mix_; }
     // volume 0..1; the clip must outlive its plays.
     virtual void PlayOneShot(const AudioClip& clip, float volume) = 0;
     virtual void PlaySong(const AudioClip& clip, float volume) = 0;
@@ -32,6 +44,12 @@ public:
     virtual void SetSource(const GameObject* /*source*/) {}
     // False when nothing reaches a speaker.
     virtual bool HasOutput() const = 0;
+
+protected:
+    virtual void OnMixChanged() {}
+
+private:
+    AudioMix mix_;
 };
 
 }  // namespace anvil

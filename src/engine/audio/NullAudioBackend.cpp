@@ -4,9 +4,12 @@
 
 namespace anvil {
 
-void NullAudioBackend::PlayOneShot(const AudioClip& clip, float volume) { Record(clip, PlayKind::OneShot, volume); }
+// What is recorded is the volume that would reach the speaker.
+void NullAudioBackend::PlayOneShot(const AudioClip& clip, float volume) {
+    Record(clip, PlayKind::OneShot, volume * Mix().effects);
+}
 
-void NullAudioBackend::PlaySong(const AudioClip& clip, float volume) { Record(clip, PlayKind::Song, volume); }
+void NullAudioBackend::PlaySong(const AudioClip& clip, float volume) { Record(clip, PlayKind::Song, volume * Mix().music); }
 
 void NullAudioBackend::Record(const AudioClip& clip, PlayKind kind, float volume) {
     if (plays_.size() == kKeptPlays) plays_.pop_front();

@@ -103,7 +103,7 @@ void SdlMixerBackend::PlayOneShot(const AudioClip& clip, float volume) {
     if (!chunk) return;
     const int channel = FreeOrOldestOneShotChannel();
     Mix_HaltChannel(channel);
-    Mix_Volume(channel, MixerVolume(volume));
+    Mix_Volume(channel, MixerVolume(volume * Mix().effects));
     Mix_PlayChannel(channel, chunk, 0);
 }
 
@@ -119,8 +119,15 @@ void SdlMixerBackend::PlaySong(const AudioClip& clip, float volume) {
         }
     }
     song_ = &clip;
-    Mix_Volume(kSongChannel, MixerVolume(volume));
+    songVolume_ = volume;
+    Mix_Volume(kSongChannel, MixerVolume(volume * Mix().music));
     Mix_PlayChannel(kSongChannel, chunk, 0);
+}
+
+void SdlMixerBackend::OnMixChanged() {
+    Mix_Volume(kSongChannel, MixerVolume(songVolume_ * Mix().music));
+    for (int channel = kFirstOneShotChannel; channel <= kLastOneShotChannel; ++channel)
+        if (Mix_Playing(channel) && Mix().effects == 0.0f) Mix_HaltChannel(channel);
 }
 
 int SdlMixerBackend::OneShotsPlaying() const {

@@ -45,6 +45,9 @@ public:
     bool SongPlaying() const;
     size_t ConvertedClips() const { return chunks_.size(); }
 
+protected:
+    void OnMixChanged() override;
+
 private:
     struct ChunkDeleter {
         void operator()(Mix_Chunk* chunk) const;
@@ -70,6 +73,7 @@ private:
     bool hasOutput_;
     std::unordered_map<const AudioClip*, ConvertedClip> chunks_;
     const AudioClip* song_ = nullptr;  // the song last started
+    float songVolume_ = 1.0f;          // its own volume, before the mix
     std::unordered_set<const AudioClip*> unreadable_;
     Log* log_ = nullptr;
 };

@@ -25,6 +25,7 @@ class AudioBackend;
 class TweenRunner;
 class SocialService;
 class AnalyticsService;
+struct Clipboard;
 struct Input;
 
 // What the scene borrows from the engine; kept across restarts.
@@ -36,6 +37,7 @@ struct Services {
     Input* input = nullptr;
     SocialService* social = nullptr;
     AnalyticsService* analytics = nullptr;
+    Clipboard* clipboard = nullptr;
 };
 
 // Engine systems that take part in the frame (triggers, UI, tweens,

@@ -1,6 +1,7 @@
 #include "engine/store/PreferenceStore.h"
 
 #include "engine/Log.h"
+#include "engine/store/StoreBackups.h"
 #include "engine/store/StoreFile.h"
 
 #include <sqlite3.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -91,10 +93,17 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path, 
             contents = ReadStoreFile(path);
         } catch (const NotAStore& unreadable) {
             std::string aside = MoveAside(path);
-            log.Write("Preference store " + path + " could not be read (" + unreadable.what() + "); moved it to " +
-                      aside + " and started an empty store");
+            std::optional<std::string> backup = RestoreNewestGoodBackup(path);
             *lock = FileLock(path);
-            contents = StoreContents{{}, true};
+            if (backup) {
+                contents = ReadStoreFile(path);
+                log.Write("Preference store " + path + " could not be read (" + unreadable.what() + "); moved it to " +
+                          aside + " and went back to the backup " + *backup);
+            } else {
+                log.Write("Preference store " + path + " could not be read (" + unreadable.what() + "); moved it to " +
+                          aside + " and started an empty store");
+                contents = StoreContents{{}, true};
+            }
         }
     } catch (const DiskRefused& refused) {
         // Only a disk with no room to create the file gets here: there is nothing to read.
@@ -108,7 +117,16 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path, 
 }
 
 PreferenceStore::PreferenceStore(std::string path, Log& log, ValueMap values)
-    : path_(std::move(path)), log_(log), values_(std::move(values)) {}
+    : path_(std::move(path)), log_(log), values_(std::move(values)) {
+    auto stamp = values_.find(kCommitTimeKey);
+    if (stamp == values_.end()) return;
+    if (const std::string* text = std::get_if<std::string>(&stamp->second)) {
+        int64_t value = 0;
+        auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+        if (error == std::errc() && end == text->data() + text->size()) lastCommitTime_ = value;
+    }
+    values_.erase(stamp);
+}
 
 void PreferenceStore::Reconnect(bool empty, bool atStart) {
     auto refused = [&](const std::exception& why) {
@@ -184,6 +202,17 @@ void PreferenceStore::DeleteAll() {
     deleteAllPending_ = true;
 }
 
+void PreferenceStore::ReplaceAll(const Values& values) {
+    DeleteAll();
+    for (const auto& [key, value] : values) Write(key, value);
+}
+
+void PreferenceStore::BackUpTo(const std::string& path) {
+    Flush();
+    if (!database_) throw std::runtime_error("the store " + path_ + " cannot be read for a backup: saving does not work");
+    CopyDatabase(database_->db.get(), path);
+}
+
 std::size_t PreferenceStore::PendingWriteCount() const {
     return pendingSets_.size() + (deleteAllPending_ ? 1 : 0);
 }
@@ -241,8 +270,17 @@ std::string PreferenceStore::WritePending() {
         }
         written = step(upsert, "writing key \"" + key + "\"");
     }
+    const int64_t now = clock_.Now();
+    const std::string stamp = std::to_string(now);
+    if (written) {
+        sqlite3_bind_text(upsert, 1, kCommitTimeKey, -1, SQLITE_STATIC);
+        sqlite3_bind_text(upsert, 2, "string", -1, SQLITE_STATIC);
+        sqlite3_bind_text64(upsert, 3, stamp.data(), stamp.size(), SQLITE_STATIC, SQLITE_UTF8);
+        written = step(upsert, "writing the commit time");
+    }
     if (written) written = step(database_->commit.get(), "committing");
     if (!written && sqlite3_get_autocommit(db) == 0) step(database_->rollback.get(), "rolling back");
+    if (written) lastCommitTime_ = now;
     return written ? std::string() : error;
 }
 

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <variant>
 
+#include "engine/store/WallClock.h"
+
 namespace anvil {
 
 class Log;
@@ -69,6 +71,24 @@ public:
     // Called by the engine once at the end of every frame.
     void CommitFrame() { Flush(); }
 
+    // Every commit that writes anything also writes the row kCommitTimeKey:
+    // the wall clock's seconds as decimal text, in the same transaction. The
+    // row is the store's own: no read, write or count of keys sees it.
+    static constexpr const char* kCommitTimeKey = "PreferenceStoreCommitTime";
+    WallClock& Clock() { return clock_; }
+    const WallClock& Clock() const { return clock_; }
+    // The wall-clock time of the last commit; 0 when none was recorded.
+    int64_t LastCommitTime() const { return lastCommitTime_; }
+
+    // Every key and its value, for export; and the whole store replaced at
+    // once (as a DeleteAll and a write of each value, in one commit).
+    using Values = std::unordered_map<std::string, std::variant<int32_t, float, std::string>>;
+    const Values& AllValues() const { return values_; }
+    void ReplaceAll(const Values& values);
+    // Copies the store as it is on disk, with every queued write, to a new
+    // file at `path` through SQLite's online backup. Throws std::runtime_error.
+    void BackUpTo(const std::string& path);
+
     bool HasKey(const std::string& key) const { return values_.contains(key); }
     std::optional<Kind> KindOf(const std::string& key) const;
     std::size_t KeyCount() const { return values_.size(); }
@@ -107,6 +127,8 @@ private:
     ValueMap pendingSets_;
     bool deleteAllPending_ = false;  // applied before pendingSets_
     bool commitFailing_ = false;
+    WallClock clock_;
+    int64_t lastCommitTime_ = 0;
 };
 
 // $XDG_DATA_HOME/APPLICATION/prefs.sqlite when XDG_DATA_HOME is an absolute

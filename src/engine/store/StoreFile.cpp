@@ -359,6 +359,31 @@ DatabasePtr OpenForWriting(const std::string& path, bool empty, Log& log) {
     return db;
 }
 
+void CopyDatabase(sqlite3* db, const std::string& path) {
+    const std::string partial = path + ".partial";
+    std::error_code ignored;
+    fs::remove(partial, ignored);
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(partial.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DatabasePtr copy(raw);
+    auto fail = [&](const std::string& why) {
+        copy.reset();
+        fs::remove(partial, ignored);
+        throw std::runtime_error("Cannot back the preference store up to " + path + ": " + why);
+    };
+    if (rc != SQLITE_OK) fail(ErrorText(raw, rc));
+    sqlite3_backup* backup = sqlite3_backup_init(raw, "main", db, "main");
+    if (backup == nullptr) fail(sqlite3_errmsg(raw));
+    rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) fail(sqlite3_errstr(rc));
+    // A copy keeps no write-ahead log of its own: it is one self-contained file.
+    if (sqlite3_exec(raw, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) fail(sqlite3_errmsg(raw));
+    copy.reset();
+    fs::rename(partial, path, ignored);
+    if (ignored) fail(ignored.message());
+}
+
 DatabasePtr OpenInMemory() {
     sqlite3* raw = nullptr;
     const std::string name = ":memory:";

@@ -84,6 +84,10 @@ std::string MoveAside(const std::string& path);
 // take the writes, std::runtime_error for anything else.
 DatabasePtr OpenForWriting(const std::string& path, bool empty, Log& log);
 
+// Writes a consistent copy of `db` to a new file at `path` with SQLite's
+// online backup (the file is replaced when it exists). Throws std::runtime_error.
+void CopyDatabase(sqlite3* db, const std::string& path);
+
 // Opens a database in memory with the store's table, for ":memory:".
 DatabasePtr OpenInMemory();
 

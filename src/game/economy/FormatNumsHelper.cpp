@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
+
+#include "game/settings/SettingsManager.h"
 
 namespace anvil::game {
 namespace {
@@ -123,9 +126,24 @@ const std::array<std::string, 6>& FormatNumsHelper::names() {
     return table;
 }
 
+std::string FormatNumsHelper::FormatScientific(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2e", value);
+    std::string_view all(text);
+    const std::size_t e = all.find('e');
+    std::string mantissa(all.substr(0, e));
+    while (mantissa.find('.') != std::string::npos && (mantissa.back() == '0' || mantissa.back() == '.')) mantissa.pop_back();
+    int exponent = 0;
+    std::from_chars(text + e + (text[e + 1] == '+' ? 2 : 1), text + all.size(), exponent);
+    return mantissa + "e" + std::to_string(exponent);
+}
+
 std::string FormatNumsHelper::FormatNum(double num) {
     if (num == 0) return "0";
     double value = RoundHalfEven(static_cast<float>(num));
+    if (SettingsManager* settings = SettingsManager::settingsManager;
+        settings && settings->scientificNotation && value >= 1000)
+        return FormatScientific(value);
     std::size_t letter = 0;
     while (letter + 1 < names().size() && value >= 1000) {
         value /= 1000;

@@ -3,7 +3,8 @@
 // even), divided by 1000 while it is at least 1000 (at most five times), shown
 // with up to two decimals and a magnitude letter: 1500 -> "1.5K",
 // 1234567 -> "1.23M", 999999 -> "1000K". Zero is "0"; a value that rounds to
-// zero is ""; negative values are never scaled ("-5000").
+// zero is ""; negative values are never scaled ("-5000"). The player may
+// choose scientific notation instead of the letters in the settings.
 #include <array>
 #include <concepts>
 #include <string>
@@ -16,6 +17,10 @@ class FormatNumsHelper {
 public:
     // Index i is the letter of 1000^i: "", "K", "M", "B", "T", "Q".
     static const std::array<std::string, 6>& names();
+
+    // 1.5e3, 1.23e15: two decimals at most. The double form switches to it
+    // from 1000 on while the settings ask for scientific notation.
+    static std::string FormatScientific(double value);
 
     // The form every label uses. The value is narrowed to float and rounded
     // there, then scaled in double and its 15-significant-digit decimal form

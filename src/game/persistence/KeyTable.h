@@ -46,6 +46,19 @@ inline constexpr std::string_view kDungeonUpgradePrice = "DungeonUpgradeItem{0}p
 inline constexpr std::string_view kDungeonUpgradeIncrease = "DungeonUpgradeItem{0}increaseValue";
 inline constexpr std::string_view kDungeonUpgradeBuysCount = "DungeonUpgradeItem{0}buysCount";
 inline constexpr std::string_view kDungeonUpgradeItemUnknownPrefix = "DungeonUpgradeItem";  // + index: "unknown"
+// Settings panel (ints): volumes 0 to 100 (absent = 100),
+// mute 0/1, notation 0 letters / 1 scientific, earnings while away 0/1
+// (absent = on), frame rate 30, 60 or 0 for the display's.
+inline constexpr std::string_view kEffectsVolume = "SettingsManagerEffectsVolume";
+inline constexpr std::string_view kMusicVolume = "SettingsManagerMusicVolume";
+inline constexpr std::string_view kMuted = "SettingsManagerMuted";
+inline constexpr std::string_view kNotation = "SettingsManagerNotation";
+inline constexpr std::string_view kAwayEarningsOn = "SettingsManagerAwayEarningsOn";
+inline constexpr std::string_view kFrameRate = "FrameRate";
+// Earnings while away not yet taken: the amount as decimal text, and the
+// seconds they cover (int).
+inline constexpr std::string_view kAwayEarningsPending = "AwayEarningsHandlerPending";
+inline constexpr std::string_view kAwayEarningsSeconds = "AwayEarningsHandlerSeconds";
 }  // namespace keys
 
 // Booleans live in the store as integers; only 1 reads as true.

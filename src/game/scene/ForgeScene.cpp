@@ -45,6 +45,8 @@ ForgeScene BuildForgeScene(Scene& scene, const GameContent& content) {
     forge.dungeon = BuildDungeon(scene, content, forge.ui, forge.fighter);
     forge.presentation = BuildPresentation(scene, content, forge.room, forge.craft);
     forge.services = BuildServices(scene);
+    // Settings before earnings while away, which they switch; both after the money they read.
+    forge.settings = BuildSettings(scene, forge.ui);
     BuildEraController(scene, forge.workshop);
     WireForgeScene(forge);
     return forge;
@@ -101,6 +103,8 @@ void WireForgeScene(const ForgeScene& forge) {
     }
     for (const auto& rows : forge.boosters.upgradeRowsByEra)
         for (DungeonPanelItem* row : rows) row->buyButton->GetComponent<Button>()->BindOperation(sfx, "PlayMade");
+    // Settings.
+    forge.settings.gearButton->BindOperation(sfx, "PlayClick");
 }
 
 void WireDungeon(const ForgeScene& forge) {

@@ -208,6 +208,19 @@ struct ServicesPart {
     SDKImplement* sdk = nullptr;
 };
 
+// Settings, earnings while away, save export and import.
+class SettingsManager;
+class SaveTransfer;
+class AwayEarningsHandler;
+struct SettingsPart {
+    SettingsManager* settings = nullptr;
+    SaveTransfer* transfer = nullptr;
+    AwayEarningsHandler* away = nullptr;
+    Button* gearButton = nullptr;
+    GameObject* panel = nullptr;
+    GameObject* awayPanel = nullptr;
+};
+
 struct ForgeScene {
     AudioPart audio;
     RoomPart room;
@@ -224,6 +237,7 @@ struct ForgeScene {
     ServicesPart services;
     DungeonPart dungeon;
     BoostersPart boosters;
+    SettingsPart settings;
 };
 
 // Builds the whole scene; the order of the parts is the order of creation.
@@ -257,6 +271,10 @@ CameraWidth& FitCamera(Camera& camera, const GameContent& content);
 DungeonPart BuildDungeon(Scene& scene, const GameContent& content, const InterfacePart& ui, const FighterPart& fighter);
 // Made after every manager it installs an era into.
 EraController& BuildEraController(Scene& scene, WorkshopPart& workshop);
+
+// The gear button, the settings panel, and the panels of earnings while away
+// and of an import waiting for the player's yes, above the rest.
+SettingsPart BuildSettings(Scene& scene, const InterfacePart& ui);
 
 // What the parts know of each other: sounds on controls, the customer's
 // animators and sparks, each era's record and the lists the era controller installs.

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/persistence/AwayEarningsHandler.h"
 #include "game/persistence/KeyTable.h"
 #include "game/services/GameEvents.h"
 
@@ -14,6 +15,7 @@ namespace anvil::game {
 SocialService::VisibilityCallback PauseWhileHidden(Scene& scene) {
     return [&scene, before = std::optional<float>()](bool isGameShown) mutable {
         Time& time = scene.GetTime();
+        if (AwayEarningsHandler* away = AwayEarningsHandler::Instance) away->OnGameVisibility(isGameShown);
         if (!isGameShown) {
             if (!before) before = time.timeScale;
             time.timeScale = 0;
