@@ -18,6 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/UiSystem.h"
 
 namespace anvil {
 
@@ -290,6 +291,8 @@ void ScenarioRunner::RunLine(const std::string& raw) {
 
 Selection ScenarioRunner::Find(const std::string& selector) {
     if (auto heard = SelectHeard(heard_, selector)) return std::move(*heard);
+    // A field set since the last frame may move what the layouts place.
+    if (auto* ui = host_.GetScene().FindSystem<UiSystem>()) ui->EnsureLayout();
     return Select(host_.GetScene(), selector);
 }
 

@@ -16,16 +16,6 @@
 
 namespace anvil {
 
-Vec3 RestValue(TrackProperty property) {
-    switch (property) {
-        case TrackProperty::Scale: return {1, 1, 1};
-        case TrackProperty::Opacity: return {1, 0, 0};
-        case TrackProperty::Position:
-        case TrackProperty::Rotation: break;
-    }
-    return {};
-}
-
 Vec3 SampleTrack(const AnimationTrack& track, float time) {
     const auto& keys = track.keys;
     if (keys.empty()) return RestValue(track.property);

@@ -78,7 +78,15 @@ enum class TrackProperty : unsigned char { Position, Scale, Rotation, Opacity };
 inline constexpr size_t kTrackPropertyCount = 4;
 
 // The value that leaves the rest pose as it is.
-Vec3 RestValue(TrackProperty property);
+inline Vec3 RestValue(TrackProperty property) {
+    switch (property) {
+        case TrackProperty::Scale: return {1, 1, 1};
+        case TrackProperty::Opacity: return {1, 0, 0};
+        case TrackProperty::Position:
+        case TrackProperty::Rotation: break;
+    }
+    return {};
+}
 
 struct Keyframe {
     float time = 0;

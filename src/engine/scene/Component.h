@@ -88,11 +88,14 @@ public:
     virtual uint8_t CallsWanted() const = 0;
     // The component's own bytes, for the check that a clone kept no pointer into its template.
     virtual std::pair<const std::byte*, size_t> Footprint() const = 0;
+    // One address per concrete class (see ComponentOf), so a type is asked without a cast.
+    const void* ClassTag() const { return classTag_; }
 
 protected:
     Component() = default;
-    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component(const Component& other) : classTag_(other.classTag_), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
+    const void* classTag_ = nullptr;
 
 private:
     friend class GameObject;
@@ -115,6 +118,8 @@ private:
 template <class Derived>
 class ComponentOf : public Component {
 public:
+    // The address every component of exactly this class carries as its ClassTag.
+    static const void* Tag() { return &kTag; }
     std::string_view TypeName() const override { return Derived::kTypeName; }
     const ClassBindings& Bindings() const override { return BindingsOf<Derived>(); }
     std::unique_ptr<Component> Clone() const override {
@@ -136,10 +141,11 @@ public:
 #endif
 
 protected:
-    ComponentOf() = default;
+    ComponentOf() { classTag_ = &kTag; }
     ComponentOf(const ComponentOf&) = default;
 
 private:
+    static constexpr char kTag = 0;
     void RegisterSlot() override {
         if constexpr (requires { Derived::kSlot; }) *Derived::kSlot = Self();
         else if constexpr (requires { Derived::Instance; }) Derived::Instance = Self();

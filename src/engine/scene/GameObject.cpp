@@ -57,6 +57,7 @@ void GameObject::SetSiblingIndex(int index) {
     list.erase(it);
     size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
+    scene_->NoteStructureChange();
 }
 
 void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
@@ -79,6 +80,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
 
     parent_ = newParent;
     (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
+    scene_->NoteStructureChange();
 
     if (keepWorldPosition) {
         SetPosition(worldPos);

@@ -4,6 +4,7 @@
 // children.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Math.h"
@@ -76,9 +77,16 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed_) return t;
-        return nullptr;
+        if constexpr (std::is_base_of_v<ComponentOf<T>, T>) {
+            // Nothing derives from a ComponentOf class under another tag, so the tag decides.
+            for (auto& c : components_)
+                if (c->ClassTag() == ComponentOf<T>::Tag() && !c->removed_) return static_cast<T*>(c.get());
+            return nullptr;
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed_) return t;
+            return nullptr;
+        }
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 

@@ -94,9 +94,11 @@ void Scene::Clear() {
     templates_.clear();
     byId_.clear();
     time_.fixedAccumulator = 0;
+    NoteStructureChange();
 }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    NoteStructureChange();
     auto obj = std::make_unique<GameObject>(*this, std::move(name), nextObjectId_++);
     GameObject& ref = *obj;
     byId_[ref.id_] = &ref;
@@ -137,6 +139,7 @@ GameObject* Scene::FindPath(std::string_view path) const {
 }
 
 void Scene::OnAttached(Component& c) {
+    NoteStructureChange();
     if (c.object_->isTemplate_) return;
     Track(c);
     if (loading_) {
@@ -183,6 +186,7 @@ void Scene::QueueFirstFrame(Component& c) {
 }
 
 void Scene::OnActivated(GameObject& object) {
+    NoteStructureChange();
     if (loading_) return;  // creation runs when loading ends
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
@@ -191,6 +195,7 @@ void Scene::OnActivated(GameObject& object) {
 }
 
 void Scene::OnDeactivated(GameObject& object) {
+    NoteStructureChange();
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (c.enabledCalled_) {
@@ -297,6 +302,7 @@ GameObject& Scene::Clone(const GameObject& source, Vec3 worldPosition, Quat worl
 
 GameObject& Scene::CloneInto(const GameObject& source, GameObject* parent, const Vec3* worldPosition,
                              const Quat* worldRotation) {
+    NoteStructureChange();
     std::vector<std::pair<const GameObject*, GameObject*>> objects;
     std::vector<std::pair<const Component*, Component*>> components;
     GameObject& copy = CloneTree(source, nullptr, objects, components);
@@ -369,6 +375,7 @@ void Scene::NotifyRemoved(GameObject& object) {
 }
 
 void Scene::DestroyNow(GameObject& object) {
+    NoteStructureChange();
     NotifyRemoved(object);
     // Compact before the components are freed.
     CompactLive();

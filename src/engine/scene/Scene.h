@@ -110,6 +110,11 @@ public:
     void Forget(GameObject& object) { byId_.erase(object.Id()); }
     // Live components in creation order (templates excluded).
     const std::vector<Component*>& LiveComponents() const { return live_; }
+    // Changes whenever objects are made, removed, moved to another parent,
+    // reordered, activated or deactivated, or gain a component; what derives
+    // from the hierarchy reads it.
+    uint64_t StructureVersion() const { return structureVersion_; }
+    void NoteStructureChange() { ++structureVersion_; }
 
     void Frame(float unscaledDt);
 
@@ -158,6 +163,7 @@ private:
     std::vector<DelayedRemoval> delayedRemovals_;
     std::function<void(Scene&)> build_;
     uint64_t nextObjectId_ = 1;
+    uint64_t structureVersion_ = 0;
     uint64_t nextCreationOrder_ = 1;
     bool loading_ = false;
     bool restartRequested_ = false;

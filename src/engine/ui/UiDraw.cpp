@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTree.h"
 
 namespace anvil {
@@ -18,7 +19,8 @@ bool Visible(const CanvasRect& rect, const std::optional<CanvasRect>& clip, floa
 }  // namespace
 
 void GatherUi(const Scene& scene, DrawList& out) {
-    ApplyLayouts(scene);
+    if (UiSystem* ui = scene.FindSystem<UiSystem>()) ui->EnsureLayout();
+    else ApplyLayouts(scene);
     ForEachInDrawOrder(scene, [&out](const UiNode& node) {
         const CanvasRect rect = node.frame.World();
         const float scale = std::min(std::abs(node.frame.scale.x), std::abs(node.frame.scale.y));

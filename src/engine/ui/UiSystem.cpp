@@ -6,7 +6,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiTree.h"
 
@@ -44,7 +43,7 @@ float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 void UiSystem::OnInput(Scene& scene) {
     Input& input = scene.GetInput();
     input.BeginFrame();
-    if (!input.pointerThisFrame.empty()) ApplyLayouts(scene);
+    if (!input.pointerThisFrame.empty()) EnsureLayout();
     for (const PointerEvent& e : input.pointerThisFrame) {
         switch (e.kind) {
             case PointerEvent::Kind::Press: PointerDown(e.canvas); break;
@@ -55,16 +54,16 @@ void UiSystem::OnInput(Scene& scene) {
     }
 }
 
-void UiSystem::OnAnimation(Scene& scene, float) { ApplyLayouts(scene); }
+void UiSystem::OnAnimation(Scene&, float) { EnsureLayout(); }
 
 GameObject* UiSystem::HitTest(Vec2 canvasPoint) {
-    ApplyLayouts(scene_);
+    EnsureLayout();
     return FindHit(scene_, canvasPoint);
 }
 
 std::optional<Vec2> UiSystem::PointIn(const GameObject& object, Vec2 fraction) {
     if (!object.GetComponent<UiRect>() && !object.GetComponent<Canvas>()) return std::nullopt;
-    ApplyLayouts(object.GetScene());
+    EnsureLayout();
     CanvasRect r = FrameOf(object).World();
     return Vec2{r.x + r.w * fraction.x, r.y + r.h * fraction.y};
 }
@@ -116,6 +115,7 @@ void UiSystem::EndGesture() {
 }
 
 void UiSystem::OnSceneCleared(Scene&) {
+    layout_.Forget();
     pressed_ = nullptr;
     EndGesture();
 }

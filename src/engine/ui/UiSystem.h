@@ -11,6 +11,7 @@
 
 #include "engine/Math.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/LayoutWatch.h"
 
 namespace anvil {
 
@@ -26,12 +27,16 @@ public:
     // Starts the input frame, brings the layouts up to date, then handles
     // this frame's pointer events in order.
     void OnInput(Scene& scene) override;
-    // Lays out again after the frame's game code, so rects read between
-    // frames are current.
+    // Brings the layouts up to date after the frame's game code, so rects
+    // read between frames are current.
     void OnAnimation(Scene& scene, float) override;
     void OnObjectRemoved(Scene&, GameObject& object) override;
     // Everything is going: drop the gesture without touching its parts.
     void OnSceneCleared(Scene&) override;
+
+    // Lays out when anything the layouts read has changed since they last ran.
+    // Whatever reads rects between frames calls this first.
+    void EnsureLayout() { layout_.Ensure(scene_); }
 
     // These bring the layouts up to date first.
     // The topmost active element under the point that takes taps.
@@ -53,6 +58,7 @@ private:
     void EndGesture();
 
     Scene& scene_;
+    LayoutWatch layout_;
     bool gesture_ = false;
     Vec2 start_{};
     Button* pressed_ = nullptr;

@@ -1,0 +1,113 @@
+#include "engine/ui/LayoutWatch.h"
+
+#include <functional>
+
+#include "UiFixture.h"
+
+namespace anvil::testing {
+namespace {
+
+// A canvas holding a stack of three rows under a vertical layout, and a
+// free-standing badge no layout places.
+struct Stack {
+    GameObject* content = nullptr;
+    GameObject* rows[3] = {};
+    GameObject* badge = nullptr;
+};
+
+Stack MakeStack(Scene& s) {
+    Stack st;
+    GameObject& canvas = MakeCanvas(s);
+    st.content = &s.CreateObject("Content", &canvas);
+    st.content->AddComponent<UiRect>(Vec2{0.5f, 0}, Vec2{0.5f, 0}, Vec2{720, 0});
+    st.content->AddComponent<VerticalLayout>(10.0f, 0.0f);
+    for (int i = 0; i < 3; ++i) {
+        st.rows[i] = &s.CreateObject("Row" + std::to_string(i), st.content);
+        st.rows[i]->AddComponent<UiRect>(Vec2{0.5f, 0.5f}, Vec2{0.5f, 0.5f}, Vec2{700, 100});
+    }
+    st.badge = &s.CreateObject("Badge", &canvas);
+    st.badge->AddComponent<UiRect>(Vec2{0, 0}, Vec2{0, 0}, Vec2{50, 50});
+    st.badge->AddComponent<Label>().text = "1";
+    return st;
+}
+
+float TopOf(const GameObject& o) { return o.GetComponent<UiRect>()->WorldRect().y; }
+
+using LayoutWatchTest = UiTest;
+
+TEST_F(LayoutWatchTest, EveryKindOfChangeLaysOutAgainAndTheResultIsCurrent) {
+    struct Case {
+        const char* what;
+        std::function<void(Stack&, Scene&)> change;
+        float secondRowTop;  // after the change
+        float thirdRowTop;
+    };
+    const Case cases[] = {
+        {"a rect's height written directly", [](Stack& st, Scene&) { st.rows[0]->GetComponent<UiRect>()->height = 40; }, 50, 160},
+        {"a layout's spacing written directly", [](Stack& st, Scene&) { st.content->GetComponent<VerticalLayout>()->spacing = 0; }, 100, 200},
+        {"a placed row moved by something else", [](Stack& st, Scene&) { st.rows[1]->SetLocalPosition({0, 999, 0}); }, 110, 220},
+        {"a row deactivated", [](Stack& st, Scene&) { st.rows[0]->SetActive(false); }, 0, 110},
+        {"a row reordered", [](Stack& st, Scene&) { st.rows[2]->SetAsFirstSibling(); }, 220, 0},
+        {"a row added", [](Stack& st, Scene& s) {
+             GameObject& row = s.CreateObject("New", st.content);
+             row.AddComponent<UiRect>(Vec2{0.5f, 0.5f}, Vec2{0.5f, 0.5f}, Vec2{700, 30});
+             row.SetAsFirstSibling();
+         }, 150, 260},
+        {"the layout disabled, then a row resized", [](Stack& st, Scene&) {
+             st.content->GetComponent<VerticalLayout>()->SetEnabled(false);
+             st.rows[0]->GetComponent<UiRect>()->height = 40;
+         }, 110, 220},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s{Services{&log, &random, nullptr, nullptr, &input}};
+        Stack st = MakeStack(s);
+        LayoutWatch watch;
+        EXPECT_TRUE(watch.Ensure(s));
+        EXPECT_FLOAT_EQ(TopOf(*st.rows[1]), 110);
+        while (watch.Ensure(s)) {
+        }
+        c.change(st, s);
+        EXPECT_TRUE(watch.Ensure(s));
+        EXPECT_FLOAT_EQ(TopOf(*st.rows[1]), c.secondRowTop);
+        EXPECT_FLOAT_EQ(TopOf(*st.rows[2]), c.thirdRowTop);
+    }
+}
+
+TEST_F(LayoutWatchTest, WhatLayoutsDoNotReadLaysOutNothing) {
+    Stack st = MakeStack(scene);
+    LayoutWatch watch;
+    int passes = 0;
+    for (int i = 0; i < 3; ++i) passes += watch.Ensure(scene);
+    // The first pass and the one that finds it settled.
+    EXPECT_EQ(passes, 2);
+    st.badge->SetLocalPosition({30, 40, 0});
+    st.badge->SetLocalScale({1.5f, 1.5f, 1});
+    st.badge->GetComponent<Label>()->text = "12";
+    st.rows[1]->SetLocalScale({1.2f, 1.2f, 1});
+    EXPECT_FALSE(watch.Ensure(scene));
+}
+
+TEST_F(LayoutWatchTest, TheScreenChangingShapeLaysOutAgain) {
+    GameObject& canvas = MakeCanvas(scene);
+    GameObject& panel = scene.CreateObject("Panel", &canvas);
+    panel.AddComponent<UiRect>(UiRect::Stretched());
+    GameObject& view = scene.CreateObject("View", &panel);
+    view.AddComponent<UiRect>(UiRect::Stretched());
+    GameObject& content = scene.CreateObject("Content", &view);
+    content.AddComponent<UiRect>(Vec2{0.5f, 0}, Vec2{0.5f, 0}, Vec2{720, 5000});
+    auto& scroll = view.AddComponent<ScrollView>();
+    scroll.content = &content;
+    scroll.SetScrollPosition(1e9f);
+    LayoutWatch watch;
+    while (watch.Ensure(scene)) {
+    }
+    const float before = scroll.ScrollPosition();
+    scene.GetScreen().height *= 2;
+    EXPECT_TRUE(watch.Ensure(scene));
+    // A taller viewport can scroll less far: the pass clamped the position again.
+    EXPECT_LT(scroll.ScrollPosition(), before);
+}
+
+}  // namespace
+}  // namespace anvil::testing
