@@ -71,7 +71,11 @@ void PanelsHandler::OpenPanel(int panelIndex) {
     currentIndex = index;
     for (GameObject* panel : panels) SetActive(panel, false);
     SetActive(panels[static_cast<size_t>(currentIndex)], true);
-    if (currentIndex > kSkillsPanel) return;
+    if (currentIndex > kSkillsPanel) {
+        // Later panels keep the screen as it was, but carry no title of their own.
+        SetActive(panelLabelObject, true);
+        return;
+    }
 
     if (currentIndex == kHubPanel && loadoutController) loadoutController->Initialization();
     const PanelScreen& screen = kScreens[currentIndex];
