@@ -13,7 +13,8 @@ namespace {
 using namespace palette;
 
 constexpr Vec2 kTile{212, 208};
-constexpr Color kVeil{0.09f, 0.07f, 0.06f, 0.94f};
+// Opaque: a locked tile shows only its lock and how to open it.
+constexpr Color kVeil{0.09f, 0.07f, 0.06f, 1};
 
 SkillItemView& BuildTile(Scene& scene, const GameContent& content, SkillItem& skill, GameObject& grid) {
     GameObject& tile = ui::Rect(scene, "Skill" + std::to_string(skill.ID), &grid, {.size = kTile});
