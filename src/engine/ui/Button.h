@@ -19,7 +19,8 @@ public:
     static constexpr std::string_view kTypeName = "Button";
 
     static constexpr Color kHeldTint{0.78f, 0.78f, 0.78f, 1.0f};
-    static constexpr Color kNotInteractableTint{0.78f, 0.78f, 0.78f, 0.5f};
+    // Darker but opaque, so the dark text of a button still reads on it.
+    static constexpr Color kNotInteractableTint{0.7f, 0.7f, 0.7f, 1.0f};
 
     // The image the look applies to; the image on the same object when unset at creation.
     Image* targetImage = nullptr;

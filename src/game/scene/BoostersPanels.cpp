@@ -60,7 +60,7 @@ RowFrame Frame(Scene& scene, const GameContent& content, GameObject& list, std::
            false, about);
     GameObject& blur = ui::Fill(scene, "Blur", &row);
     ui::AddImage(blur, kBlur, 18).raycastTarget = false;
-    Label& label = TextIn(scene, row, "Name", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {104, 12}, .size = {330, 38}}, 28, kText, UiTextDraw::Left, true);
+    Label& label = TextIn(scene, row, "Name", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {104, 12}, .size = {296, 38}}, 28, kText, UiTextDraw::Left, true);
     GameObject& unknown = ui::Rect(scene, "UnknownSign", &row, {.anchor = {0, 0}, .pivot = {0, 0}, .position = {18, 24}, .size = {68, 68}});
     ui::AddImage(unknown, {1, 1, 1, 1}, 0, content.pictures.Find("lock")).raycastTarget = false;
     GameObject& cond = TextIn(scene, row, "Conditions", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-16, 24}, .size = {250, 60}}, 22, kText,

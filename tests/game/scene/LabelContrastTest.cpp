@@ -16,7 +16,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/UiRect.h"
+#include "game/panels/PanelsHandler.h"
 #include "engine/render/RenderTestSupport.h"
 
 namespace anvil::game {
@@ -37,10 +39,12 @@ bool Inside(const CanvasRect& inner, const CanvasRect& outer) {
            inner.y + inner.h <= outer.y + outer.h;
 }
 
-bool Below(const GameObject& object, const GameObject& ancestor) {
+// Inside the view of every scroll view it sits in: rows scrolled out of a list are not seen.
+bool InsideItsScrollViews(const GameObject& object, const CanvasRect& rect) {
     for (const GameObject* o = object.Parent(); o; o = o->Parent())
-        if (o == &ancestor) return true;
-    return false;
+        if (o->GetComponent<ScrollView>())
+            if (auto* view = o->GetComponent<UiRect>(); view && !Inside(rect, view->WorldRect())) return false;
+    return true;
 }
 
 struct Shown {
@@ -70,7 +74,6 @@ protected:
     // The texts on screen now, with where they are.
     std::vector<Shown> ShownLabels() {
         Scene& scene = GetEngine().GetScene();
-        GameObject* viewport = scene.FindPath("Interface/Panels/Era0/CraftPanel/Viewport");
         const CanvasRect canvas{0, 0, kCanvasWidth, kCanvasHeight};
         std::vector<Shown> shown;
         for (Component* c : scene.LiveComponents()) {
@@ -80,9 +83,7 @@ protected:
             if (!rect) continue;
             CanvasRect r = rect->WorldRect();
             if (!Inside(r, canvas)) continue;
-            // Rows scrolled out of the panel's view are not seen.
-            if (viewport && Below(label->Object(), *viewport) && !Inside(r, viewport->GetComponent<UiRect>()->WorldRect()))
-                continue;
+            if (!InsideItsScrollViews(label->Object(), r)) continue;
             shown.push_back({label, r, label->text});
         }
         return shown;
@@ -141,6 +142,16 @@ TEST_F(LabelContrastTest, EveryTextStandsOutWhetherARowCanBeBoughtOrNot) {
     store.SetString("MoneyCount", "900000000");
     Restart();
     ExpectReadable("with money to spare");
+}
+
+TEST_F(LabelContrastTest, EveryPanelOfTheBottomBarIsReadable) {
+    for (int panel = 0; panel < 6; ++panel) {
+        PanelsHandler& panels = *PanelsHandler::Instance;
+        panels.OpenPanel(panel);
+        panels.ShowPanelName(panel);
+        for (int i = 0; i < 30; ++i) GetEngine().Frame(1.0f / 60);
+        ExpectReadable("panel " + std::to_string(panel));
+    }
 }
 
 }  // namespace
