@@ -126,7 +126,7 @@ TEST_F(UiButtonTest, HeldButtonDarkensItsImageAndAGreyedOneKeepsTheGameColour) {
     Frames();
 
     button->SetInteractable(false);
-    EXPECT_EQ(image->DrawColor().a, 0.5f);
+    EXPECT_EQ(image->DrawColor(), (Color{0.7f, 0.35f, 0, 1})) << "darker, and still opaque";
     button->SetInteractable(true);
     // An unaffordable row: game code greys the image and switches the button off.
     image->color = {0.5f, 0.5f, 0.5f, 1};
