@@ -42,11 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (animation) {
             anvil::AnimationLibrary::LoadFile(ScratchPath());
         } else {
-            for (const auto& row : anvil::game::LoadCraftRows(ScratchPath(), pictures)) {
-                // Every price a row can show must be a real one.
-                for (int n = 0; n <= static_cast<int>(row.costCurve.LastTime()); ++n)
-                    if (row.costCurve.PriceAt(n) < 1) __builtin_trap();
-            }
+            for (const auto& era : anvil::game::LoadCraftRows(ScratchPath(), pictures))
+                for (const auto& row : era) {
+                    // Every price a row can show must be a real one.
+                    for (int n = 0; n <= static_cast<int>(row.costCurve.LastTime()); ++n)
+                        if (row.costCurve.PriceAt(n) < 1) __builtin_trap();
+                }
         }
     } catch (const anvil::ContentError& error) {
         ExpectNamesTheFile(error);

@@ -72,7 +72,7 @@ def main():
                 d.send("wait 2")
                 t += 2
                 d.send("tap /Interface/DungeonReward/Panel/Card/CloseButton")
-                d.send("call PanelsHandler OpenPanel 1")
+                d.send("tap BottomButton#1")
                 in_run = False
             continue
         money = d.get("MoneyHandler.moneyCount")
@@ -92,10 +92,10 @@ def main():
             open_tiles = [i for i in range(skills) if d.get(f"SkillItemView#{i}.isActive")]
             if open_tiles:
                 pick = min(open_tiles, key=lambda i: d.get(f"SkillItemView#{i}.skillLvl"))
-                d.send("call PanelsHandler OpenPanel 3")
+                d.send("tap BottomButton#3")
                 d.send(f"tap SkillItemView#{pick}.button")
                 d.send("call SkillController UpgradeSkill")
-                d.send("call PanelsHandler OpenPanel 1")
+                d.send("tap BottomButton#1")
         hub_rows = d.get("DungeonHubManager.weaponContent.childCount") + d.get("DungeonHubManager.armorContent.childCount")
         for i in range(hub_rows):
             price = d.get(f"PanelItemInHub#{i}.unitPrice")
@@ -103,8 +103,7 @@ def main():
                 d.send(f"call PanelItemInHub#{i} BuyItemInOriginal")
                 d.send(f"call PanelItemInHub#{i} SelectedWeapon")
         if d.get("PanelsHandler.buttonToDungeon.interactable"):
-            d.send("call PanelsHandler OpenPanel 2")
-            d.send("frames 1")
+            d.send("tap BottomButton#2")
             d.send("tap /Interface/DungeonPreviewUI/DungeonOpen")
             in_run = True
             continue
