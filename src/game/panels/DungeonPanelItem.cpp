@@ -22,6 +22,7 @@
 #include "game/panels/StoredRowValue.h"
 #include "game/persistence/KeyTable.h"
 #include "game/presentation/SFX.h"
+#include "game/workshop/SkinsManager.h"
 
 namespace anvil::game {
 
@@ -156,10 +157,13 @@ void DungeonPanelItem::HandleUpgradeOnBuy() {
         case DungeonUpgradeType::CriticalDamage:
             if (buysCount == 1 && fighter) fighter->EnableCriticalHit();
             break;
-        // The skin counters belong to the eras' skins, which read them when they exist.
         case DungeonUpgradeType::Armor:
+            if (buysCount == 1 && SkinsManager::Instance) SkinsManager::Instance->ChangeSkin(SkinsManager::Instance->currentSkinIndex + 1);
+            break;
         case DungeonUpgradeType::Witch:
         case DungeonUpgradeType::Golems:
+            if (buysCount == 1 && SkinsManager::Instance) SkinsManager::Instance->AddEnemySkin();
+            break;
         case DungeonUpgradeType::None:
         case DungeonUpgradeType::Goblins:
         case DungeonUpgradeType::Agility:
