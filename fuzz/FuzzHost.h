@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "app/Options.h"
@@ -29,7 +30,11 @@ public:
         app_.GetEngine().Frame(dt);
     }
     void Restart() override { app_.GetEngine().Restart(); }
-    std::optional<Vec2> TapPoint(const GameObject& object) override { return app_.GetEngine().Ui().CentreOf(object); }
+    std::optional<Vec2> TapPoint(const GameObject& object, Vec2 fraction) override {
+        return app_.GetEngine().Ui().PointIn(object, fraction);
+    }
+    std::vector<AudioPlay> TakeSounds() override { return {}; }
+    void WindowShown(bool) override {}
     bool Screenshot(const std::string&, std::string& error) override {
         error = "no screenshots while fuzzing";
         return false;
@@ -45,6 +50,7 @@ inline app::GameApp& ForgeApp() {
     static std::unique_ptr<app::GameApp> app = [] {
         app::Options options;
         options.store = ":memory:";
+        options.content = ANVIL_CONTENT_DIR;
         options.quiet = true;
         options.seed = 1;
         return std::make_unique<app::GameApp>(options, std::make_unique<NullAudioBackend>());
