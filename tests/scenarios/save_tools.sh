@@ -52,14 +52,16 @@ echo y | "$game" --store "$store" --import "$dir/save.txt" > /dev/null
 
 # Ten minutes away, then killed while the panel shows.
 sqlite3 "$store" "UPDATE preferences SET value = CAST(CAST(value AS INTEGER) - 600 AS TEXT) WHERE key = 'PreferenceStoreCommitTime'"
-echo "wait 1000000" | "$game" --headless --quiet --seed 3 --store "$store" --content "$content" --script - > /dev/null &
-pid=$!
-for _ in $(seq 200); do
-  [ "$(sqlite3 "$store" "SELECT value FROM preferences WHERE key = 'AwayEarningsHandlerPending'" 2> /dev/null)" = "24000" ] && break
-  sleep 0.1
-done
-kill -9 $pid
-wait $pid 2> /dev/null || true
+# The game reads its script as it comes: after a few frames it waits for the
+# next line, with nothing left to write, and is killed there.
+coproc GAME { "$game" --headless --quiet --seed 3 --store "$store" --content "$content" --script -; }
+pid=$GAME_PID  # bash unsets GAME_PID once the game has ended
+echo "frames 5" >&"${GAME[1]}"
+echo "store get AwayEarningsHandlerPending" >&"${GAME[1]}"
+read -r -t 60 pending <&"${GAME[0]}" || fail "the game did not answer"
+kill -9 "$pid"
+wait "$pid" 2> /dev/null || true
+case "$pending" in *24000*) ;; *) fail "ten minutes away owed $pending" ;; esac
 run <<'SCRIPT'
 frames 1
 expect AwayEarningsHandler.pendingAmount == 24000

@@ -130,16 +130,7 @@ void BoostersItemPanel::HandleUIOnTimerDisable() {
 }
 
 void BoostersItemPanel::ShowLook(PanelItemState state) {
-    RowParts parts;
-    parts[RowPart::Conditions] = itemConditionsGO;
-    parts[RowPart::Blur] = blurPanel;
-    parts[RowPart::UnknownSign] = unknownSign;
-    parts[RowPart::BuyButton] = buyButton;
-    parts[RowPart::Icon] = itemIcon;
-    parts[RowPart::ActivateButton] = activateButton;
-    parts.name = itemNameText;
-    parts.row = &Object();
-    ShowRowLook(kLooks[static_cast<size_t>(state)], parts, itemName);
+    ShowRowLook(kLooks[static_cast<size_t>(state)], PartsOf(*this), itemName);
 }
 
 void BoostersItemPanel::SetAvailableItemView() { ShowLook(PanelItemState::Available); }

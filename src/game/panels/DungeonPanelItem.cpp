@@ -172,17 +172,7 @@ void DungeonPanelItem::HandleUpgradeOnBuy() {
 }
 
 void DungeonPanelItem::ShowLook(PanelItemState state) {
-    RowParts parts;
-    parts[RowPart::Conditions] = itemConditionsGO;
-    parts[RowPart::Blur] = blurPanel;
-    parts[RowPart::UnknownSign] = unknownSign;
-    parts[RowPart::ProgressBar] = progressBar;
-    parts[RowPart::BuyButton] = buyButton;
-    parts[RowPart::CompletedSign] = completedSign;
-    parts[RowPart::Icon] = itemIcon;
-    parts.name = itemNameText;
-    parts.row = &Object();
-    ShowRowLook(kLooks[static_cast<size_t>(state)], parts, itemName);
+    ShowRowLook(kLooks[static_cast<size_t>(state)], PartsOf(*this), itemName);
 }
 
 void DungeonPanelItem::SetUnknownItemView() { ShowLook(PanelItemState::Unknown); }

@@ -150,17 +150,7 @@ void PanelItem::BuyItem() {
 }
 
 void PanelItem::ShowLook(PanelItemState state) {
-    RowParts parts;
-    parts[RowPart::Conditions] = itemConditionsGO;
-    parts[RowPart::Blur] = blurPanel;
-    parts[RowPart::UnknownSign] = unknownSign;
-    parts[RowPart::ProgressBar] = progressBar;
-    parts[RowPart::BuyButton] = buyButton;
-    parts[RowPart::CompletedSign] = completedSign;
-    parts[RowPart::Icon] = itemIcon;
-    parts.name = itemNameText;
-    parts.row = &Object();
-    ShowRowLook(kLooks[static_cast<size_t>(state)], parts, itemName);
+    ShowRowLook(kLooks[static_cast<size_t>(state)], PartsOf(*this), itemName);
 }
 
 void PanelItem::SetUnknownItemView() { ShowLook(PanelItemState::Unknown); }

@@ -40,4 +40,23 @@ struct RowParts {
 
 void ShowRowLook(const RowLook& look, const RowParts& parts, std::string_view rowName);
 
+// The parts of a row whose fields carry the usual names (itemConditionsGO,
+// blurPanel, unknownSign, progressBar, buyButton, completedSign, itemIcon,
+// activateButton, itemNameText); a row without one of them leaves it out.
+template <class Row>
+RowParts PartsOf(Row& row) {
+    RowParts parts;
+    if constexpr (requires { row.itemConditionsGO; }) parts[RowPart::Conditions] = row.itemConditionsGO;
+    if constexpr (requires { row.blurPanel; }) parts[RowPart::Blur] = row.blurPanel;
+    if constexpr (requires { row.unknownSign; }) parts[RowPart::UnknownSign] = row.unknownSign;
+    if constexpr (requires { row.progressBar; }) parts[RowPart::ProgressBar] = row.progressBar;
+    if constexpr (requires { row.buyButton; }) parts[RowPart::BuyButton] = row.buyButton;
+    if constexpr (requires { row.completedSign; }) parts[RowPart::CompletedSign] = row.completedSign;
+    if constexpr (requires { row.itemIcon; }) parts[RowPart::Icon] = row.itemIcon;
+    if constexpr (requires { row.activateButton; }) parts[RowPart::ActivateButton] = row.activateButton;
+    parts.name = row.itemNameText;
+    parts.row = &row.Object();
+    return parts;
+}
+
 }  // namespace anvil::game
