@@ -128,6 +128,8 @@ void FTUESystem::CheckTrainingState() {
 void FTUESystem::CheckCurrentInstruction() {
     const ViewUI* step = Current();
     if (step && step->instructionNumber == 1 && moneyHandler) moneyHandler->moneyPerSecond = moneyPerSec;
+    // The weapon to select is on the weapons page, whichever page the hub last showed.
+    if (step && step->instructionNumber == 4 && dungeonHubManager && dungeonHubManager->currentIndex != 0) dungeonHubManager->OpenPanel(0);
 }
 
 void FTUESystem::ChangeState() {
