@@ -22,9 +22,11 @@ void CursorArrow::OnFrame() {
     UiRect* self = Object().GetComponent<UiRect>();
     UiRect* aim = target && target->ActiveInHierarchy() ? target->GetComponent<UiRect>() : nullptr;
     if (!self || !aim) return;
-    // Just above the middle of the target's top edge.
+    // Just above the middle of the target's top edge; into a large area (the
+    // customer's), at its middle, where the tap goes.
+    constexpr float kLargeArea = 300;
     const CanvasRect r = aim->WorldRect();
-    self->SetCanvasPosition({r.x + r.w * 0.5f, r.y});
+    self->SetCanvasPosition({r.x + r.w * 0.5f, r.h > kLargeArea ? r.y + r.h * 0.5f : r.y});
 }
 
 void CursorArrow::Bind(Binder<CursorArrow> b) {
