@@ -50,7 +50,8 @@ protected:
     }
 };
 
-constexpr const char* kPlay =
+// A player past the first-time tutorial, which would otherwise wipe the row at each start.
+constexpr const char* kPlayBody =
     "wait 4\n"
     "tap PanelItem#0.buyButton\n"
     "expect PanelItem#0.buysCount == 1\n"
@@ -61,6 +62,7 @@ constexpr const char* kPlay =
     "expect PanelItem#0.currentState == 3\n"
     "restart\n"
     "frames 1\n";
+const std::string kPlay = std::string("store set FTUESystem0isTraining int 1\nrestart\n") + kPlayBody;
 
 TEST_F(AnalyticsFileTest, OneLinePerEventWithNothingAboutThePlayer) {
     auto [status, output] = Run(kPlay);
@@ -91,7 +93,7 @@ TEST_F(AnalyticsFileTest, TheOptionAndTheStoredSettingSwitchThemOff) {
     EXPECT_NE(output.find("Analytics are off (--no-analytics)"), std::string::npos) << output;
 
     fs::remove(folder / "prefs.sqlite");
-    std::tie(status, output) = Run("frames 1\nstore set SettingsManagerAnalyticsOn int 0\n" + std::string(kPlay));
+    std::tie(status, output) = Run("store set FTUESystem0isTraining int 1\nrestart\nframes 1\nstore set SettingsManagerAnalyticsOn int 0\n" + std::string(kPlayBody));
     EXPECT_EQ(status, 0) << output;
     // The setting is read when the scene starts: the restart records no second "start".
     ASSERT_EQ(Lines().size(), 5u);

@@ -9,6 +9,8 @@ trap 'rm -rf "$(dirname "$store")"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 "$game" --headless --quiet --seed 3 --store "$store" --content "$content" --script - <<'SCRIPT'
+store set FTUESystem0isTraining int 1
+restart
 wait 4
 tap PanelItem#0.buyButton
 expect PanelItem#0.buysCount == 1

@@ -10,6 +10,8 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 # Quit at 2.3 s: four income beats, and a row opened, before the first 3 s save.
 "$game" --headless --quiet --seed 3 --store "$scratch/headless.sqlite" --content "$content" --script - <<'SCRIPT'
+store set FTUESystem0isTraining int 1
+restart
 wait 2.25
 call CraftPanelItemsManager OpenNewBlueprint
 expect PanelItem#1.currentState == 2
@@ -24,6 +26,8 @@ SCRIPT
 # one. (The headless runs save theirs on quitting too.)
 store="$scratch/window.sqlite"
 "$game" --headless --quiet --store "$store" --content "$content" --script - <<'SCRIPT'
+store set FTUESystem0isTraining int 1
+restart
 set PanelItem#0.currentState 7
 SCRIPT
 # A non-interactive shell starts background jobs with SIGINT ignored; with job

@@ -14,6 +14,8 @@ run() { "$game" --headless --quiet --seed 3 --store "$store" --content "$content
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 run <<'SCRIPT'
+store set FTUESystem0isTraining int 1
+restart
 wait 4
 tap PanelItem#0.buyButton
 set MoneyHandler.moneyCount 5000000000

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -57,6 +58,7 @@ void Scene::Load(std::function<void(Scene&)> build) {
 void Scene::Restart() {
     restartRequested_ = false;
     Clear();
+    if (auto between = std::exchange(betweenScenes_, {})) between();
     if (build_) Load(build_);
 }
 

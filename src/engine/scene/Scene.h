@@ -86,6 +86,12 @@ public:
     // Tears everything down and builds the scene again; the store is kept.
     void Restart();
     void RequestRestart() { restartRequested_ = true; }  // at the end of this frame
+    // As above; `betweenScenes` runs once the old scene is gone and before the
+    // new one is built, when nothing of the old scene can write any more.
+    void RequestRestart(std::function<void()> betweenScenes) {
+        restartRequested_ = true;
+        betweenScenes_ = std::move(betweenScenes);
+    }
     // The game is quitting: every created component still in the scene hears
     // OnQuit, in creation order. The scene itself stays until it is destroyed.
     void Quit();
@@ -167,6 +173,7 @@ private:
     uint64_t nextCreationOrder_ = 1;
     bool loading_ = false;
     bool restartRequested_ = false;
+    std::function<void()> betweenScenes_;
     bool liveDirty_ = false;
 };
 

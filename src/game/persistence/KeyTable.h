@@ -59,6 +59,10 @@ inline constexpr std::string_view kFrameRate = "FrameRate";
 // seconds they cover (int).
 inline constexpr std::string_view kAwayEarningsPending = "AwayEarningsHandlerPending";
 inline constexpr std::string_view kAwayEarningsSeconds = "AwayEarningsHandlerSeconds";
+// Resets, older saves and the tutorial.
+inline constexpr std::string_view kUpgradeItemPrefix = "UpgradeItem";  // + craft row index: a row state's name
+inline constexpr std::string_view kFTUEIsTraining = "FTUESystem{0}isTraining";  // always with 0; 1 = completed
+inline constexpr std::string_view kFTUETrainingNumber = "FTUESystem{0}trainingNumber";
 }  // namespace keys
 
 // Booleans live in the store as integers; only 1 reads as true.

@@ -48,6 +48,7 @@ ForgeScene BuildForgeScene(Scene& scene, const GameContent& content) {
     // Settings before earnings while away, which they switch; both after the money they read.
     forge.settings = BuildSettings(scene, forge.ui);
     BuildEraController(scene, forge.workshop);
+    forge.tutorial = BuildTutorial(scene, content, forge.ui);
     WireForgeScene(forge);
     return forge;
 }
@@ -105,6 +106,8 @@ void WireForgeScene(const ForgeScene& forge) {
         for (DungeonPanelItem* row : rows) row->buyButton->GetComponent<Button>()->BindOperation(sfx, "PlayMade");
     // Settings.
     forge.settings.gearButton->BindOperation(sfx, "PlayClick");
+    // Resets and the tutorial.
+    WireTutorial(forge);
 }
 
 void WireDungeon(const ForgeScene& forge) {

@@ -221,6 +221,17 @@ struct SettingsPart {
     GameObject* awayPanel = nullptr;
 };
 
+// Resets, older saves' keys and the first-time tutorial.
+class PrefsHandler;
+class SaveSystem;
+class FTUESystem;
+struct TutorialPart {
+    PrefsHandler* prefs = nullptr;
+    SaveSystem* saveSystem = nullptr;
+    FTUESystem* ftue = nullptr;
+    Label* mainButtonText = nullptr;
+};
+
 struct ForgeScene {
     AudioPart audio;
     RoomPart room;
@@ -238,6 +249,7 @@ struct ForgeScene {
     DungeonPart dungeon;
     BoostersPart boosters;
     SettingsPart settings;
+    TutorialPart tutorial;
 };
 
 // Builds the whole scene; the order of the parts is the order of creation.
@@ -275,6 +287,10 @@ EraController& BuildEraController(Scene& scene, WorkshopPart& workshop);
 // The gear button, the settings panel, and the panels of earnings while away
 // and of an import waiting for the player's yes, above the rest.
 SettingsPart BuildSettings(Scene& scene, const InterfacePart& ui);
+
+// Made last, so its creation finds every era's rows loaded and installed.
+TutorialPart BuildTutorial(Scene& scene, const GameContent& content, const InterfacePart& ui);
+void WireTutorial(const ForgeScene& forge);
 
 // What the parts know of each other: sounds on controls, the customer's
 // animators and sparks, each era's record and the lists the era controller installs.

@@ -17,6 +17,7 @@ std::unique_ptr<GameContent> LoadGameContent(const std::string& folder) {
                            "/eras.json has " + std::to_string(content->eras.size()));
     for (const auto& era : content->craftEras) content->craftRows.insert(content->craftRows.end(), era.begin(), era.end());
     content->skills = LoadSkills(folder + "/skills.json", content->pictures);
+    content->tutorial = LoadTutorial(folder + "/tutorial.json");
     content->animations = AnimationLibrary::LoadFile(folder + "/animation.json");
     content->presentation = LoadPresentation(folder + "/presentation.json");
     content->dungeon = LoadDungeon(folder + "/dungeon.json", content->pictures);

@@ -14,6 +14,7 @@
 #include "game/workshop/EraContent.h"
 #include "game/progression/SkillContent.h"
 #include "game/workshop/RoomContent.h"
+#include "game/tutorial/TutorialContent.h"
 
 namespace anvil::game {
 
@@ -32,6 +33,8 @@ struct GameContent {
     DungeonContent dungeon;
     // Boosters and dungeon upgrades.
     BoostersData boosters;
+    // The first-time tutorial.
+    TutorialData tutorial;
 };
 
 // Throws ContentError naming the file and the entry for anything wrong.

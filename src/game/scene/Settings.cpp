@@ -91,6 +91,22 @@ GameObject& BuildConfirmPanel(Scene& scene, GameObject& canvas, SaveTransfer& tr
     return back;
 }
 
+GameObject& BuildResetConfirmPanel(Scene& scene, GameObject& canvas, SettingsManager& settings) {
+    GameObject& back = Backdrop(scene, canvas, "ResetConfirmPanel");
+    GameObject& box = ui::Rect(scene, "Box", &back, {.size = {620, 420}});
+    ui::AddImage(box, kPanel, 28);
+    TextIn(scene, box, "Title", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 32}, .size = {580, 56}}, 36, kGold,
+           UiTextDraw::Centre, true, "Are you sure?");
+    settings.resetConfirmText = &TextIn(scene, box, "Text", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 104}, .size = {560, 170}}, 28,
+                                        kText, UiTextDraw::Centre);
+    ButtonIn(scene, box, "YesButton", {.anchor = {0.5f, 1}, .pivot = {1, 1}, .position = {-10, -36}, .size = {270, 84}}, "Yes")
+        .BindOperation(settings, "ConfirmReset");
+    ButtonIn(scene, box, "NoButton", {.anchor = {0.5f, 1}, .pivot = {0, 1}, .position = {10, -36}, .size = {270, 84}}, "Keep playing", kRow, kText)
+        .BindOperation(settings, "CancelReset");
+    back.SetActive(false);
+    return back;
+}
+
 }  // namespace
 
 SettingsPart BuildSettings(Scene& scene, const InterfacePart& ui) {
@@ -160,13 +176,21 @@ SettingsPart BuildSettings(Scene& scene, const InterfacePart& ui) {
     ButtonIn(scene, box, "ImportFileButton", {.anchor = {0, 0}, .pivot = {0, 0.5f}, .position = {kLeft + 400, 858}, .size = {190, 64}},
              "Load file", kButton, kButtonText, 26)
         .BindOperation(transfer, "ImportFromFile");
-    transfer.messageText = &TextIn(scene, box, "SaveMessage", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {kLeft, 900}, .size = {590, 150}}, 24,
+    transfer.messageText = &TextIn(scene, box, "SaveMessage", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {kLeft, 900}, .size = {590, 96}}, 24,
                                    kTextDim, UiTextDraw::Left, false,
                                    "Export copies your whole save as one line of text; paste it or load the file on another machine.");
+    // The resets, each asking first.
+    ButtonIn(scene, box, "NewGameButton", {.anchor = {0, 0}, .pivot = {0, 0.5f}, .position = {kLeft, 1040}, .size = {290, 64}}, "New game", kRow,
+             kText, 26)
+        .BindOperation(settings, "AskReset", SettingsManager::kResetProgress);
+    ButtonIn(scene, box, "DeleteAllButton", {.anchor = {0, 0}, .pivot = {0, 0.5f}, .position = {kLeft + 300, 1040}, .size = {290, 64}},
+             "Delete everything", kRow, kText, 26)
+        .BindOperation(settings, "AskReset", SettingsManager::kDeleteEverything);
     settings.versionText = &TextIn(scene, box, "Version", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -24}, .size = {560, 36}}, 22,
                                    kTextDim, UiTextDraw::Centre);
 
     transfer.confirmPanel = &BuildConfirmPanel(scene, canvas, transfer);
+    settings.resetConfirmPanel = &BuildResetConfirmPanel(scene, canvas, settings);
     GameObject& awayObject = scene.CreateObject("AwayEarnings");
     AwayEarningsHandler& away = *(part.away = &awayObject.AddComponent<AwayEarningsHandler>());
     away.panel = part.awayPanel = &BuildAwayPanel(scene, canvas, away);

@@ -1,5 +1,7 @@
 #include "game/settings/SettingsManager.h"
 
+#include "game/persistence/SaveSystem.h"
+
 #include <algorithm>
 
 #include "engine/Log.h"
@@ -164,6 +166,42 @@ void SettingsManager::ToggleAnalytics() {
     Changed(*this, [&] { analyticsOn = !analyticsOn; });
 }
 
+void SettingsManager::AskReset(int kind) {
+    if (kind != kResetProgress && kind != kDeleteEverything) {
+        GetScene().GetLog().Write("No reset numbered " + std::to_string(kind));
+        return;
+    }
+    pendingReset = kind;
+    if (resetConfirmText)
+        resetConfirmText->text = kind == kResetProgress
+                                     ? "Start a new game? Money, rows, room, skills and the dungeon go; the tutorial starts again. Your settings stay."
+                                     : "Delete everything? The whole save, settings included, is gone for good.";
+    if (resetConfirmPanel) resetConfirmPanel->SetActive(true);
+}
+
+void SettingsManager::CancelReset() {
+    pendingReset = 0;
+    if (resetConfirmPanel) resetConfirmPanel->SetActive(false);
+}
+
+void SettingsManager::ConfirmReset() {
+    const int32_t kind = pendingReset;
+    CancelReset();
+    if (kind == kResetProgress) {
+        CloseSettings();
+        if (SaveSystem::saveSystem) SaveSystem::saveSystem->RemoveAllData();
+    } else if (kind == kDeleteEverything) {
+        DeleteAllProgress();
+    }
+}
+
+void SettingsManager::DeletePrefs() { DeleteStoreAndRestart(GetScene()); }
+
+void SettingsManager::DeleteAllProgress() {
+    GetScene().GetLog().Write("Delete All");
+    DeleteStoreAndRestart(GetScene());
+}
+
 void SettingsManager::Bind(Binder<SettingsManager> b) {
     b.Field("effectsVolume", &SettingsManager::effectsVolume);
     b.Field("musicVolume", &SettingsManager::musicVolume);
@@ -184,6 +222,16 @@ void SettingsManager::Bind(Binder<SettingsManager> b) {
     b.Field("awayEarningsText", &SettingsManager::awayEarningsText);
     b.Field("analyticsText", &SettingsManager::analyticsText);
     b.Field("versionText", &SettingsManager::versionText);
+    b.Field("pendingReset", &SettingsManager::pendingReset);
+    b.Field("resetConfirmPanel", &SettingsManager::resetConfirmPanel);
+    b.Field("resetConfirmText", &SettingsManager::resetConfirmText);
+    b.Op("AskReset", &SettingsManager::AskReset);
+    b.Op("ConfirmReset", &SettingsManager::ConfirmReset);
+    b.Op("CancelReset", &SettingsManager::CancelReset);
+    b.Op("ToggleSettingsPanel", &SettingsManager::ToggleSettingsPanel);
+    b.Op("DeletePrefs", &SettingsManager::DeletePrefs);
+    b.Op("DeleteAllProgress", &SettingsManager::DeleteAllProgress);
+    b.Op("RemovingOldEraProgress", &SettingsManager::RemovingOldEraProgress);
     b.Op("OpenSettings", &SettingsManager::OpenSettings);
     b.Op("CloseSettings", &SettingsManager::CloseSettings);
     b.Op("ToggleSettings", &SettingsManager::ToggleSettings);

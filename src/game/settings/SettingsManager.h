@@ -58,6 +58,22 @@ public:
     void ToggleAwayEarnings();
     void ToggleAnalytics();
 
+    // The resets, each behind a confirmation: AskReset(1) starts a new game
+    // and keeps the settings, AskReset(2) deletes the whole store.
+    static constexpr int32_t kResetProgress = 1;
+    static constexpr int32_t kDeleteEverything = 2;
+    int32_t pendingReset = 0;
+    GameObject* resetConfirmPanel = nullptr;
+    Label* resetConfirmText = nullptr;
+    void AskReset(int kind);
+    void ConfirmReset();
+    void CancelReset();
+    void ToggleSettingsPanel() { ToggleSettings(); }
+    // Whole-store deletes: the store is emptied and the game starts as new.
+    void DeletePrefs();
+    void DeleteAllProgress();
+    void RemovingOldEraProgress() {}
+
     void SaveData();
     void LoadData();
     // Sends the volumes to the sound, the notation to the labels, analytics on or off.
