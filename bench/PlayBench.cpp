@@ -57,8 +57,9 @@ void RunScript(benchmark::State& state, const std::string& script) {
     double simulated = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        // Each iteration is a new player's game.
+        // Each iteration is a new player's game, past the tutorial.
         app->GetEngine().Store().DeleteAll();
+        app->GetEngine().Store().SetInt("FTUESystem0isTraining", 1);
         app->GetEngine().Restart();
         const double start = app->GetEngine().GetScene().GetTime().time;
         state.ResumeTiming();

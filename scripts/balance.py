@@ -46,6 +46,9 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     a = ap.parse_args()
     d = Driver(a.game, a.content, a.seed)
+    # A player who has been through the tutorial.
+    d.send("store set FTUESystem0isTraining int 1")
+    d.send("restart")
     d.send("frames 2")
     rows = d.get("CraftPanelItemsManager.craftPanelItemsList")
     skills = d.get("SkillController.skillCount")
