@@ -33,6 +33,10 @@ printf '%s\n' "frames 1" "get MoneyHandler.moneyCount" "get PanelItem#0.buysCoun
 
 value_of() { { grep "\"get\":\"$1\"" || true; } | tail -n 1 | sed 's/.*"value":\([-0-9]*\).*/\1/'; }
 
+# A player past the tutorial: an unfinished one wipes the progress at every start.
+printf '%s\n' "store set FTUESystem0isTraining int 1" "frames 1" |
+    "$game" --headless --quiet --store "$store" --content "$content" --script - >/dev/null
+
 corrupt=0 failed=0 levels_lost=0 worst_tenths=0
 for ((k = 1; k <= kills; k++)); do
     "$game" --headless --quiet --seed "$k" --store "$store" --content "$content" --script "$play" >"$dir/out" 2>&1 &
