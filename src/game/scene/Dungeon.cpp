@@ -24,6 +24,7 @@
 #include "game/presentation/WorldBar.h"
 #include "game/scene/ForgeScene.h"
 #include "game/scene/GameContent.h"
+#include "game/scene/SceneSolids.h"
 #include "game/scene/Palette.h"
 
 namespace anvil::game {
@@ -38,23 +39,11 @@ constexpr Color kIron{0.30f, 0.30f, 0.34f, 1};
 constexpr Color kGoldMetal{0.95f, 0.75f, 0.25f, 1};
 constexpr Color kFlame{1, 0.62f, 0.2f, 1};
 
-GameObject& Solid3(Scene& scene, std::string name, GameObject* parent, SolidShape shape, Vec3 position, Vec3 scale, Color color,
-                   Vec3 euler = {}) {
-    GameObject& o = scene.CreateObject(std::move(name), parent);
-    o.SetLocalPosition(position);
-    o.SetLocalScale(scale);
-    o.SetLocalEuler(euler);
-    auto& s = o.AddComponent<Solid>();
-    s.shape = shape;
-    s.color = color;
-    return o;
-}
-
 // A floor piece 5 units long with its walls; each variant dresses it differently.
 void PieceShell(Scene& scene, GameObject& piece) {
-    Solid3(scene, "Floor", &piece, SolidShape::Box, {0, -0.25f, 2.5f}, {9, 0.5f, 5}, kStone);
-    Solid3(scene, "WallL", &piece, SolidShape::Box, {-4.8f, 2, 2.5f}, {0.6f, 4.5f, 5}, kStoneDark);
-    Solid3(scene, "WallR", &piece, SolidShape::Box, {4.8f, 2, 2.5f}, {0.6f, 4.5f, 5}, kStoneDark);
+    Block(scene, "Floor", &piece, SolidShape::Box, {0, -0.25f, 2.5f}, {9, 0.5f, 5}, kStone);
+    Block(scene, "WallL", &piece, SolidShape::Box, {-4.8f, 2, 2.5f}, {0.6f, 4.5f, 5}, kStoneDark);
+    Block(scene, "WallR", &piece, SolidShape::Box, {4.8f, 2, 2.5f}, {0.6f, 4.5f, 5}, kStoneDark);
 }
 
 GameObject& PieceTemplate(Scene& scene) {
@@ -64,17 +53,17 @@ GameObject& PieceTemplate(Scene& scene) {
     for (int v = 0; v < 3; ++v) {
         GameObject& variant = scene.CreateObject("Variant" + std::to_string(v), &piece);
         if (v == 0) {
-            Solid3(scene, "TorchL", &variant, SolidShape::Cylinder, {-4.4f, 2.2f, 2.5f}, {0.12f, 0.5f, 0.12f}, kWood);
-            Solid3(scene, "FlameL", &variant, SolidShape::Sphere, {-4.4f, 2.8f, 2.5f}, {0.28f, 0.4f, 0.28f}, kFlame);
-            Solid3(scene, "TorchR", &variant, SolidShape::Cylinder, {4.4f, 2.2f, 2.5f}, {0.12f, 0.5f, 0.12f}, kWood);
-            Solid3(scene, "FlameR", &variant, SolidShape::Sphere, {4.4f, 2.8f, 2.5f}, {0.28f, 0.4f, 0.28f}, kFlame);
+            Block(scene, "TorchL", &variant, SolidShape::Cylinder, {-4.4f, 2.2f, 2.5f}, {0.12f, 0.5f, 0.12f}, kWood);
+            Block(scene, "FlameL", &variant, SolidShape::Sphere, {-4.4f, 2.8f, 2.5f}, {0.28f, 0.4f, 0.28f}, kFlame);
+            Block(scene, "TorchR", &variant, SolidShape::Cylinder, {4.4f, 2.2f, 2.5f}, {0.12f, 0.5f, 0.12f}, kWood);
+            Block(scene, "FlameR", &variant, SolidShape::Sphere, {4.4f, 2.8f, 2.5f}, {0.28f, 0.4f, 0.28f}, kFlame);
         } else if (v == 1) {
-            Solid3(scene, "Moss", &variant, SolidShape::Box, {-2.2f, 0.01f, 1.6f}, {2.4f, 0.04f, 1.8f}, kMoss);
-            Solid3(scene, "Rubble", &variant, SolidShape::Sphere, {3.6f, 0.2f, 3.4f}, {0.7f, 0.45f, 0.6f}, kStoneDark);
+            Block(scene, "Moss", &variant, SolidShape::Box, {-2.2f, 0.01f, 1.6f}, {2.4f, 0.04f, 1.8f}, kMoss);
+            Block(scene, "Rubble", &variant, SolidShape::Sphere, {3.6f, 0.2f, 3.4f}, {0.7f, 0.45f, 0.6f}, kStoneDark);
         } else {
-            Solid3(scene, "Pillar", &variant, SolidShape::Cylinder, {-4.1f, 2, 0.4f}, {0.7f, 4.5f, 0.7f}, kStoneDark);
-            Solid3(scene, "Pillar2", &variant, SolidShape::Cylinder, {4.1f, 2, 0.4f}, {0.7f, 4.5f, 0.7f}, kStoneDark);
-            Solid3(scene, "Crack", &variant, SolidShape::Box, {0.8f, 0.01f, 2.8f}, {0.12f, 0.03f, 2.2f}, {0.16f, 0.15f, 0.15f, 1});
+            Block(scene, "Pillar", &variant, SolidShape::Cylinder, {-4.1f, 2, 0.4f}, {0.7f, 4.5f, 0.7f}, kStoneDark);
+            Block(scene, "Pillar2", &variant, SolidShape::Cylinder, {4.1f, 2, 0.4f}, {0.7f, 4.5f, 0.7f}, kStoneDark);
+            Block(scene, "Crack", &variant, SolidShape::Box, {0.8f, 0.01f, 2.8f}, {0.12f, 0.03f, 2.2f}, {0.16f, 0.15f, 0.15f, 1});
         }
         variant.SetActive(false);
         component.piecesList.push_back(&variant);
@@ -84,8 +73,8 @@ GameObject& PieceTemplate(Scene& scene) {
 
 GameObject& EndWallTemplate(Scene& scene) {
     GameObject& wall = scene.CreateTemplate("EndWall");
-    Solid3(scene, "Wall", &wall, SolidShape::Box, {0, 2.5f, 0}, {10, 5.5f, 0.8f}, kStoneDark);
-    Solid3(scene, "Gate", &wall, SolidShape::Box, {0, 1.5f, -0.45f}, {2.6f, 3, 0.1f}, {0.12f, 0.08f, 0.06f, 1});
+    Block(scene, "Wall", &wall, SolidShape::Box, {0, 2.5f, 0}, {10, 5.5f, 0.8f}, kStoneDark);
+    Block(scene, "Gate", &wall, SolidShape::Box, {0, 1.5f, -0.45f}, {2.6f, 3, 0.1f}, {0.12f, 0.08f, 0.06f, 1});
     return wall;
 }
 
@@ -118,20 +107,20 @@ GameObject& ChestTemplate(Scene& scene, GameObject& popup) {
     box.centre = {0, 1, -1.2f};
     c.boxCollider = &box;
     c.textPopup = &popup;
-    Solid3(scene, "Base", &chest, SolidShape::Box, {0, 0.4f, 0}, {1.4f, 0.8f, 0.9f}, kWood);
-    Solid3(scene, "Band", &chest, SolidShape::Box, {0, 0.4f, 0}, {1.45f, 0.14f, 0.95f}, kGoldMetal);
+    Block(scene, "Base", &chest, SolidShape::Box, {0, 0.4f, 0}, {1.4f, 0.8f, 0.9f}, kWood);
+    Block(scene, "Band", &chest, SolidShape::Box, {0, 0.4f, 0}, {1.45f, 0.14f, 0.95f}, kGoldMetal);
     GameObject& lid = scene.CreateObject("Lid", &chest);
     lid.SetLocalPosition({0, 0.8f, 0.45f});
-    Solid3(scene, "LidTop", &lid, SolidShape::Box, {0, 0.15f, -0.45f}, {1.45f, 0.3f, 0.92f}, {0.55f, 0.35f, 0.18f, 1});
-    Solid3(scene, "Lock", &lid, SolidShape::Box, {0, 0.02f, -0.93f}, {0.22f, 0.26f, 0.06f}, kGoldMetal);
+    Block(scene, "LidTop", &lid, SolidShape::Box, {0, 0.15f, -0.45f}, {1.45f, 0.3f, 0.92f}, {0.55f, 0.35f, 0.18f, 1});
+    Block(scene, "Lock", &lid, SolidShape::Box, {0, 0.02f, -0.93f}, {0.22f, 0.26f, 0.06f}, kGoldMetal);
     c.chestLid = &lid;
     c.openedLidRotation = {-110, 0, 0};
     GameObject& gold = scene.CreateObject("Gold", &chest);
-    Solid3(scene, "Coins", &gold, SolidShape::Sphere, {0, 0.85f, 0}, {1.1f, 0.35f, 0.7f}, kGoldMetal);
+    Block(scene, "Coins", &gold, SolidShape::Sphere, {0, 0.85f, 0}, {1.1f, 0.35f, 0.7f}, kGoldMetal);
     gold.SetActive(false);
     GameObject& scroll = scene.CreateObject("Blueprint", &chest);
-    Solid3(scene, "Scroll", &scroll, SolidShape::Cylinder, {0, 0.95f, 0}, {0.25f, 0.6f, 0.25f}, {0.3f, 0.55f, 0.95f, 1}, {0, 0, 90});
-    Solid3(scene, "Glow", &scroll, SolidShape::Sphere, {0, 0.95f, 0}, {0.7f, 0.5f, 0.5f}, {0.5f, 0.75f, 1, 0.45f});
+    Block(scene, "Scroll", &scroll, SolidShape::Cylinder, {0, 0.95f, 0}, {0.25f, 0.6f, 0.25f}, {0.3f, 0.55f, 0.95f, 1}, {0, 0, 90});
+    Block(scene, "Glow", &scroll, SolidShape::Sphere, {0, 0.95f, 0}, {0.7f, 0.5f, 0.5f}, {0.5f, 0.75f, 1, 0.45f});
     scroll.SetActive(false);
     c.rewardsVisualObject = {&gold, &scroll};
     c.openParticles = &Burst(scene, "OpenParticles", chest, {0, 1, 0}, kGoldMetal, 28, 4);
@@ -145,38 +134,38 @@ GameObject& ChestTemplate(Scene& scene, GameObject& popup) {
 void Figure(Scene& scene, GameObject& body, const EnemyFigure& f) {
     switch (f.kind) {
         case FigureKind::Brute:
-            Solid3(scene, "Torso", &body, SolidShape::Capsule, {0, 0.9f, 0}, {0.8f, 0.7f, 0.6f}, f.body);
-            Solid3(scene, "Head", &body, SolidShape::Sphere, {0, 1.75f, 0.05f}, {0.55f, 0.5f, 0.55f}, f.body);
-            Solid3(scene, "EarL", &body, SolidShape::Sphere, {-0.3f, 1.95f, 0}, {0.18f, 0.28f, 0.1f}, f.accent);
-            Solid3(scene, "EarR", &body, SolidShape::Sphere, {0.3f, 1.95f, 0}, {0.18f, 0.28f, 0.1f}, f.accent);
-            Solid3(scene, "Club", &body, SolidShape::Capsule, {0.55f, 1.0f, 0.3f}, {0.18f, 0.45f, 0.18f}, kWood, {40, 0, 0});
+            Block(scene, "Torso", &body, SolidShape::Capsule, {0, 0.9f, 0}, {0.8f, 0.7f, 0.6f}, f.body);
+            Block(scene, "Head", &body, SolidShape::Sphere, {0, 1.75f, 0.05f}, {0.55f, 0.5f, 0.55f}, f.body);
+            Block(scene, "EarL", &body, SolidShape::Sphere, {-0.3f, 1.95f, 0}, {0.18f, 0.28f, 0.1f}, f.accent);
+            Block(scene, "EarR", &body, SolidShape::Sphere, {0.3f, 1.95f, 0}, {0.18f, 0.28f, 0.1f}, f.accent);
+            Block(scene, "Club", &body, SolidShape::Capsule, {0.55f, 1.0f, 0.3f}, {0.18f, 0.45f, 0.18f}, kWood, {40, 0, 0});
             break;
         case FigureKind::Skeleton:
-            Solid3(scene, "Spine", &body, SolidShape::Cylinder, {0, 0.95f, 0}, {0.14f, 0.8f, 0.14f}, f.body);
-            Solid3(scene, "Ribs", &body, SolidShape::Box, {0, 1.15f, 0}, {0.6f, 0.45f, 0.3f}, f.body);
-            Solid3(scene, "Skull", &body, SolidShape::Sphere, {0, 1.75f, 0}, {0.45f, 0.5f, 0.45f}, f.body);
-            Solid3(scene, "Cloak", &body, SolidShape::Box, {0, 0.55f, -0.1f}, {0.7f, 0.9f, 0.15f}, f.accent);
-            Solid3(scene, "Blade", &body, SolidShape::Box, {0.5f, 1.1f, 0.35f}, {0.08f, 0.9f, 0.12f}, kIron, {30, 0, 0});
+            Block(scene, "Spine", &body, SolidShape::Cylinder, {0, 0.95f, 0}, {0.14f, 0.8f, 0.14f}, f.body);
+            Block(scene, "Ribs", &body, SolidShape::Box, {0, 1.15f, 0}, {0.6f, 0.45f, 0.3f}, f.body);
+            Block(scene, "Skull", &body, SolidShape::Sphere, {0, 1.75f, 0}, {0.45f, 0.5f, 0.45f}, f.body);
+            Block(scene, "Cloak", &body, SolidShape::Box, {0, 0.55f, -0.1f}, {0.7f, 0.9f, 0.15f}, f.accent);
+            Block(scene, "Blade", &body, SolidShape::Box, {0.5f, 1.1f, 0.35f}, {0.08f, 0.9f, 0.12f}, kIron, {30, 0, 0});
             break;
         case FigureKind::Slime:
-            Solid3(scene, "Blob", &body, SolidShape::Sphere, {0, 0.6f, 0}, {1.3f, 1.1f, 1.3f}, f.body);
-            Solid3(scene, "Core", &body, SolidShape::Sphere, {0, 0.6f, 0}, {0.5f, 0.5f, 0.5f}, f.accent);
+            Block(scene, "Blob", &body, SolidShape::Sphere, {0, 0.6f, 0}, {1.3f, 1.1f, 1.3f}, f.body);
+            Block(scene, "Core", &body, SolidShape::Sphere, {0, 0.6f, 0}, {0.5f, 0.5f, 0.5f}, f.accent);
             break;
         case FigureKind::Spider:
-            Solid3(scene, "Abdomen", &body, SolidShape::Sphere, {0, 0.7f, -0.5f}, {1.0f, 0.8f, 1.1f}, f.body);
-            Solid3(scene, "Head", &body, SolidShape::Sphere, {0, 0.65f, 0.35f}, {0.6f, 0.5f, 0.6f}, f.body);
-            Solid3(scene, "Mark", &body, SolidShape::Sphere, {0, 1.05f, -0.5f}, {0.4f, 0.15f, 0.5f}, f.accent);
+            Block(scene, "Abdomen", &body, SolidShape::Sphere, {0, 0.7f, -0.5f}, {1.0f, 0.8f, 1.1f}, f.body);
+            Block(scene, "Head", &body, SolidShape::Sphere, {0, 0.65f, 0.35f}, {0.6f, 0.5f, 0.6f}, f.body);
+            Block(scene, "Mark", &body, SolidShape::Sphere, {0, 1.05f, -0.5f}, {0.4f, 0.15f, 0.5f}, f.accent);
             for (int i = 0; i < 4; ++i) {
                 float z = -0.6f + 0.35f * static_cast<float>(i);
-                Solid3(scene, "LegL" + std::to_string(i), &body, SolidShape::Capsule, {-0.7f, 0.45f, z}, {0.1f, 0.45f, 0.1f}, f.accent, {0, 0, -60});
-                Solid3(scene, "LegR" + std::to_string(i), &body, SolidShape::Capsule, {0.7f, 0.45f, z}, {0.1f, 0.45f, 0.1f}, f.accent, {0, 0, 60});
+                Block(scene, "LegL" + std::to_string(i), &body, SolidShape::Capsule, {-0.7f, 0.45f, z}, {0.1f, 0.45f, 0.1f}, f.accent, {0, 0, -60});
+                Block(scene, "LegR" + std::to_string(i), &body, SolidShape::Capsule, {0.7f, 0.45f, z}, {0.1f, 0.45f, 0.1f}, f.accent, {0, 0, 60});
             }
             break;
     }
     float eyeY = f.kind == FigureKind::Slime ? 0.85f : f.kind == FigureKind::Spider ? 0.75f : 1.78f;
     float eyeZ = f.kind == FigureKind::Slime ? 0.6f : f.kind == FigureKind::Spider ? 0.62f : 0.27f;
-    Solid3(scene, "EyeL", &body, SolidShape::Sphere, {-0.12f, eyeY, eyeZ}, {0.1f, 0.1f, 0.06f}, f.eyes);
-    Solid3(scene, "EyeR", &body, SolidShape::Sphere, {0.12f, eyeY, eyeZ}, {0.1f, 0.1f, 0.06f}, f.eyes);
+    Block(scene, "EyeL", &body, SolidShape::Sphere, {-0.12f, eyeY, eyeZ}, {0.1f, 0.1f, 0.06f}, f.eyes);
+    Block(scene, "EyeR", &body, SolidShape::Sphere, {0.12f, eyeY, eyeZ}, {0.1f, 0.1f, 0.06f}, f.eyes);
 }
 
 GameObject& EnemyTemplate(Scene& scene, const GameContent& content, const EnemyFigure& figure, GameObject& popup, bool boss) {
@@ -199,7 +188,7 @@ GameObject& EnemyTemplate(Scene& scene, const GameContent& content, const EnemyF
     GameObject& body = scene.CreateObject("Body", &enemy);
     Figure(scene, body, figure);
     if (boss) {
-        Solid3(scene, "Crown", &body, SolidShape::Cylinder, {0, figure.kind == FigureKind::Slime ? 1.3f : 2.1f, 0}, {0.45f, 0.2f, 0.45f},
+        Block(scene, "Crown", &body, SolidShape::Cylinder, {0, figure.kind == FigureKind::Slime ? 1.3f : 2.1f, 0}, {0.45f, 0.2f, 0.45f},
                figure.accent);
     }
 
@@ -208,8 +197,8 @@ GameObject& EnemyTemplate(Scene& scene, const GameContent& content, const EnemyF
     health.canvas = &canvas;
     GameObject& bar = scene.CreateObject("Bar", &canvas);
     health.healthBar = &bar;
-    Solid3(scene, "Back", &bar, SolidShape::Box, {0, 0, 0}, {1.3f, 0.16f, 0.04f}, {0.1f, 0.05f, 0.05f, 1});
-    GameObject& fill = Solid3(scene, "Fill", &bar, SolidShape::Box, {0, 0, -0.03f}, {1.2f, 0.11f, 0.04f}, {0.9f, 0.18f, 0.15f, 1});
+    Block(scene, "Back", &bar, SolidShape::Box, {0, 0, 0}, {1.3f, 0.16f, 0.04f}, {0.1f, 0.05f, 0.05f, 1});
+    GameObject& fill = Block(scene, "Fill", &bar, SolidShape::Box, {0, 0, -0.03f}, {1.2f, 0.11f, 0.04f}, {0.9f, 0.18f, 0.15f, 1});
     health.healthBarImage = &bar.AddComponent<Image>();
     health.healthBarImage->raycastTarget = false;
     auto& view = bar.AddComponent<WorldBar>();

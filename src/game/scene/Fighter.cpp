@@ -3,6 +3,7 @@
 #include "engine/world/Visuals.h"
 #include "game/scene/ForgeScene.h"
 #include "game/scene/GameContent.h"
+#include "game/scene/SceneSolids.h"
 
 namespace anvil::game {
 
@@ -23,18 +24,6 @@ constexpr Vec3 kPreviewPlace{0, 0, -40};
 // Where the preview camera stands from the fighter.
 constexpr Vec3 kPreviewCameraOffset{-9, 0.25f, 0};
 
-GameObject& Piece(Scene& scene, std::string name, GameObject* parent, SolidShape shape, Vec3 position, Vec3 scale,
-                  Color color, Vec3 euler = {}) {
-    GameObject& o = scene.CreateObject(std::move(name), parent);
-    o.SetLocalPosition(position);
-    o.SetLocalScale(scale);
-    o.SetLocalEuler(euler);
-    auto& solid = o.AddComponent<Solid>();
-    solid.shape = shape;
-    solid.color = color;
-    return o;
-}
-
 // Better items look it: leather and wood, then iron, then bright steel.
 Color MetalOf(int value) {
     if (value <= 3) return kLeather;
@@ -46,17 +35,17 @@ GameObject& WeaponLook(Scene& scene, const CraftRowData& row, GameObject& hand) 
     GameObject& look = scene.CreateObject("Look" + std::to_string(row.panelID), &hand);
     Color metal = MetalOf(row.value);
     if (row.picture == "axe") {
-        Piece(scene, "Haft", &look, SolidShape::Box, {0, 0.35f, 0}, {0.06f, 0.9f, 0.06f}, kWood);
-        Piece(scene, "Head", &look, SolidShape::Box, {0.12f, 0.68f, 0}, {0.26f, 0.24f, 0.05f}, metal);
+        Block(scene, "Haft", &look, SolidShape::Box, {0, 0.35f, 0}, {0.06f, 0.9f, 0.06f}, kWood);
+        Block(scene, "Head", &look, SolidShape::Box, {0.12f, 0.68f, 0}, {0.26f, 0.24f, 0.05f}, metal);
     } else if (row.picture == "hammer") {
-        Piece(scene, "Haft", &look, SolidShape::Box, {0, 0.35f, 0}, {0.07f, 0.9f, 0.07f}, kWood);
-        Piece(scene, "Head", &look, SolidShape::Box, {0, 0.74f, 0}, {0.36f, 0.2f, 0.2f}, metal);
+        Block(scene, "Haft", &look, SolidShape::Box, {0, 0.35f, 0}, {0.07f, 0.9f, 0.07f}, kWood);
+        Block(scene, "Head", &look, SolidShape::Box, {0, 0.74f, 0}, {0.36f, 0.2f, 0.2f}, metal);
     } else {
         // Blades: a dagger is short, a sword grows with its worth.
         float length = row.picture == "dagger" ? 0.38f : 0.62f + 0.02f * static_cast<float>(row.value);
-        Piece(scene, "Grip", &look, SolidShape::Box, {0, 0.02f, 0}, {0.05f, 0.16f, 0.05f}, kWood);
-        Piece(scene, "Guard", &look, SolidShape::Box, {0, 0.11f, 0}, {0.22f, 0.04f, 0.06f}, {0.80f, 0.62f, 0.22f, 1});
-        Piece(scene, "Blade", &look, SolidShape::Box, {0, 0.13f + length / 2, 0}, {0.07f, length, 0.02f}, metal);
+        Block(scene, "Grip", &look, SolidShape::Box, {0, 0.02f, 0}, {0.05f, 0.16f, 0.05f}, kWood);
+        Block(scene, "Guard", &look, SolidShape::Box, {0, 0.11f, 0}, {0.22f, 0.04f, 0.06f}, {0.80f, 0.62f, 0.22f, 1});
+        Block(scene, "Blade", &look, SolidShape::Box, {0, 0.13f + length / 2, 0}, {0.07f, length, 0.02f}, metal);
     }
     return look;
 }
@@ -65,15 +54,15 @@ GameObject& ArmourLook(Scene& scene, const CraftRowData& row, GameObject& body) 
     GameObject& look = scene.CreateObject("Look" + std::to_string(row.panelID), &body);
     Color metal = MetalOf(row.value);
     if (row.picture == "helmet") {
-        Piece(scene, "Dome", &look, SolidShape::Sphere, {0, 1.80f, 0}, {0.52f, 0.38f, 0.52f}, metal);
-        Piece(scene, "Rim", &look, SolidShape::Cylinder, {0, 1.72f, 0}, {0.54f, 0.04f, 0.54f}, metal);
+        Block(scene, "Dome", &look, SolidShape::Sphere, {0, 1.80f, 0}, {0.52f, 0.38f, 0.52f}, metal);
+        Block(scene, "Rim", &look, SolidShape::Cylinder, {0, 1.72f, 0}, {0.54f, 0.04f, 0.54f}, metal);
     } else if (row.picture == "shield") {
-        Piece(scene, "Shield", &look, SolidShape::Cylinder, {-0.44f, 1.0f, 0.16f}, {0.56f, 0.05f, 0.56f}, kWood, {90, 0, 0});
-        Piece(scene, "Boss", &look, SolidShape::Sphere, {-0.44f, 1.0f, 0.2f}, {0.14f, 0.14f, 0.1f}, metal);
+        Block(scene, "Shield", &look, SolidShape::Cylinder, {-0.44f, 1.0f, 0.16f}, {0.56f, 0.05f, 0.56f}, kWood, {90, 0, 0});
+        Block(scene, "Boss", &look, SolidShape::Sphere, {-0.44f, 1.0f, 0.2f}, {0.14f, 0.14f, 0.1f}, metal);
     } else {
-        Piece(scene, "Plate", &look, SolidShape::Capsule, {0, 1.0f, 0}, {0.70f, 0.52f, 0.56f}, metal);
-        Piece(scene, "ShoulderL", &look, SolidShape::Sphere, {-0.33f, 1.3f, 0}, {0.26f, 0.2f, 0.3f}, metal);
-        Piece(scene, "ShoulderR", &look, SolidShape::Sphere, {0.33f, 1.3f, 0}, {0.26f, 0.2f, 0.3f}, metal);
+        Block(scene, "Plate", &look, SolidShape::Capsule, {0, 1.0f, 0}, {0.70f, 0.52f, 0.56f}, metal);
+        Block(scene, "ShoulderL", &look, SolidShape::Sphere, {-0.33f, 1.3f, 0}, {0.26f, 0.2f, 0.3f}, metal);
+        Block(scene, "ShoulderR", &look, SolidShape::Sphere, {0.33f, 1.3f, 0}, {0.26f, 0.2f, 0.3f}, metal);
     }
     return look;
 }
@@ -88,30 +77,30 @@ FighterPart BuildFighter(Scene& scene, const GameContent& content) {
     // fighter faces -x in it and the camera looks at its front along +x.
     GameObject& room = scene.CreateObject("PreviewRoom", &dungeon);
     room.SetLocalPosition(kPreviewPlace);
-    Piece(scene, "Floor", &room, SolidShape::Box, {-3, -0.1f, 0}, {14, 0.2f, 8}, kStone);
-    Piece(scene, "BackWall", &room, SolidShape::Box, {3, 2, 0}, {0.3f, 4.4f, 8}, kStoneDark);
-    Piece(scene, "LeftWall", &room, SolidShape::Box, {-3, 2, -4}, {14, 4.4f, 0.3f}, kStoneDark);
-    Piece(scene, "RightWall", &room, SolidShape::Box, {-3, 2, 4}, {14, 4.4f, 0.3f}, kStoneDark);
-    Piece(scene, "Banner", &room, SolidShape::Box, {2.8f, 2.4f, 0}, {0.05f, 1.8f, 1.1f}, {0.55f, 0.16f, 0.14f, 1});
+    Block(scene, "Floor", &room, SolidShape::Box, {-3, -0.1f, 0}, {14, 0.2f, 8}, kStone);
+    Block(scene, "BackWall", &room, SolidShape::Box, {3, 2, 0}, {0.3f, 4.4f, 8}, kStoneDark);
+    Block(scene, "LeftWall", &room, SolidShape::Box, {-3, 2, -4}, {14, 4.4f, 0.3f}, kStoneDark);
+    Block(scene, "RightWall", &room, SolidShape::Box, {-3, 2, 4}, {14, 4.4f, 0.3f}, kStoneDark);
+    Block(scene, "Banner", &room, SolidShape::Box, {2.8f, 2.4f, 0}, {0.05f, 1.8f, 1.1f}, {0.55f, 0.16f, 0.14f, 1});
 
     GameObject& place = *(part.previewPlace = &scene.CreateObject("PreviewPlace", &dungeon));
     place.SetLocalPosition(kPreviewPlace);
     GameObject& fighter = *(part.root = &scene.CreateObject("Fighter", &place));
     GameObject& body = *(part.body = &scene.CreateObject("Body", &fighter));
-    Piece(scene, "Torso", &body, SolidShape::Capsule, {0, 0.95f, 0}, {0.6f, 0.6f, 0.48f}, kTunic);
-    Piece(scene, "Head", &body, SolidShape::Sphere, {0, 1.72f, 0}, {0.44f, 0.44f, 0.44f}, kSkin);
-    Piece(scene, "Hair", &body, SolidShape::Sphere, {0, 1.84f, -0.05f}, {0.42f, 0.24f, 0.42f}, kHair);
-    Piece(scene, "LegL", &body, SolidShape::Capsule, {-0.14f, 0.22f, 0}, {0.2f, 0.26f, 0.2f}, kTrousers);
-    Piece(scene, "LegR", &body, SolidShape::Capsule, {0.14f, 0.22f, 0}, {0.2f, 0.26f, 0.2f}, kTrousers);
-    Piece(scene, "ArmL", &body, SolidShape::Capsule, {-0.38f, 1.02f, 0}, {0.16f, 0.3f, 0.16f}, kSkin, {0, 0, -10});
-    Piece(scene, "ArmR", &body, SolidShape::Capsule, {0.38f, 1.02f, 0.08f}, {0.16f, 0.3f, 0.16f}, kSkin, {-30, 0, 10});
+    Block(scene, "Torso", &body, SolidShape::Capsule, {0, 0.95f, 0}, {0.6f, 0.6f, 0.48f}, kTunic);
+    Block(scene, "Head", &body, SolidShape::Sphere, {0, 1.72f, 0}, {0.44f, 0.44f, 0.44f}, kSkin);
+    Block(scene, "Hair", &body, SolidShape::Sphere, {0, 1.84f, -0.05f}, {0.42f, 0.24f, 0.42f}, kHair);
+    Block(scene, "LegL", &body, SolidShape::Capsule, {-0.14f, 0.22f, 0}, {0.2f, 0.26f, 0.2f}, kTrousers);
+    Block(scene, "LegR", &body, SolidShape::Capsule, {0.14f, 0.22f, 0}, {0.2f, 0.26f, 0.2f}, kTrousers);
+    Block(scene, "ArmL", &body, SolidShape::Capsule, {-0.38f, 1.02f, 0}, {0.16f, 0.3f, 0.16f}, kSkin, {0, 0, -10});
+    Block(scene, "ArmR", &body, SolidShape::Capsule, {0.38f, 1.02f, 0.08f}, {0.16f, 0.3f, 0.16f}, kSkin, {-30, 0, 10});
     GameObject& hand = *(part.weaponSlot = &scene.CreateObject("WeaponSlot", &body));
     hand.SetLocalPosition({0.42f, 0.8f, 0.22f});
     hand.SetLocalEuler({40, 0, 0});
     part.armorSlot = &scene.CreateObject("ArmorSlot", &body);
 
     GameObject& plain = scene.CreateObject("Clothes", part.armorSlot);
-    Piece(scene, "Belt", &plain, SolidShape::Cylinder, {0, 0.8f, 0}, {0.62f, 0.05f, 0.5f}, kLeather);
+    Block(scene, "Belt", &plain, SolidShape::Cylinder, {0, 0.8f, 0}, {0.62f, 0.05f, 0.5f}, kLeather);
     part.armorLooks.push_back(&plain);
     for (const CraftRowData& row : content.craftRows) {
         GameObject* look = nullptr;

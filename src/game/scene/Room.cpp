@@ -5,6 +5,7 @@
 #include "engine/world/Visuals.h"
 #include "game/scene/ForgeScene.h"
 #include "game/scene/GameContent.h"
+#include "game/scene/SceneSolids.h"
 
 namespace anvil::game {
 
@@ -14,18 +15,6 @@ constexpr Color kSkin{0.93f, 0.72f, 0.56f, 1};
 constexpr Color kLegs{0.25f, 0.2f, 0.18f, 1};
 constexpr Color kWood{0.50f, 0.32f, 0.18f, 1};
 constexpr Color kIron{0.28f, 0.29f, 0.32f, 1};
-
-GameObject& Block(Scene& scene, std::string name, GameObject* parent, SolidShape shape, Vec3 position, Vec3 scale,
-                  Color color, Vec3 euler = {}) {
-    GameObject& o = scene.CreateObject(std::move(name), parent);
-    o.SetLocalPosition(position);
-    o.SetLocalScale(scale);
-    o.SetLocalEuler(euler);
-    auto& solid = o.AddComponent<Solid>();
-    solid.shape = shape;
-    solid.color = color;
-    return o;
-}
 
 void BuildBlock(Scene& scene, const RoomBlock& block, GameObject& parent) {
     if (block.solid) {
