@@ -48,9 +48,11 @@ public:
     }
 
 private:
+    // Never destroyed: a scene that outlives main (a static app) still gives
+    // its running tweens back when it is torn down.
     static StatePool& Instance() {
-        static StatePool pool;
-        return pool;
+        static StatePool* pool = new StatePool;
+        return *pool;
     }
     std::vector<std::unique_ptr<State>> all_;
     std::vector<State*> free_;
