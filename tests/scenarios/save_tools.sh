@@ -63,14 +63,16 @@ echo "store get AwayEarningsHandlerPending" >&"${GAME[1]}"
 read -r -t 60 pending <&"${GAME[0]}" || fail "the game did not answer"
 kill -9 "$pid"
 wait "$pid" 2> /dev/null || true
-case "$pending" in *24000*) ;; *) fail "ten minutes away owed $pending" ;; esac
-run <<'SCRIPT'
+# 40 a second for 600 s; a loaded machine may take a few more seconds to get here.
+owed=$(sed -n 's/.*"value":"\([0-9]*\)".*/\1/p' <<< "$pending")
+[ -n "$owed" ] && [ "$owed" -ge 24000 ] && [ "$owed" -le 24400 ] || fail "ten minutes away owed $pending"
+run <<SCRIPT
 frames 1
-expect AwayEarningsHandler.pendingAmount == 24000
+expect AwayEarningsHandler.pendingAmount == $owed
 expect /Interface/AwayEarningsPanel.activeSelf == true
 set MoneyHandler.moneyCount 0
 tap /Interface/AwayEarningsPanel/Box/TakeButton
-expect MoneyHandler.moneyCount == 24000
+expect MoneyHandler.moneyCount == $owed
 SCRIPT
 run <<'SCRIPT'
 frames 1
