@@ -56,7 +56,7 @@ echo y | "$game" --store "$store" --import "$dir/save.txt" > /dev/null
 sqlite3 "$store" "UPDATE preferences SET value = CAST(CAST(value AS INTEGER) - 600 AS TEXT) WHERE key = 'PreferenceStoreCommitTime'"
 # The game reads its script as it comes: after a few frames it waits for the
 # next line, with nothing left to write, and is killed there.
-coproc GAME { "$game" --headless --quiet --seed 3 --store "$store" --content "$content" --script -; }
+coproc GAME { exec "$game" --headless --quiet --seed 3 --store "$store" --content "$content" --script -; }
 pid=$GAME_PID  # bash unsets GAME_PID once the game has ended
 echo "frames 5" >&"${GAME[1]}"
 echo "store get AwayEarningsHandlerPending" >&"${GAME[1]}"
