@@ -7,13 +7,16 @@ it makes at most ten purchases, by these rules in this order:
 
 1. Skills: every improvement point goes to the open skill with the lowest
    level (the first in slot order among equals).
-2. Gear: units of the hub's weapon and armour rows, cheapest first; a finished
+2. Quick income: the purchase of rule 6 while it pays for itself within
+   two minutes of income.
+3. Gear: units of the hub's weapon and armour rows, cheapest first; a finished
    row is equipped when its value beats the one worn.
-3. Fighter upgrades: a dungeon upgrade that changes the fighter (critical hits)
+4. Fighter upgrades: a dungeon upgrade that changes the fighter (critical hits)
    as soon as it is affordable.
-4. Boosters: the next purchase of a booster row, which opens the next booster.
-5. Income: the affordable craft row or dungeon upgrade that adds the most
-   income per coin (a craft row's increase spread over its remaining units).
+5. Boosters: the next purchase of a booster row, which opens the next booster.
+6. Income: the affordable craft row or dungeon upgrade that adds the most
+   income per coin (a craft row's increase spread over its remaining units;
+   the income beat pays the rate twice a second).
 
 It taps the customer every third second. When the dungeon button is open it
 switches on every booster that is ready, then enters the run; in a run it taps
@@ -32,6 +35,7 @@ import subprocess
 AVAILABLE, COLLAPSED = 2, 3
 CRITICAL_DAMAGE = 6
 TAPS_PER_SECOND = 10
+QUICK_PAYBACK_SECONDS = 120
 
 
 class Driver:
@@ -134,7 +138,7 @@ class Player:
                 self.buy(d.get(f"BoostersItemPanel#{i}.itemName"), f"call BoostersItemPanel#{i} BuyItem",
                          d.get(f"BoostersItemPanel#{i}.price"))
 
-    def income(self):
+    def income(self, payback=None):
         d = self.d
         while self.budget > 0:
             money = self.money()
@@ -154,7 +158,7 @@ class Player:
                 worth = d.get(f"DungeonPanelItem#{i}.increaseValue") / max(price, 1)
                 if price <= money and (best is None or worth > best[0]):
                     best = (worth, price, f"call DungeonPanelItem#{i} BuyItem", d.get(f"DungeonPanelItem#{i}.itemName"))
-            if best is None or not self.buy(best[3], best[2], best[1]):
+            if best is None or (payback and 1 / (2 * best[0]) > payback) or not self.buy(best[3], best[2], best[1]):
                 return
 
     def second(self):
@@ -162,6 +166,11 @@ class Player:
         if self.thrifty:
             return
         self.budget = TAPS_PER_SECOND
+        # A look at the Boosters and Upgrades panels, where those rows are bought.
+        self.d.send("tap BottomButton#4")
+        self.d.send("tap BottomButton#5")
+        self.d.send("tap BottomButton#1")
+        self.income(payback=QUICK_PAYBACK_SECONDS)
         self.gear()
         self.fighter_upgrades()
         self.booster_rows()

@@ -68,7 +68,7 @@ SCRIPT
     enter_and_fight
     cat <<'SCRIPT'
 expect DungeonCharacter.maxHealth == 130
-expect DungeonCharacter.maxArmor == 30
+expect DungeonCharacter.maxArmor == 40
 expect DungeonCharacter.characterDamage == 13
 expect DungeonCharacter.currentHealth > 0
 expect DungeonRewardPanel.successTitle.active == true
