@@ -23,6 +23,9 @@
 #include "game/progression/SkillController.h"
 #include "game/presentation/QuietSFX.h"
 #include "game/presentation/SFX.h"
+#include "game/presentation/ShownWithView.h"
+#include "game/workshop/SceneObjectsOptimizeHandler.h"
+#include "game/economy/MoneyHandler.h"
 
 namespace anvil::game {
 
@@ -128,6 +131,15 @@ void WireDungeon(const ForgeScene& forge) {
     collect.BindOperation(*forge.panels.handler, "HandleDungeonPanelUI");
     collect.BindOperation(*dungeon.manager, "ShowCharacterPreview");
     collect.BindOperation(*forge.audio.sfx, "PlayClick");
+    // The run shows the floor behind its start and hides the preview room; collecting brings the room back.
+    SceneObjectsOptimizeHandler& views = *forge.workshop.views;
+    views.firstPieces = dungeon.firstPieces;
+    views.dungeonPreviewScene = forge.fighter.previewRoom;
+    collect.BindOperation(views, "EnableDungeonSceneObjects");
+    // The forge's money pop-ups belong to the forge's view.
+    auto& popups = dungeon.manager->Object().AddComponent<ShownWithView>();
+    popups.view = &forge.room.camera->Object();
+    popups.shown = forge.economy.money->currencyPopupContainer;
 }
 
 }  // namespace anvil::game
