@@ -213,7 +213,11 @@ void DungeonCharacter::KillEnemy() {
 
 void DungeonCharacter::UpdateAllBars() {
     auto bar = [](Image* image, Label* text, int now, int max) {
-        if (image) TweenFill(*image, max > 0 ? static_cast<float>(now) / static_cast<float>(max) : 0, 0.5f, Ease::OutBack);
+        if (image) {
+            // The newest value wins: an earlier fill still under way (the start's fill to full) stops here.
+            TweensOf(image->Object()).KillOwner(image->Object().Id());
+            TweenFill(*image, max > 0 ? static_cast<float>(now) / static_cast<float>(max) : 0, 0.5f, Ease::OutBack);
+        }
         if (text) text->text = std::to_string(now);
     };
     bar(healthImageFilled, hpText, currentHealth, maxHealth);
