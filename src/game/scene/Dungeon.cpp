@@ -7,6 +7,7 @@
 #include "engine/world/Camera.h"
 #include "engine/world/Visuals.h"
 #include "engine/world/WeaponTrail.h"
+#include "game/dungeon/BossBanner.h"
 #include "game/dungeon/DungeonBoss.h"
 #include "game/dungeon/DungeonBuilder.h"
 #include "game/dungeon/DungeonCharacter.h"
@@ -375,6 +376,18 @@ DungeonPart BuildDungeon(Scene& scene, const GameContent& content, const Interfa
     builder.levelLogo->raycastTarget = false;
     progress.SetActive(false);
     manager.dungeonProgressBar = &progress;
+
+    // Over the progress bar while a boss is fought, which stands too tall for the bar over its head.
+    auto& bossBanner = manager.Object().AddComponent<BossBanner>();
+    GameObject& banner = ui::Rect(scene, "BossBanner", canvas, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, kMoneyBarHeight}, .size = {720, kRunTopBand - kMoneyBarHeight}});
+    ui::AddImage(banner, {0.10f, 0.04f, 0.04f, 1}).raycastTarget = false;
+    bossBanner.nameText = &Text(scene, banner, "Name", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 4}, .size = {640, 38}}, 30, {1, 0.8f, 0.3f, 1});
+    bossBanner.healthFill = &Bar(scene, banner, "Health", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 46}, .size = {600, 36}}, {0.85f, 0.2f, 0.2f, 1});
+    bossBanner.healthText = &Text(scene, bossBanner.healthFill->Object(), "Value", {.size = {580, 32}}, 26, kText);
+    GameObject& crown = ui::Rect(scene, "Crown", &banner, {.anchor = {0, 0}, .pivot = {0, 0}, .position = {12, 40}, .size = {44, 44}});
+    ui::AddImage(crown, {1, 1, 1, 1}, 0, content.pictures.Find("crown")).raycastTarget = false;
+    banner.SetActive(false);
+    bossBanner.banner = &banner;
 
     // The entering overlay.
     GameObject& entering = ui::Fill(scene, "DungeonEntering", canvas);
