@@ -136,6 +136,8 @@ void WireDungeon(const ForgeScene& forge) {
     views.firstPieces = dungeon.firstPieces;
     views.dungeonPreviewScene = forge.fighter.previewRoom;
     collect.BindOperation(views, "EnableDungeonSceneObjects");
+    // Back on the hub as it opens, with the loadout's stats that the way in put away.
+    collect.BindOperation(*forge.panels.handler, "OpenPanel", static_cast<int>(kDungeonButton));
     // The forge's money pop-ups belong to the forge's view.
     auto& popups = dungeon.manager->Object().AddComponent<ShownWithView>();
     popups.view = &forge.room.camera->Object();
