@@ -23,7 +23,7 @@
 #include "game/progression/SkillController.h"
 #include "game/presentation/QuietSFX.h"
 #include "game/presentation/SFX.h"
-#include "game/presentation/ShownWithView.h"
+#include "game/presentation/PopupsWithView.h"
 #include "game/workshop/SceneObjectsOptimizeHandler.h"
 #include "game/economy/MoneyHandler.h"
 
@@ -139,9 +139,9 @@ void WireDungeon(const ForgeScene& forge) {
     // Back on the hub as it opens, with the loadout's stats that the way in put away.
     collect.BindOperation(*forge.panels.handler, "OpenPanel", static_cast<int>(kDungeonButton));
     // The forge's money pop-ups belong to the forge's view.
-    auto& popups = dungeon.manager->Object().AddComponent<ShownWithView>();
+    auto& popups = dungeon.manager->Object().AddComponent<PopupsWithView>();
     popups.view = &forge.room.camera->Object();
-    popups.shown = forge.economy.money->currencyPopupContainer;
+    popups.container = forge.economy.money->currencyPopupContainer;
 }
 
 }  // namespace anvil::game
