@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fontconfig libfontconfig-dev
   clang libclang-rt-dev sqlite3
   xvfb xauth
+  xdotool x11-apps netpbm
 )
 
 missing=()

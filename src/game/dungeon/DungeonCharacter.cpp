@@ -13,11 +13,13 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiTweens.h"
 #include "engine/world/Visuals.h"
 #include "engine/world/WeaponTrail.h"
 #include "game/dungeon/DungeonEnemy.h"
 #include "game/dungeon/DungeonPopupText.h"
+#include "game/dungeon/TrackingCamera.h"
 #include "game/dungeon/DungeonRewardPanel.h"
 #include "game/dungeon/EnemyHealthBar.h"
 #include "game/dungeon/SkillSlots.h"
@@ -148,6 +150,7 @@ void DungeonCharacter::TakeDamage(int damageValue) {
     }
     UpdateAllBars();
     PlayBurst(hitParticles);
+    ShakeView(damageValue);
     if (animator) animator->Play("Recieve Damage", 1, 0);
     if (damageTextPopup) {
         Vec3 at = Object().Position() + Vec3{-2, 1, 0};
@@ -165,6 +168,17 @@ void DungeonCharacter::TakeDamage(int damageValue) {
         }
     }
     PlayHitSound();
+}
+
+void DungeonCharacter::ShakeView(int damageValue) {
+    // Only while the fighter stands: the camera follows a running one along z.
+    TrackingCamera* camera = TrackingCamera::Instance;
+    bool standing = isInBattle || runSpeed == 0;
+    if (!camera || !standing || damageValue <= 0) return;
+    GameObject& o = camera->Object();
+    if (TweensOf(o).IsActive(viewShake_)) return;
+    float lost = maxHealth > 0 ? std::min(1.0f, static_cast<float>(damageValue) / static_cast<float>(maxHealth)) : 1;
+    viewShake_ = ShakePosition(o, 0.25f, 0.12f + 0.5f * lost, 18, 90, true);
 }
 
 Routine DungeonCharacter::Regeneration() {
@@ -199,7 +213,11 @@ void DungeonCharacter::KillEnemy() {
 
 void DungeonCharacter::UpdateAllBars() {
     auto bar = [](Image* image, Label* text, int now, int max) {
-        if (image) TweenFill(*image, max > 0 ? static_cast<float>(now) / static_cast<float>(max) : 0, 0.5f, Ease::OutBack);
+        if (image) {
+            // The newest value wins: an earlier fill still under way (the start's fill to full) stops here.
+            TweensOf(image->Object()).KillOwner(image->Object().Id());
+            TweenFill(*image, max > 0 ? static_cast<float>(now) / static_cast<float>(max) : 0, 0.5f, Ease::OutBack);
+        }
         if (text) text->text = std::to_string(now);
     };
     bar(healthImageFilled, hpText, currentHealth, maxHealth);

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
+#include "engine/tween/TweenRunner.h"
 
 namespace anvil {
 class Animator;
@@ -93,6 +94,9 @@ private:
     Routine Attack();
     Routine Regeneration();
     void SetWeaponEmit(bool on);
+    // A hit taken shakes the view, more for a larger share of the health.
+    void ShakeView(int damageValue);
+    TweenHandle viewShake_;
 };
 
 }  // namespace anvil::game

@@ -11,6 +11,9 @@ namespace {
 constexpr Color kRed{1, 0.25f, 0.2f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kCriticalGold{1, 0.82f, 0.2f, 1};
+constexpr Color kGold{1, 0.86f, 0.35f, 1};
+constexpr float kPopFrom = 1.8f;
+constexpr float kPopTime = 0.18f;
 // World texts do not take their object's scale: the size carries it.
 constexpr float kFullSize = 1.6f;
 }  // namespace
@@ -26,13 +29,21 @@ void DungeonPopupText::Float(float rise, float riseTime, float fadeTime, float l
     GetScene().Remove(o, lifetime);
 }
 
+void DungeonPopupText::Pop(float size) {
+    if (!text) return;
+    WorldText* t = text;
+    t->size = size * kPopFrom;
+    GameObject& o = Object();
+    TweensOf(o).TweenFloat(o.Id(), [t] { return t->size; }, [t](float v) { t->size = v; }, size, kPopTime, Ease::OutBack);
+}
+
 void DungeonPopupText::InitializeCharacterDamageText(const std::string& value) {
     if (text) {
         text->text = value;
         text->color = kRed;
-        text->size = kFullSize * 0.5f;
     }
     Object().SetLocalScale({0.5f, 0.5f, 0.5f});
+    Pop(kFullSize * 0.5f);
     Float(2, 1, 1, 1.5f);
 }
 
@@ -40,9 +51,9 @@ void DungeonPopupText::InitializeEnemyDamageText(const std::string& value) {
     if (text) {
         text->text = value;
         text->color = kWhite;
-        text->size = kFullSize * 0.5f;
     }
     Object().SetLocalScale({0.5f, 0.5f, 0.5f});
+    Pop(kFullSize * 0.5f);
     Float(2, 1, 1, 1.5f);
 }
 
@@ -50,8 +61,8 @@ void DungeonPopupText::InitializeCriticalDamageText(const std::string& value) {
     if (text) {
         text->text = value + "!";
         text->color = kCriticalGold;
-        text->size = kFullSize * 0.8f;
     }
+    Pop(kFullSize * 0.8f);
     Object().SetLocalScale({0.8f, 0.8f, 0.8f});
     Float(2.5f, 1, 1, 1.5f);
 }
@@ -59,6 +70,16 @@ void DungeonPopupText::InitializeCriticalDamageText(const std::string& value) {
 void DungeonPopupText::InitializeRewardText(const std::string& value) {
     if (text) text->text = "+ " + value + "$";
     Float(10, 1.5f, 1.5f, 1.5f);
+}
+
+void DungeonPopupText::InitializeGoldText(const std::string& value) {
+    if (text) {
+        text->text = "+" + value;
+        text->color = kGold;
+    }
+    Object().SetLocalScale({0.55f, 0.55f, 0.55f});
+    Pop(kFullSize * 0.55f);
+    Float(2.5f, 1.2f, 1.2f, 1.5f);
 }
 
 void DungeonPopupText::Bind(Binder<DungeonPopupText> b) {

@@ -22,11 +22,15 @@ public:
     // A critical hit over an enemy: larger, in gold.
     void InitializeCriticalDamageText(const std::string& value);
     void InitializeRewardText(const std::string& value);
+    // The gold a killed enemy gives, over its body.
+    void InitializeGoldText(const std::string& value);
 
     static void Bind(Binder<DungeonPopupText> b);
 
 private:
     void Float(float rise, float riseTime, float fadeTime, float lifetime);
+    // The text comes in larger and settles at its size: a hit lands.
+    void Pop(float size);
 };
 
 }  // namespace anvil::game

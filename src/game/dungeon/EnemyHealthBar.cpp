@@ -15,6 +15,7 @@
 #include "game/dungeon/DungeonCharacter.h"
 #include "game/dungeon/DungeonEnemy.h"
 #include "game/dungeon/DungeonManager.h"
+#include "game/dungeon/DungeonPopupText.h"
 #include "game/dungeon/SkillSlots.h"
 #include "game/economy/MoneyHandler.h"
 
@@ -71,6 +72,14 @@ void EnemyHealthBar::TakeDamage(int damage) {
     if (canvas) TweenScale(*canvas, {0, 0, 0}, 0.5f, Ease::InBack);
     PlayBurst(deathParticles);
     PlayBurst(goldParticles);
+    ShowGold(gold);
+}
+
+void EnemyHealthBar::ShowGold(int gold) {
+    if (gold <= 0 || !enemyComponent || !enemyComponent->damageTextPopup) return;
+    Vec3 at = Object().Position() + Vec3{0, 2.5f, 0};
+    GameObject& popup = GetScene().Clone(*enemyComponent->damageTextPopup, at, Quat::Euler({32, 0, 0}), nullptr);
+    if (auto* text = popup.GetComponent<DungeonPopupText>()) text->InitializeGoldText(std::to_string(gold));
 }
 
 void EnemyHealthBar::Bind(Binder<EnemyHealthBar> b) {

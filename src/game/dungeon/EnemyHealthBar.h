@@ -34,6 +34,10 @@ public:
 
     void OnCreate() override;
     static void Bind(Binder<EnemyHealthBar> b);
+
+private:
+    // "+gold" rises over the fallen enemy.
+    void ShowGold(int gold);
 };
 
 }  // namespace anvil::game

@@ -20,6 +20,7 @@
 #include "game/progression/DungeonHubManager.h"
 #include "game/progression/LoadoutController.h"
 #include "game/progression/SkillController.h"
+#include "game/workshop/SceneObjectsOptimizeHandler.h"
 
 namespace anvil::game {
 
@@ -157,9 +158,10 @@ Routine PanelsHandler::IEEnableDungeonEnteringPanel() {
         if (fighter->animator) fighter->animator->SetBool("IsDungeonStarted", true);
         fighter->EnableCharacterRun();
     }
-    // The view switcher, once the scene has one, shows the corridor's first pieces and hides the
-    // preview room here (EnableFirstPieces, DisablePreviewScene); the preview room stands aside
-    // from the corridor, so the run reads without it.
+    if (SceneObjectsOptimizeHandler* views = SceneObjectsOptimizeHandler::Instance) {
+        views->EnableFirstPieces();
+        views->DisablePreviewScene();
+    }
     co_await WaitSeconds{1};
     SetActive(dungeonEnteringPanel, false);
 }

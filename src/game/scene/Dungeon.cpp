@@ -7,6 +7,7 @@
 #include "engine/world/Camera.h"
 #include "engine/world/Visuals.h"
 #include "engine/world/WeaponTrail.h"
+#include "game/dungeon/BossBanner.h"
 #include "game/dungeon/DungeonBoss.h"
 #include "game/dungeon/DungeonBuilder.h"
 #include "game/dungeon/DungeonCharacter.h"
@@ -38,6 +39,11 @@ constexpr Color kWood{0.48f, 0.30f, 0.16f, 1};
 constexpr Color kIron{0.30f, 0.30f, 0.34f, 1};
 constexpr Color kGoldMetal{0.95f, 0.75f, 0.25f, 1};
 constexpr Color kFlame{1, 0.62f, 0.2f, 1};
+// The run's interface keeps to a band at the top (money, progress) and one at the bottom (level, bars);
+// the fight shows between them.
+constexpr float kRunTopBand = 240;
+constexpr float kRunBottomBand = 200;
+constexpr float kMoneyBarHeight = 150;
 
 // A floor piece 5 units long with its walls; each variant dresses it differently.
 void PieceShell(Scene& scene, GameObject& piece) {
@@ -255,7 +261,7 @@ DungeonPart BuildDungeon(Scene& scene, const GameContent& content, const Interfa
     GameObject* root = fighterPart.dungeonRoot;
     GameObject& pieces = scene.CreateObject("Pieces", root);
     // The corridor's first pieces, behind the built ones: the floor the run camera sees at the start.
-    GameObject& firstPieces = scene.CreateObject("FirstPieces", root);
+    GameObject& firstPieces = *(part.firstPieces = &scene.CreateObject("FirstPieces", root));
     for (int i = 1; i <= 6; ++i) {
         GameObject& piece = scene.CreateObject("Piece" + std::to_string(i), &firstPieces);
         piece.SetLocalPosition({0, 0, -5.0f * static_cast<float>(i)});
@@ -322,11 +328,12 @@ DungeonPart BuildDungeon(Scene& scene, const GameContent& content, const Interfa
     // The run's interface: fog, bars, progress, tap area.
     GameObject* canvas = &ui.canvas->Object();
     GameObject& fog = ui::Fill(scene, "DungeonFog", canvas);
-    GameObject& fogTop = ui::Rect(scene, "Top", &fog, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .size = {720, 330}});
+    // Below the money's own bar, which it would dim.
+    GameObject& fogTop = ui::Rect(scene, "Top", &fog, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, kMoneyBarHeight}, .size = {720, kRunTopBand - kMoneyBarHeight}});
     ui::AddImage(fogTop, {0.02f, 0.02f, 0.04f, 0.4f}).raycastTarget = false;
-    GameObject& fogBottom = ui::Rect(scene, "Bottom", &fog, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .size = {720, 160}});
+    GameObject& fogBottom = ui::Rect(scene, "Bottom", &fog, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .size = {720, kRunBottomBand}});
     ui::AddImage(fogBottom, {0.02f, 0.02f, 0.04f, 0.45f}).raycastTarget = false;
-    GameObject& tapArea = ui::Rect(scene, "DungeonTapArea", &fog, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 330}, .size = {720, 950}});
+    GameObject& tapArea = ui::Rect(scene, "DungeonTapArea", &fog, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, kRunTopBand}, .size = {720, 1280 - kRunTopBand}});
     ui::AddImage(tapArea, {1, 1, 1, 0});
     Button& tapButton = ui::AddButton(tapArea);
     auto& tap = tapArea.AddComponent<TapDungeon>();
@@ -338,36 +345,49 @@ DungeonPart BuildDungeon(Scene& scene, const GameContent& content, const Interfa
     tap.tapCirclePrefab = &circle;
     tapButton.BindOperation(character, "HitEnemyOnClick");
     tapButton.BindOperation(tap, "OnPointerClick");
-    Label& tapHint = Text(scene, tapArea, "Hint", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -40}, .size = {600, 44}}, 30, kTextDim, false);
+    Label& tapHint = Text(scene, tapArea, "Hint", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -18}, .size = {640, 36}}, 26, kTextDim, false);
     tapHint.text = "Tap to strike when the fighter is ready";
     fog.SetActive(false);
     manager.dungeonFogUI = &fog;
     part.tapArea = &tapArea;
 
-    GameObject& bars = ui::Rect(scene, "DungeonBars", &fog, {.anchor = {0, 0}, .pivot = {0, 0}, .position = {24, 170}, .size = {330, 110}});
-    character.healthImageFilled = &Bar(scene, bars, "Health", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {60, 0}, .size = {270, 40}}, {0.85f, 0.2f, 0.2f, 1});
-    character.armorImageFilled = &Bar(scene, bars, "Armor", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {60, 56}, .size = {270, 40}}, {0.45f, 0.65f, 0.95f, 1});
-    auto iconLabel = [&](const char* name, float y, const char* picture) {
-        GameObject& icon = ui::Rect(scene, name, &bars, {.anchor = {0, 0}, .pivot = {0, 0}, .position = {0, y}, .size = {44, 44}});
+    // The fighter's health and armour side by side in the lower band, under the level's name, out of the fight's way.
+    GameObject& bars = ui::Rect(scene, "DungeonBars", &fog, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -66}, .size = {672, 44}});
+    character.healthImageFilled = &Bar(scene, bars, "Health", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {52, 0}, .size = {268, 40}}, {0.85f, 0.2f, 0.2f, 1});
+    character.armorImageFilled = &Bar(scene, bars, "Armor", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {404, 0}, .size = {268, 40}}, {0.45f, 0.65f, 0.95f, 1});
+    auto iconLabel = [&](const char* name, float x, const char* picture) {
+        GameObject& icon = ui::Rect(scene, name, &bars, {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {x, 0}, .size = {44, 44}});
         ui::AddImage(icon, {1, 1, 1, 1}, 0, content.pictures.Find(picture)).raycastTarget = false;
     };
-    iconLabel("HealthIcon", 0, "crown");
-    iconLabel("ArmorIcon", 54, "shield");
+    iconLabel("HealthIcon", 0, "heart");
+    iconLabel("ArmorIcon", 352, "shield");
     character.hpText = &Text(scene, character.healthImageFilled->Object(), "Value", {.size = {260, 36}}, 28, kText);
     character.armorText = &Text(scene, character.armorImageFilled->Object(), "Value", {.size = {260, 36}}, 28, kText);
     part.bars = &bars;
 
-    GameObject& progress = ui::Rect(scene, "DungeonProgress", canvas, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 296}, .size = {560, 26}});
+    GameObject& progress = ui::Rect(scene, "DungeonProgress", canvas, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, kRunTopBand - 64}, .size = {560, 26}});
     manager.progressBarFill = &Bar(scene, progress, "Bar", {.size = {520, 22}}, kBarFill);
     manager.progressBarFill->fillAmount = 0;
     GameObject& bossMark = ui::Rect(scene, "Boss", &progress, {.anchor = {1, 0.5f}, .pivot = {0.5f, 0.5f}, .position = {0, 0}, .size = {48, 48}});
     ui::AddImage(bossMark, {1, 1, 1, 1}, 0, content.pictures.Find("crown")).raycastTarget = false;
-    builder.levelName = &Text(scene, progress, "LevelName", {.anchor = {0.5f, 1}, .pivot = {0.5f, 0}, .position = {0, 6}, .size = {520, 40}}, 30, kGold);
+    builder.levelName = &Text(scene, fog, "LevelName", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -128}, .size = {560, 44}}, 32, kGold);
     GameObject& logo = ui::Rect(scene, "LevelLogo", &progress, {.anchor = {0, 0.5f}, .pivot = {0.5f, 0.5f}, .position = {0, 0}, .size = {48, 48}});
     builder.levelLogo = &ui::AddImage(logo, {1, 1, 1, 1});
     builder.levelLogo->raycastTarget = false;
     progress.SetActive(false);
     manager.dungeonProgressBar = &progress;
+
+    // Over the progress bar while a boss is fought, which stands too tall for the bar over its head.
+    auto& bossBanner = manager.Object().AddComponent<BossBanner>();
+    GameObject& banner = ui::Rect(scene, "BossBanner", canvas, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, kMoneyBarHeight}, .size = {720, kRunTopBand - kMoneyBarHeight}});
+    ui::AddImage(banner, {0.10f, 0.04f, 0.04f, 1}).raycastTarget = false;
+    bossBanner.nameText = &Text(scene, banner, "Name", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 4}, .size = {640, 38}}, 30, {1, 0.8f, 0.3f, 1});
+    bossBanner.healthFill = &Bar(scene, banner, "Health", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 46}, .size = {600, 36}}, {0.85f, 0.2f, 0.2f, 1});
+    bossBanner.healthText = &Text(scene, bossBanner.healthFill->Object(), "Value", {.size = {580, 32}}, 26, kText);
+    GameObject& crown = ui::Rect(scene, "Crown", &banner, {.anchor = {0, 0}, .pivot = {0, 0}, .position = {12, 40}, .size = {44, 44}});
+    ui::AddImage(crown, {1, 1, 1, 1}, 0, content.pictures.Find("crown")).raycastTarget = false;
+    banner.SetActive(false);
+    bossBanner.banner = &banner;
 
     // The entering overlay.
     GameObject& entering = ui::Fill(scene, "DungeonEntering", canvas);

@@ -75,7 +75,7 @@ FighterPart BuildFighter(Scene& scene, const GameContent& content) {
     dungeon.SetLocalPosition(kDungeonOrigin);
     // The preview room lies behind the corridor's start, out of the run camera's sight; the
     // fighter faces -x in it and the camera looks at its front along +x.
-    GameObject& room = scene.CreateObject("PreviewRoom", &dungeon);
+    GameObject& room = *(part.previewRoom = &scene.CreateObject("PreviewRoom", &dungeon));
     room.SetLocalPosition(kPreviewPlace);
     Block(scene, "Floor", &room, SolidShape::Box, {-3, -0.1f, 0}, {14, 0.2f, 8}, kStone);
     Block(scene, "BackWall", &room, SolidShape::Box, {3, 2, 0}, {0.3f, 4.4f, 8}, kStoneDark);

@@ -23,6 +23,9 @@
 #include "game/progression/SkillController.h"
 #include "game/presentation/QuietSFX.h"
 #include "game/presentation/SFX.h"
+#include "game/presentation/PopupsWithView.h"
+#include "game/workshop/SceneObjectsOptimizeHandler.h"
+#include "game/economy/MoneyHandler.h"
 
 namespace anvil::game {
 
@@ -128,6 +131,17 @@ void WireDungeon(const ForgeScene& forge) {
     collect.BindOperation(*forge.panels.handler, "HandleDungeonPanelUI");
     collect.BindOperation(*dungeon.manager, "ShowCharacterPreview");
     collect.BindOperation(*forge.audio.sfx, "PlayClick");
+    // The run shows the floor behind its start and hides the preview room; collecting brings the room back.
+    SceneObjectsOptimizeHandler& views = *forge.workshop.views;
+    views.firstPieces = dungeon.firstPieces;
+    views.dungeonPreviewScene = forge.fighter.previewRoom;
+    collect.BindOperation(views, "EnableDungeonSceneObjects");
+    // Back on the hub as it opens, with the loadout's stats that the way in put away.
+    collect.BindOperation(*forge.panels.handler, "OpenPanel", static_cast<int>(kDungeonButton));
+    // The forge's money pop-ups belong to the forge's view.
+    auto& popups = dungeon.manager->Object().AddComponent<PopupsWithView>();
+    popups.view = &forge.room.camera->Object();
+    popups.container = forge.economy.money->currencyPopupContainer;
 }
 
 }  // namespace anvil::game

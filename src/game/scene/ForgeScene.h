@@ -144,6 +144,7 @@ struct FighterPart {
     GameObject* previewPlace = nullptr;  // where the fighter stands before a run
     GameObject* cameraPreviewPlace = nullptr;  // where the dungeon camera stands then
     GameObject* dungeonRoot = nullptr;   // parent of the dungeon's world objects
+    GameObject* previewRoom = nullptr;   // the room of the preview, hidden during a run
 };
 
 // The bottom bar and the panels at their indexes: each era's workshop and
@@ -185,6 +186,7 @@ struct DungeonPart {
     GameObject* bars = nullptr;
     GameObject* enteringPanel = nullptr;
     GameObject* closeButton = nullptr;
+    GameObject* firstPieces = nullptr;  // the floor behind the corridor's start, shown during a run
 };
 
 // The boosters panel (index 4), the dungeon-upgrade panel (index 5), their

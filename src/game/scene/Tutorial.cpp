@@ -10,6 +10,7 @@
 #include "game/economy/MoneyHandler.h"
 #include "game/panels/BottomButton.h"
 #include "game/panels/PanelItem.h"
+#include "game/presentation/PlacedWithView.h"
 #include "game/presentation/SFX.h"
 #include "game/panels/PanelsHandler.h"
 #include "game/persistence/PrefsHandler.h"
@@ -27,6 +28,12 @@
 namespace anvil::game {
 
 using namespace palette;
+
+namespace {
+constexpr float kTitleInRunY = 900;
+// The step with a button of its own shows over the reward panel: the button goes below its card.
+constexpr float kMainButtonFromBottom = 130;
+}  // namespace
 
 TutorialPart BuildTutorial(Scene& scene, const GameContent& content, const InterfacePart& ui) {
     TutorialPart part;
@@ -51,7 +58,7 @@ TutorialPart BuildTutorial(Scene& scene, const GameContent& content, const Inter
         step.titlePanelRectTransform = data.titleSize;
         if (data.mainButton)
             step.buttonPositions = &ui::Rect(scene, "ButtonPlace", step.group,
-                                             {.anchor = {0.5f, 0}, .pivot = {0.5f, 0.5f}, .position = {0, 330}, .size = {300, 90}});
+                                             {.anchor = {0.5f, 1}, .pivot = {0.5f, 0.5f}, .position = {0, -kMainButtonFromBottom}, .size = {300, 90}});
         if (data.arrowTarget != TutorialTarget::None) {
             GameObject& arrowObject = ui::Rect(scene, "Arrow", step.group, {.anchor = {0, 0}, .pivot = {0.5f, 1}, .size = {80, 80}});
             ui::AddLabel(arrowObject, "\u25BC", 64, kGold, UiTextDraw::Centre, true);
@@ -65,6 +72,8 @@ TutorialPart BuildTutorial(Scene& scene, const GameContent& content, const Inter
     // The title panel under the money, the main button over the room.
     GameObject& title = ui::Rect(scene, "TitlePanel", &root, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 150}, .size = {400, 150}});
     ftue.mainTitlePanel = &ui::AddImage(title, kPanel, 22);
+    // A card to read, not to tap: taps reach what lies under it (the dungeon's tap area).
+    ftue.mainTitlePanel->raycastTarget = false;
     ftue.mainTitles = &TextIn(scene, title, "Text", ui::RectPlace{.size = {0, 0}}, 30, kText, UiTextDraw::Centre, true);
     GameObject& textObject = ftue.mainTitles->Object();
     if (UiRect* r = textObject.GetComponent<UiRect>()) {
@@ -105,6 +114,16 @@ void WireTutorial(const ForgeScene& forge) {
     for (BottomButton* b : forge.panels.bottomButtons) ftue.boottomButtonsList.push_back(b->Object().GetComponent<Button>());
     forge.dungeon.tapArea->GetComponent<Button>()->BindOperation(ftue, "ResetTimeScaleOnHit");
     ftue.mainButton->BindOperation(*forge.audio.sfx, "PlayClick");
+    // During a run the card sits above the lower band, clear of the bars, the progress and the fight;
+    // over the reward panel it goes back above the panel's card.
+    auto& place = part.prefs->Object().AddComponent<PlacedWithView>();
+    place.view = forge.dungeon.manager->dungeonFogUI;
+    place.unless = forge.dungeon.rewardPanel->panel;
+    place.moved = &ftue.mainTitlePanel->Object();
+    Vec3 rest = place.moved->LocalPosition();
+    place.restX = place.viewX = rest.x;
+    place.restY = rest.y;
+    place.viewY = kTitleInRunY;
 }
 
 }  // namespace anvil::game

@@ -1,0 +1,27 @@
+#pragma once
+// While the fighter fights a boss, the boss's name and health show in the
+// band at the top of the screen: the boss stands too tall for the bar over
+// its head to stay in view.
+#include "engine/scene/Component.h"
+
+namespace anvil {
+class Image;
+class Label;
+}  // namespace anvil
+
+namespace anvil::game {
+
+class BossBanner : public ComponentOf<BossBanner> {
+public:
+    static constexpr std::string_view kTypeName = "BossBanner";
+
+    GameObject* banner = nullptr;
+    Label* nameText = nullptr;
+    Image* healthFill = nullptr;
+    Label* healthText = nullptr;
+
+    void OnFrame() override;
+    static void Bind(Binder<BossBanner> b);
+};
+
+}  // namespace anvil::game
