@@ -17,7 +17,7 @@ namespace {
 
 // Raise this whenever any sound's recipe in SoundBank.cpp, SongSynthesis.cpp
 // or the synthesiser itself changes, so caches made by older builds are not used.
-constexpr uint32_t kRecipeVersion = 1;
+constexpr uint32_t kRecipeVersion = 2;
 constexpr std::array<char, 8> kMagic{'A', 'H', 'S', 'O', 'U', 'N', 'D', '1'};
 
 class Fnv {
@@ -87,6 +87,15 @@ std::string SoundCachePath(const std::string& folder, uint32_t seed) {
 }
 
 void WriteSoundCache(const SoundBank& bank, uint64_t hash, const std::string& path) {
+    std::vector<CachedClip> clips;
+    const auto groups = Groups(bank);
+    for (size_t g = 0; g < groups.size(); ++g)
+        for (const AudioClip& clip : *groups[g])
+            clips.push_back({static_cast<SoundGroup>(g), clip.name, clip.sampleRate, clip.samples});
+    WriteSoundCache(clips, hash, path);
+}
+
+void WriteSoundCache(std::span<const CachedClip> clips, uint64_t hash, const std::string& path) {
     const std::filesystem::path target(path);
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
@@ -97,23 +106,19 @@ void WriteSoundCache(const SoundBank& bank, uint64_t hash, const std::string& pa
         if (!out) throw std::runtime_error("cannot write the sound cache " + partial + ": " + std::strerror(errno));
         out.write(kMagic.data(), kMagic.size());
         Put(out, hash);
-        uint32_t count = 0;
-        for (auto* group : Groups(bank)) count += static_cast<uint32_t>(group->size());
-        Put(out, count);
-        const auto groups = Groups(bank);
-        for (uint8_t g = 0; g < groups.size(); ++g)
-            for (const AudioClip& clip : *groups[g]) {
-                Put(out, g);
-                Put(out, static_cast<uint32_t>(clip.name.size()));
-                out.write(clip.name.data(), static_cast<std::streamsize>(clip.name.size()));
-                Put(out, static_cast<int32_t>(clip.sampleRate));
-                Put(out, static_cast<uint64_t>(clip.samples.size()));
-            }
-        for (auto* group : Groups(bank))
-            for (const AudioClip& clip : *group)
-                out.write(reinterpret_cast<const char*>(clip.samples.data()),
-                          static_cast<std::streamsize>(clip.samples.size() * sizeof(float)));
+        Put(out, static_cast<uint32_t>(clips.size()));
+        for (const CachedClip& clip : clips) {
+            Put(out, static_cast<uint8_t>(clip.group));
+            Put(out, static_cast<uint32_t>(clip.name.size()));
+            out.write(clip.name.data(), static_cast<std::streamsize>(clip.name.size()));
+            Put(out, static_cast<int32_t>(clip.sampleRate));
+            Put(out, static_cast<uint64_t>(clip.samples.size()));
+        }
+        for (const CachedClip& clip : clips)
+            out.write(reinterpret_cast<const char*>(clip.samples.data()),
+                      static_cast<std::streamsize>(clip.samples.size() * sizeof(float)));
         if (!out.flush()) {
+            out.close();
             std::filesystem::remove(partial, ec);
             throw std::runtime_error("cannot write the sound cache " + partial + " (disk full?)");
         }
@@ -198,26 +203,13 @@ PreparedSounds PrepareSounds(const SoundNeeds& needs) {
             return prepared;
         }
     }
-    prepared.bank = SynthesiseSoundBank(needs.seed);
+    prepared.bank = MeasureSoundBank(needs.seed);
     prepared.synthesised = true;
-    if (!path.empty()) {
-        try {
-            WriteSoundCache(prepared.bank, hash, path);
-            if (std::optional<SoundBank> cached = ReadSoundCache(hash, path, false)) {
-                prepared.bank = std::move(*cached);
-                return prepared;
-            }
-            prepared.notes.push_back("Sounds are held in memory: the sound cache " + path + " did not read back.");
-        } catch (const std::exception& e) {
-            prepared.notes.push_back(std::string("Sounds are made at every start: ") + e.what());
-        }
+    if (needs.samples) {
+        const uint32_t seed = needs.seed;
+        prepared.worker = std::make_unique<SoundWorker>(
+            prepared.bank, [seed](SoundKey key) { return SynthesiseSound(key, seed); }, hash, path);
     }
-    if (!needs.samples)
-        for (auto* group : Groups(prepared.bank))
-            for (AudioClip& clip : *group) {
-                clip.absentSamples = clip.samples.size();
-                std::vector<float>().swap(clip.samples);
-            }
     return prepared;
 }
 

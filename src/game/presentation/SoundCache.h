@@ -5,24 +5,30 @@
 // styles); any other file, or one that does not read back whole, is ignored
 // and made again.
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "game/presentation/SoundBank.h"
+#include "game/presentation/SoundWorker.h"
 
 namespace anvil::game {
 
 struct SoundNeeds {
-    bool samples = true;       // without a cache: false keeps names and lengths only (nothing plays them)
+    bool samples = true;       // false: names and lengths only, nothing is made (nothing plays them)
     std::string cacheFolder;   // "" keeps no cache
     uint32_t seed = 7;
 };
 
 struct PreparedSounds {
     SoundBank bank;
-    bool synthesised = false;     // made now rather than read
-    std::vector<std::string> notes;  // for the log: a cache that could not be written
+    bool synthesised = false;        // not read from the cache
+    std::vector<std::string> notes;  // for the log
+    // Making the bank's samples while the game runs, when the cache had none;
+    // letting it go stops it after the clip it is making.
+    std::unique_ptr<SoundWorker> worker;
 };
 
 // $XDG_CACHE_HOME/anvilheart, else ~/.cache/anvilheart; "" when neither is set.
@@ -32,15 +38,26 @@ std::string DefaultSoundCacheFolder();
 uint64_t SoundRecipeHash(uint32_t seed);
 std::string SoundCachePath(const std::string& folder, uint32_t seed);
 
-// Reads the cache when it is there and sound, else synthesises and writes it.
-// Clips from the cache hold no samples: they are read from the file when a
-// back end first plays them, so that only what is played takes memory.
+// Reads the cache when it is there and sound; else knows every clip's length
+// at once from its recipe and, when samples are wanted, starts a worker that
+// makes them and then writes the cache. Clips from the cache hold no samples:
+// they are read from the file when a back end first plays them, so that only
+// what is played takes memory.
 PreparedSounds PrepareSounds(const SoundNeeds& needs);
+
+// One clip as the cache file holds it.
+struct CachedClip {
+    SoundGroup group;
+    std::string name;
+    int sampleRate;
+    std::span<const float> samples;
+};
 
 // The two halves, for tests. Write throws std::runtime_error with the path and
 // the reason; Read gives nothing for a missing, foreign or cut-short file.
 // Without `samples`, each clip reads its own from the file when asked.
 void WriteSoundCache(const SoundBank& bank, uint64_t hash, const std::string& path);
+void WriteSoundCache(std::span<const CachedClip> clips, uint64_t hash, const std::string& path);
 std::optional<SoundBank> ReadSoundCache(uint64_t hash, const std::string& path, bool samples);
 
 }  // namespace anvil::game

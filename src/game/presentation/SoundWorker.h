@@ -1,0 +1,51 @@
+#pragma once
+// Sounds made on a thread of their own, so that the first frame does not wait
+// for them. The bank is known by its lengths from the start; each clip's
+// samples are handed over as it is made, and a clip a play asks for before
+// then is made next. Once every clip is made the cache file is written and the
+// samples are read from it from then on, as from any cache.
+//
+// The clips themselves are never written after the worker is made: what moves
+// between the threads is held in one place behind one lock, and a made clip's
+// samples are never changed, only replaced by the file that holds them.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/presentation/SoundBank.h"
+
+namespace anvil::game {
+
+class SoundWorker {
+public:
+    using Maker = std::function<AudioClip(SoundKey)>;
+
+    // Gives each clip of `bank` (from MeasureSoundBank) its hooks to the samples
+    // to come, then starts making them in SoundKeys order. `cachePath` "" keeps
+    // them in memory only. `make` is called on the worker's thread.
+    SoundWorker(SoundBank& bank, Maker make, uint64_t hash, std::string cachePath);
+    // Stops after the clip being made; a cache is written only when all were.
+    ~SoundWorker();
+    SoundWorker(const SoundWorker&) = delete;
+    SoundWorker& operator=(const SoundWorker&) = delete;
+
+    // Asks the thread to stop after the clip it is making; Stop also waits for it.
+    void RequestStop() { thread_.request_stop(); }
+    void Stop();
+    // Waits until every clip is made and the cache written.
+    void Wait();
+    // What went wrong (a sound that could not be made, a cache that could not
+    // be written), for the log; only from the thread that made the worker.
+    std::vector<std::string> TakeNotes();
+
+    struct Shared;
+
+private:
+    std::shared_ptr<Shared> shared_;
+    std::jthread thread_;
+};
+
+}  // namespace anvil::game
