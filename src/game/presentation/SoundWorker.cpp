@@ -1,5 +1,8 @@
 #include "game/presentation/SoundWorker.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <mutex>
 #include <optional>
@@ -116,6 +119,9 @@ void Keep(Shared& shared, uint64_t hash, const std::string& path) {
 
 void Run(std::stop_token stop, std::shared_ptr<Shared> shared, SoundWorker::Maker make, uint64_t hash,
          std::string path) {
+    // Below the game's own threads (and the graphics driver's), so that the
+    // first frames come first; where the system refuses, it only runs at theirs.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
     while (!stop.stop_requested()) {
         const std::optional<size_t> next = shared->Next();
         if (!next) {
