@@ -96,38 +96,76 @@ void WriteSoundCache(const SoundBank& bank, uint64_t hash, const std::string& pa
 }
 
 void WriteSoundCache(std::span<const CachedClip> clips, uint64_t hash, const std::string& path) {
-    const std::filesystem::path target(path);
+    std::vector<SoundCacheWriter::Entry> layout;
+    for (const CachedClip& clip : clips) layout.push_back({clip.group, clip.name, clip.sampleRate, clip.samples.size()});
+    SoundCacheWriter writer(std::move(layout), hash, path);
+    for (size_t i = 0; i < clips.size(); ++i) writer.Write(i, clips[i].samples);
+    writer.Finish();
+}
+
+SoundCacheWriter::SoundCacheWriter(std::vector<Entry> layout, uint64_t hash, std::string path)
+    : layout_(std::move(layout)), path_(std::move(path)) {
     std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
     // Written aside and renamed, so a reader never sees half a file.
-    const std::string partial = path + ".part-" + std::to_string(getpid());
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error("cannot write the sound cache " + partial + ": " + std::strerror(errno));
-        out.write(kMagic.data(), kMagic.size());
-        Put(out, hash);
-        Put(out, static_cast<uint32_t>(clips.size()));
-        for (const CachedClip& clip : clips) {
-            Put(out, static_cast<uint8_t>(clip.group));
-            Put(out, static_cast<uint32_t>(clip.name.size()));
-            out.write(clip.name.data(), static_cast<std::streamsize>(clip.name.size()));
-            Put(out, static_cast<int32_t>(clip.sampleRate));
-            Put(out, static_cast<uint64_t>(clip.samples.size()));
-        }
-        for (const CachedClip& clip : clips)
-            out.write(reinterpret_cast<const char*>(clip.samples.data()),
-                      static_cast<std::streamsize>(clip.samples.size() * sizeof(float)));
-        if (!out.flush()) {
-            out.close();
-            std::filesystem::remove(partial, ec);
-            throw std::runtime_error("cannot write the sound cache " + partial + " (disk full?)");
-        }
+    partial_ = path_ + ".part-" + std::to_string(getpid());
+    current_ = partial_;
+    out_ = std::make_unique<std::ofstream>(partial_, std::ios::binary | std::ios::trunc);
+    if (!*out_) throw std::runtime_error("cannot write the sound cache " + partial_ + ": " + std::strerror(errno));
+    std::ofstream& out = *out_;
+    out.write(kMagic.data(), kMagic.size());
+    Put(out, hash);
+    Put(out, static_cast<uint32_t>(layout_.size()));
+    for (const Entry& clip : layout_) {
+        Put(out, static_cast<uint8_t>(clip.group));
+        Put(out, static_cast<uint32_t>(clip.name.size()));
+        out.write(clip.name.data(), static_cast<std::streamsize>(clip.name.size()));
+        Put(out, static_cast<int32_t>(clip.sampleRate));
+        Put(out, static_cast<uint64_t>(clip.sampleCount));
     }
-    std::filesystem::rename(partial, target, ec);
-    if (ec) {
-        std::filesystem::remove(partial, ec);
-        throw std::runtime_error("cannot put the sound cache in place at " + path + ": " + ec.message());
+    std::streamoff offset = out.tellp();
+    for (const Entry& clip : layout_) {
+        offsets_.push_back(offset);
+        offset += static_cast<std::streamoff>(clip.sampleCount * sizeof(float));
     }
+    if (!out.flush()) throw std::runtime_error("cannot write the sound cache " + partial_ + " (disk full?)");
+}
+
+SoundCacheWriter::~SoundCacheWriter() {
+    out_.reset();
+    std::error_code ec;
+    if (current_ == partial_) std::filesystem::remove(partial_, ec);
+}
+
+void SoundCacheWriter::Write(size_t index, std::span<const float> samples) {
+    if (index >= layout_.size() || samples.size() != layout_[index].sampleCount || !out_)
+        throw std::runtime_error("sound '" + (index < layout_.size() ? layout_[index].name : std::string("?")) +
+                                 "' does not fit its place in the sound cache " + partial_);
+    out_->seekp(offsets_[index]);
+    out_->write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size_bytes()));
+    if (!out_->flush()) throw std::runtime_error("cannot write the sound cache " + partial_ + " (disk full?)");
+}
+
+std::vector<float> SoundCacheWriter::Read(size_t index) const {
+    if (index >= layout_.size()) return {};
+    std::vector<float> read(layout_[index].sampleCount);
+    std::ifstream file(current_, std::ios::binary);
+    if (!file.seekg(offsets_[index]) ||
+        !file.read(reinterpret_cast<char*>(read.data()), static_cast<std::streamsize>(read.size() * sizeof(float))))
+        read.clear();
+    return read;
+}
+
+void SoundCacheWriter::Finish() {
+    if (!out_) return;
+    out_->close();
+    const bool closed = !out_->fail();
+    out_.reset();
+    std::error_code ec;
+    if (!closed) throw std::runtime_error("cannot write the sound cache " + partial_ + " (disk full?)");
+    std::filesystem::rename(partial_, path_, ec);
+    if (ec) throw std::runtime_error("cannot put the sound cache in place at " + path_ + ": " + ec.message());
+    current_ = path_;
 }
 
 std::optional<SoundBank> ReadSoundCache(uint64_t hash, const std::string& path, bool samples) {

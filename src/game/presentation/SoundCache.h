@@ -5,6 +5,7 @@
 // styles); any other file, or one that does not read back whole, is ignored
 // and made again.
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <span>
@@ -51,6 +52,39 @@ struct CachedClip {
     std::string name;
     int sampleRate;
     std::span<const float> samples;
+};
+
+// A cache file written clip by clip as each is made, under a name of its own
+// beside the final one, and put in place once every clip is in it. The layout
+// (every clip's group, name, rate and length) is known from the start. Throws
+// std::runtime_error with the path and the reason.
+class SoundCacheWriter {
+public:
+    struct Entry {
+        SoundGroup group;
+        std::string name;
+        int sampleRate;
+        size_t sampleCount;
+    };
+    SoundCacheWriter(std::vector<Entry> layout, uint64_t hash, std::string path);
+    // Removes the file unless it was put in place.
+    ~SoundCacheWriter();
+    SoundCacheWriter(const SoundCacheWriter&) = delete;
+    SoundCacheWriter& operator=(const SoundCacheWriter&) = delete;
+
+    // `samples` must be as long as the layout says.
+    void Write(size_t index, std::span<const float> samples);
+    // A clip written, from wherever the file is now; empty when it cannot be read.
+    std::vector<float> Read(size_t index) const;
+    void Finish();
+
+private:
+    std::vector<Entry> layout_;
+    std::vector<std::streamoff> offsets_;
+    std::string path_;
+    std::string partial_;
+    std::string current_;  // the partial name, then the final one
+    std::unique_ptr<std::ofstream> out_;
 };
 
 // The two halves, for tests. Write throws std::runtime_error with the path and

@@ -19,13 +19,13 @@ struct Slot {
     std::string name;
     int sampleRate = 0;
     size_t measured = 0;
-    std::shared_ptr<const std::vector<float>> samples;  // once made; never changed after
-    std::function<std::vector<float>()> fromFile;       // once the cache holds them
+    std::shared_ptr<const std::vector<float>> samples;  // made, and not in the cache file
+    bool inFile = false;                                // made, and in the cache file
     bool failed = false;
     bool wanted = false;  // a play asked for it before it was made
 };
 
-bool Settled(const Slot& slot) { return slot.samples || slot.fromFile || slot.failed; }
+bool Settled(const Slot& slot) { return slot.samples || slot.inFile || slot.failed; }
 
 }  // namespace
 
@@ -33,6 +33,9 @@ struct SoundWorker::Shared {
     std::mutex mutex;
     std::vector<Slot> slots;  // SoundKeys order
     std::vector<std::string> notes;
+    // The cache file being written, clip by clip, so that made clips need not
+    // be held; none without a cache folder, or once writing it failed.
+    std::unique_ptr<SoundCacheWriter> file;
 
     // The next clip to make, wanted ones first; none when all are settled.
     std::optional<size_t> Next() {
@@ -56,65 +59,91 @@ namespace {
 
 using Shared = SoundWorker::Shared;
 
+// Gives up the cache file: what it holds is read back into memory first, then
+// the file is removed. Under the lock.
+void BackToMemory(Shared& shared) {
+    if (!shared.file) return;
+    for (size_t i = 0; i < shared.slots.size(); ++i) {
+        Slot& slot = shared.slots[i];
+        if (!slot.inFile) continue;
+        std::vector<float> read = shared.file->Read(i);
+        slot.inFile = false;
+        if (read.size() == slot.measured) slot.samples = std::make_shared<const std::vector<float>>(std::move(read));
+        else slot.failed = true;
+    }
+    shared.file.reset();
+}
+
+void StartFile(Shared& shared, uint64_t hash, const std::string& path) {
+    std::vector<SoundCacheWriter::Entry> layout;
+    {
+        std::lock_guard lock(shared.mutex);
+        for (const Slot& slot : shared.slots) layout.push_back({slot.key.group, slot.name, slot.sampleRate, slot.measured});
+    }
+    try {
+        auto file = std::make_unique<SoundCacheWriter>(std::move(layout), hash, path);
+        std::lock_guard lock(shared.mutex);
+        shared.file = std::move(file);
+    } catch (const std::exception& e) {
+        shared.Note(std::string("Sounds are made at every start: ") + e.what());
+    }
+}
+
 void MakeOne(Shared& shared, size_t index, const SoundWorker::Maker& make) {
     SoundKey key;
     size_t measured = 0;
+    SoundCacheWriter* file = nullptr;
     {
         std::lock_guard lock(shared.mutex);
         key = shared.slots[index].key;
         measured = shared.slots[index].measured;
+        file = shared.file.get();  // only this thread replaces it
     }
-    std::shared_ptr<const std::vector<float>> made;
+    std::vector<float> made;
+    bool ok = false;
+    bool written = false;
     std::string problem;
     try {
         AudioClip clip = make(key);
-        if (clip.samples.size() == measured) made = std::make_shared<const std::vector<float>>(std::move(clip.samples));
+        ok = clip.samples.size() == measured;
+        if (ok) made = std::move(clip.samples);
         else
             problem = "Sound '" + clip.name + "' came out " + std::to_string(clip.samples.size()) +
                       " samples long, not the " + std::to_string(measured) + " its recipe gives; it stays silent.";
     } catch (const std::exception& e) {
         problem = std::string("A sound could not be made; it stays silent: ") + e.what();
     }
+    if (ok && file) {
+        try {
+            file->Write(index, made);
+            written = true;
+        } catch (const std::exception& e) {
+            shared.Note(std::string("Sounds are made at every start: ") + e.what());
+        }
+    }
     std::lock_guard lock(shared.mutex);
     Slot& slot = shared.slots[index];
-    slot.samples = std::move(made);
-    slot.failed = !slot.samples;
+    if (file && !written) BackToMemory(shared);
+    slot.inFile = written;
+    if (ok && !written) slot.samples = std::make_shared<const std::vector<float>>(std::move(made));
+    slot.failed = !ok;
     if (!problem.empty()) shared.notes.push_back(std::move(problem));
 }
 
-// Writes the made clips to the cache, then hands each clip over to the file.
-void Keep(Shared& shared, uint64_t hash, const std::string& path) {
-    std::vector<std::shared_ptr<const std::vector<float>>> held;
-    std::vector<CachedClip> clips;
-    {
-        std::lock_guard lock(shared.mutex);
-        for (const Slot& slot : shared.slots) {
-            if (!slot.samples) return;  // one could not be made: no cache to be trusted
-            held.push_back(slot.samples);
-            clips.push_back({slot.key.group, slot.name, slot.sampleRate, *slot.samples});
+// Puts the cache file in place once every clip is in it; else gives it up.
+void Finish(Shared& shared) {
+    std::lock_guard lock(shared.mutex);
+    if (!shared.file) return;
+    const bool whole = std::all_of(shared.slots.begin(), shared.slots.end(), [](const Slot& s) { return s.inFile; });
+    if (whole) {
+        try {
+            shared.file->Finish();
+            return;
+        } catch (const std::exception& e) {
+            shared.notes.push_back(std::string("Sounds are made at every start: ") + e.what());
         }
     }
-    try {
-        WriteSoundCache(clips, hash, path);
-    } catch (const std::exception& e) {
-        shared.Note(std::string("Sounds are made at every start: ") + e.what());
-        return;
-    }
-    std::optional<SoundBank> cached = ReadSoundCache(hash, path, false);
-    if (!cached) {
-        shared.Note("Sounds are held in memory: the sound cache " + path + " did not read back.");
-        return;
-    }
-    std::lock_guard lock(shared.mutex);
-    for (Slot& slot : shared.slots) {
-        const std::vector<AudioClip>& group = ClipsOf(*cached, slot.key.group);
-        const auto index = static_cast<size_t>(slot.key.index);
-        if (index >= group.size() || group[index].name != slot.name) return;
-    }
-    for (Slot& slot : shared.slots) {
-        slot.fromFile = ClipsOf(*cached, slot.key.group)[static_cast<size_t>(slot.key.index)].readSamples;
-        slot.samples.reset();
-    }
+    BackToMemory(shared);
 }
 
 void Run(std::stop_token stop, std::shared_ptr<Shared> shared, SoundWorker::Maker make, uint64_t hash,
@@ -122,14 +151,13 @@ void Run(std::stop_token stop, std::shared_ptr<Shared> shared, SoundWorker::Make
     // Below the game's own threads (and the graphics driver's), so that the
     // first frames come first; where the system refuses, it only runs at theirs.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+    if (!path.empty()) StartFile(*shared, hash, path);
     while (!stop.stop_requested()) {
         const std::optional<size_t> next = shared->Next();
-        if (!next) {
-            if (!path.empty()) Keep(*shared, hash, path);
-            return;
-        }
+        if (!next) break;
         MakeOne(*shared, *next, make);
     }
+    Finish(*shared);
 }
 
 }  // namespace
@@ -149,15 +177,14 @@ SoundWorker::SoundWorker(SoundBank& bank, Maker make, uint64_t hash, std::string
         };
         clip.readSamples = [shared = shared_, index]() -> std::vector<float> {
             std::shared_ptr<const std::vector<float>> samples;
-            std::function<std::vector<float>()> fromFile;
             {
+                // Read under the lock, so that the file is not put in place or given up meanwhile.
                 std::lock_guard lock(shared->mutex);
-                samples = shared->slots[index].samples;
-                fromFile = shared->slots[index].fromFile;
+                const Slot& slot = shared->slots[index];
+                if (slot.inFile && shared->file) return shared->file->Read(index);
+                samples = slot.samples;
             }
-            if (samples) return *samples;
-            if (fromFile) return fromFile();
-            return {};
+            return samples ? *samples : std::vector<float>();
         };
     }
     thread_ = std::jthread(Run, shared_, std::move(make), hash, std::move(cachePath));

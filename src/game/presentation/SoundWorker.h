@@ -2,12 +2,13 @@
 // Sounds made on a thread of their own, so that the first frame does not wait
 // for them. The bank is known by its lengths from the start; each clip's
 // samples are handed over as it is made, and a clip a play asks for before
-// then is made next. Once every clip is made the cache file is written and the
-// samples are read from it from then on, as from any cache.
+// then is made next. With a cache folder, each clip goes into the cache file
+// as soon as it is made and is read from there, so that the made sounds are
+// not held in memory; the file is put in place once every clip is in it.
 //
 // The clips themselves are never written after the worker is made: what moves
 // between the threads is held in one place behind one lock, and a made clip's
-// samples are never changed, only replaced by the file that holds them.
+// samples are never changed once handed over.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -85,7 +85,7 @@ TEST_F(SoundWorkerTest, AClipAskedForIsMadeNextAndReadOnceMadeThenFromTheCache) 
     AudioClip& song = Clip(SoundGroup::Song, 1);
     EXPECT_TRUE(song.awaitSamples()) << "not made yet";
     EXPECT_FLOAT_EQ(song.Length(), songLength) << "the length is known before the samples";
-    EXPECT_TRUE(FolderEmpty()) << "no cache before every clip is made";
+    EXPECT_FALSE(std::filesystem::exists(path_)) << "no cache in place before every clip is made";
     maker_.LetGo();
     worker->Wait();
 
@@ -122,10 +122,11 @@ TEST_F(SoundWorkerTest, AQuitWhileMakingLeavesNoCacheAndTheFinishedClipsPlayable
     worker.reset();
     EXPECT_EQ(maker_.Made().size(), 1u) << "stops after the clip it was making";
     EXPECT_TRUE(FolderEmpty()) << "neither a cache nor a part of one";
-    EXPECT_TRUE(Clip(SoundGroup::Enemy, kEnemyDeathSound).awaitSamples()) << "never made";
     EXPECT_FALSE(Clip(SoundGroup::Interface, kClickSound).awaitSamples());
-    EXPECT_EQ(Clip(SoundGroup::Interface, kClickSound).readSamples().size(),
-              Clip(SoundGroup::Interface, kClickSound).SampleCount());
+    EXPECT_EQ(Clip(SoundGroup::Interface, kClickSound).readSamples(),
+              std::vector<float>(Clip(SoundGroup::Interface, kClickSound).SampleCount(), Mark({SoundGroup::Interface, 0})))
+        << "what was made is kept in memory once the part file is gone";
+    EXPECT_TRUE(Clip(SoundGroup::Enemy, kEnemyDeathSound).awaitSamples()) << "never made";
 }
 
 TEST_F(SoundWorkerTest, AClipThatCannotBeMadeStaysSilentIsSaidAndNoCacheIsWritten) {
