@@ -40,8 +40,8 @@ uint64_t SoundRecipeHash(uint32_t seed);
 std::string SoundCachePath(const std::string& folder, uint32_t seed);
 
 // Reads the cache when it is there and sound; else knows every clip's length
-// at once from its recipe and, when samples are wanted, starts a worker that
-// makes them and then writes the cache. Clips from the cache hold no samples:
+// at once from its recipe and, when samples are wanted, gives them a worker
+// that makes them once a play first asks for one, writing the cache as it goes. Clips from the cache hold no samples:
 // they are read from the file when a back end first plays them, so that only
 // what is played takes memory.
 PreparedSounds PrepareSounds(const SoundNeeds& needs);

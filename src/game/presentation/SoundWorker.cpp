@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -36,6 +37,16 @@ struct SoundWorker::Shared {
     // The cache file being written, clip by clip, so that made clips need not
     // be held; none without a cache folder, or once writing it failed.
     std::unique_ptr<SoundCacheWriter> file;
+    bool begun = false;  // asked for a clip, or told to begin
+    std::condition_variable_any woken;
+
+    void Begin() {
+        {
+            std::lock_guard lock(mutex);
+            begun = true;
+        }
+        woken.notify_all();
+    }
 
     // The next clip to make, wanted ones first; none when all are settled.
     std::optional<size_t> Next() {
@@ -151,6 +162,10 @@ void Run(std::stop_token stop, std::shared_ptr<Shared> shared, SoundWorker::Make
     // Below the game's own threads (and the graphics driver's), so that the
     // first frames come first; where the system refuses, it only runs at theirs.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+    {
+        std::unique_lock lock(shared->mutex);
+        if (!shared->woken.wait(lock, stop, [&shared] { return shared->begun; })) return;
+    }
     if (!path.empty()) StartFile(*shared, hash, path);
     while (!stop.stop_requested()) {
         const std::optional<size_t> next = shared->Next();
@@ -169,10 +184,14 @@ SoundWorker::SoundWorker(SoundBank& bank, Maker make, uint64_t hash, std::string
         const size_t index = shared_->slots.size();
         shared_->slots.push_back({key, clip.name, clip.sampleRate, clip.SampleCount(), {}, {}, false, false});
         clip.awaitSamples = [shared = shared_, index] {
-            std::lock_guard lock(shared->mutex);
-            Slot& slot = shared->slots[index];
-            if (Settled(slot)) return false;
-            slot.wanted = true;
+            {
+                std::lock_guard lock(shared->mutex);
+                Slot& slot = shared->slots[index];
+                if (Settled(slot)) return false;
+                slot.wanted = true;
+                if (shared->begun) return true;
+            }
+            shared->Begin();
             return true;
         };
         clip.readSamples = [shared = shared_, index]() -> std::vector<float> {
@@ -198,7 +217,10 @@ void SoundWorker::Stop() {
     thread_.join();
 }
 
+void SoundWorker::Begin() { shared_->Begin(); }
+
 void SoundWorker::Wait() {
+    Begin();
     if (thread_.joinable()) thread_.join();
 }
 

@@ -1,5 +1,5 @@
-// Sounds made beside the game: known by their lengths at once, handed over
-// one by one, a clip asked for made next, the cache written only once every
+// Sounds made beside the game: known by their lengths at once, made from the
+// first ask on, handed over one by one, a clip asked for made next, the cache written only once every
 // clip is made, and nothing half written when the game quits first.
 #include "game/presentation/SoundWorker.h"
 
@@ -65,9 +65,14 @@ class SoundWorkerTest : public ::testing::Test {
 protected:
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    std::unique_ptr<SoundWorker> Start() {
+    std::unique_ptr<SoundWorker> Make() {
         std::filesystem::create_directories(folder_);
         return std::make_unique<SoundWorker>(bank_, [this](SoundKey key) { return maker_.Make(key); }, 42, path_);
+    }
+    std::unique_ptr<SoundWorker> Start() {
+        std::unique_ptr<SoundWorker> worker = Make();
+        worker->Begin();
+        return worker;
     }
     AudioClip& Clip(SoundGroup group, int index) { return ClipsOf(bank_, group)[static_cast<size_t>(index)]; }
     bool FolderEmpty() const { return std::filesystem::is_empty(folder_); }
@@ -112,6 +117,27 @@ TEST_F(SoundWorkerTest, AClipAskedForIsMadeNextAndReadOnceMadeThenFromTheCache) 
     }
     std::filesystem::remove(path_);
     EXPECT_TRUE(song.readSamples().empty()) << "once written, the samples are read from the file, not held";
+}
+
+TEST_F(SoundWorkerTest, NothingIsMadeUntilAPlayAsksAndThenWhatItAsksForComesFirst) {
+    std::unique_ptr<SoundWorker> worker = Make();
+    AudioClip& hit = Clip(SoundGroup::Anvil, 2);
+    EXPECT_TRUE(maker_.Made().empty()) << "a run nobody listens to makes nothing";
+    EXPECT_TRUE(hit.awaitSamples());
+    maker_.WaitUntilHeld();
+    ASSERT_EQ(maker_.Made().size(), 1u);
+    EXPECT_EQ(maker_.Made()[0].group, SoundGroup::Anvil);
+    EXPECT_EQ(maker_.Made()[0].index, 2);
+    maker_.LetGo();
+    worker->Wait();
+    EXPECT_EQ(hit.readSamples(), std::vector<float>(hit.SampleCount(), Mark({SoundGroup::Anvil, 2})));
+    EXPECT_TRUE(std::filesystem::exists(path_));
+}
+
+TEST_F(SoundWorkerTest, AQuitBeforeAnythingIsAskedForWritesNothing) {
+    Make().reset();
+    EXPECT_TRUE(maker_.Made().empty());
+    EXPECT_TRUE(FolderEmpty());
 }
 
 TEST_F(SoundWorkerTest, AQuitWhileMakingLeavesNoCacheAndTheFinishedClipsPlayable) {
