@@ -21,6 +21,7 @@ GameApp::GameApp(const Options& options, std::unique_ptr<anvil::AudioBackend> au
     // Without output nothing reads the samples; lengths still pace the music.
     game::PreparedSounds sounds = game::PrepareSounds({audio->HasOutput(), game::DefaultSoundCacheFolder()});
     content_->sounds = std::move(sounds.bank);
+    soundWorker_ = std::move(sounds.worker);
     anvil::EngineOptions engineOptions;
     engineOptions.storePath = options.store.empty() ? anvil::DefaultStorePath(kApplicationName) : options.store;
     engineOptions.seed = options.seed;
@@ -43,6 +44,12 @@ GameApp::GameApp(const Options& options, std::unique_ptr<anvil::AudioBackend> au
     }
 }
 
-GameApp::~GameApp() { engine_.reset(); }
+GameApp::~GameApp() {
+    if (soundWorker_) {
+        soundWorker_->Stop();
+        for (const std::string& note : soundWorker_->TakeNotes()) engine_->GetLog().Write(note);
+    }
+    engine_.reset();
+}
 
 }  // namespace anvil::app

@@ -8,6 +8,7 @@
 
 namespace anvil::game {
 struct GameContent;
+class SoundWorker;
 }
 
 namespace anvil::app {
@@ -27,6 +28,7 @@ public:
 private:
     std::unique_ptr<game::GameContent> content_;
     std::unique_ptr<anvil::Engine> engine_;
+    std::unique_ptr<game::SoundWorker> soundWorker_;  // the sounds still being made, when no cache had them
 };
 
 // The analytics file in the game's data folder, the store's folder; none for

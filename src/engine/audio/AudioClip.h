@@ -1,6 +1,6 @@
 #pragma once
-// A sound: mono samples in -1..1 at its own sample rate, held in memory or
-// read when first played.
+// A sound: mono samples in -1..1 at its own sample rate, held in memory, read
+// when first played, or still being made when first asked for.
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +16,9 @@ struct AudioClip {
     // Reads samples not held (empty when they cannot be had); unset for a
     // clip known by its length only, or held whole.
     std::function<std::vector<float>()> readSamples = {};
+    // Set for samples still being made elsewhere: asks for them to be made
+    // next and says true until they are (readSamples has them from then on).
+    std::function<bool()> awaitSamples = {};
 
     size_t SampleCount() const { return samples.empty() ? absentSamples : samples.size(); }
     // Seconds.

@@ -18,6 +18,8 @@ constexpr int kLastOneShotChannel = SdlMixerBackend::kOneShotChannels;
 constexpr int kOneShotGroup = 1;
 constexpr int kDeviceChunkSize = 1024;
 
+bool StillComing(const AudioClip& clip) { return clip.samples.empty() && clip.awaitSamples && clip.awaitSamples(); }
+
 int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -99,6 +101,37 @@ SdlMixerBackend::~SdlMixerBackend() {
 }
 
 void SdlMixerBackend::PlayOneShot(const AudioClip& clip, float volume) {
+    if (StillComing(clip)) waiting_.push_back({&clip, volume, PlayKind::OneShot, clock_});
+    else StartOneShot(clip, volume);
+}
+
+void SdlMixerBackend::PlaySong(const AudioClip& clip, float volume) {
+    DropWaitingSong();
+    if (StillComing(clip)) waiting_.push_back({&clip, volume, PlayKind::Song, clock_});
+    else StartSong(clip, volume);
+}
+
+void SdlMixerBackend::DropWaitingSong() {
+    std::erase_if(waiting_, [](const Waiting& w) { return w.kind == PlayKind::Song; });
+}
+
+void SdlMixerBackend::SetClock(double seconds) {
+    clock_ = seconds;
+    if (waiting_.empty()) return;
+    std::vector<Waiting> waiting;
+    waiting.swap(waiting_);
+    for (const Waiting& play : waiting) {
+        if (StillComing(*play.clip)) {
+            if (play.kind == PlayKind::Song || clock_ - play.askedAt <= kOneShotPatience) waiting_.push_back(play);
+        } else if (play.kind == PlayKind::Song) {
+            StartSong(*play.clip, play.volume);
+        } else {
+            StartOneShot(*play.clip, play.volume);
+        }
+    }
+}
+
+void SdlMixerBackend::StartOneShot(const AudioClip& clip, float volume) {
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
     const int channel = FreeOrOldestOneShotChannel();
@@ -107,7 +140,7 @@ void SdlMixerBackend::PlayOneShot(const AudioClip& clip, float volume) {
     Mix_PlayChannel(channel, chunk, 0);
 }
 
-void SdlMixerBackend::PlaySong(const AudioClip& clip, float volume) {
+void SdlMixerBackend::StartSong(const AudioClip& clip, float volume) {
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
     Mix_HaltChannel(kSongChannel);

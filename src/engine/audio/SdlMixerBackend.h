@@ -1,6 +1,10 @@
 #pragma once
 // Sound through SDL2_mixer. Each clip is converted once to the device's format
 // and kept; one-shots share a pool of channels, songs have a channel reserved.
+// A play of a clip whose samples are still being made waits for them, checked
+// at every clock tick: a song however long it takes, a one-shot for
+// kOneShotPatience seconds of the clock (later than that it would not match
+// what caused it) before it is let go.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,6 +24,7 @@ class SdlMixerBackend : public AudioBackend {
 public:
     static constexpr int kOneShotChannels = 32;
     static constexpr int kDeviceFrequency = 44100;
+    static constexpr double kOneShotPatience = 0.25;
 
     // Real output when there is a device to play on; the log must outlive it. Otherwise writes one line
     // to the log saying sound is off and why, and returns a NullAudioBackend so
@@ -37,6 +42,8 @@ public:
     // When all pool channels are busy the one that started longest ago is cut.
     void PlayOneShot(const AudioClip& clip, float volume) override;
     void PlaySong(const AudioClip& clip, float volume) override;
+    // Starts the waiting plays whose samples have come.
+    void SetClock(double seconds) override;
     // False on SDL's dummy driver, which opens but reaches no speaker.
     bool HasOutput() const override { return hasOutput_; }
 
@@ -44,6 +51,7 @@ public:
     int OneShotsPlaying() const;
     bool SongPlaying() const;
     size_t ConvertedClips() const { return chunks_.size(); }
+    size_t WaitingPlays() const { return waiting_.size(); }
 
 protected:
     void OnMixChanged() override;
@@ -60,7 +68,17 @@ private:
         std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
     };
 
+    struct Waiting {
+        const AudioClip* clip;
+        float volume;
+        PlayKind kind;
+        double askedAt;
+    };
+
     SdlMixerBackend(int frequency, uint16_t format, int channels, std::string driverName);
+    void StartOneShot(const AudioClip& clip, float volume);
+    void StartSong(const AudioClip& clip, float volume);
+    void DropWaitingSong();
     // Null for an empty clip.
     Mix_Chunk* ChunkFor(const AudioClip& clip);
     void HaltChannelsPlaying(const Mix_Chunk* chunk);
@@ -76,6 +94,8 @@ private:
     float songVolume_ = 1.0f;          // its own volume, before the mix
     std::unordered_set<const AudioClip*> unreadable_;
     Log* log_ = nullptr;
+    std::vector<Waiting> waiting_;  // at most one song
+    double clock_ = 0.0;
 };
 
 }  // namespace anvil

@@ -100,6 +100,10 @@ float Noise::Next() {
 
 float Noise::Uniform(float low, float high) { return low + (high - low) * (Next() * 0.5f + 0.5f); }
 
+void Noise::Skip(size_t count) {
+    for (size_t i = 0; i < count; ++i) Next();
+}
+
 int Noise::Below(int count) {
     if (count <= 1) return 0;
     Next();
@@ -271,29 +275,54 @@ void AddNoise(std::vector<float>& out, int sampleRate, float startSeconds, const
     }
 }
 
+namespace {
+
+// When a pulse train clicks and how hard: the same draws of noise whether the
+// clicks are rendered or only counted.
+class PulseClock {
+public:
+    PulseClock(const PulseTrain& train, int sampleRate, size_t count)
+        : jitter_(train.jitter),
+          rate_(static_cast<float>(sampleRate)),
+          glide_(GlideFactor(train.fromHz, train.toHz, count)),
+          pulseHz_(train.fromHz) {}
+
+    // The click of the next sample, 0 between clicks.
+    float Next(Noise& noise) {
+        float kick = 0.0f;
+        if (untilPulse_ <= 0.0) {
+            kick = 1.0f + jitter_ * noise.Next();
+            untilPulse_ += rate_ / pulseHz_ * (1.0 + jitter_ * 0.8 * noise.Next());
+        }
+        untilPulse_ -= 1.0;
+        pulseHz_ *= glide_;
+        return kick;
+    }
+
+private:
+    float jitter_;
+    float rate_;
+    double glide_;
+    double pulseHz_;
+    double untilPulse_ = 0.0;
+};
+
+}  // namespace
+
 void AddPulses(std::vector<float>& out, int sampleRate, float startSeconds, const PulseTrain& train, Noise& noise) {
     CheckRate(sampleRate);
     const float rate = static_cast<float>(sampleRate);
     const size_t count = SampleCount(Length(train.envelope, train.held), sampleRate);
     float* dest = Reserve(out, SampleAt(startSeconds, sampleRate), count);
     Filter ring(FilterMode::BandPass, train.toneHz, train.resonance, sampleRate);
-    const double glide = GlideFactor(train.fromHz, train.toHz, count);
-    double pulseHz = train.fromHz;
-    double untilPulse = 0.0;
+    PulseClock clock(train, sampleRate, count);
     // A click through a unit-gain band-pass peaks near its bandwidth in radians
     // per sample; scale it back so `amplitude` is about the peak of each ring.
     const float bandwidth = static_cast<float>(kTwoPi) * std::max(train.toneHz, 1.0f) / rate;
     const float makeUp = std::max(train.resonance, 0.05f) / bandwidth;
     EnvelopeRun envelope(train.envelope, train.held, sampleRate);
     for (size_t i = 0; i < count; ++i) {
-        float kick = 0.0f;
-        if (untilPulse <= 0.0) {
-            kick = 1.0f + train.jitter * noise.Next();
-            untilPulse += rate / pulseHz * (1.0 + train.jitter * 0.8 * noise.Next());
-        }
-        untilPulse -= 1.0;
-        pulseHz *= glide;
-        dest[i] += train.amplitude * makeUp * envelope.Next() * ring.Process(kick);
+        dest[i] += train.amplitude * makeUp * envelope.Next() * ring.Process(clock.Next(noise));
     }
 }
 
@@ -303,14 +332,26 @@ void MixInto(std::vector<float>& out, std::span<const float> sound, float startS
     for (size_t i = 0; i < sound.size(); ++i) dest[i] += gain * sound[i];
 }
 
+namespace {
+
+// How far an echo lengthens a buffer: enough repeats to fall below about -60 dB.
+size_t EchoTail(size_t delay, float feedback) {
+    if (feedback <= 0.0f) return 0;
+    return delay * static_cast<size_t>(std::ceil(std::log(0.001f) / std::log(feedback)));
+}
+
+size_t EchoDelay(float delaySeconds, int sampleRate) {
+    return std::max<size_t>(1, SampleCount(delaySeconds, sampleRate));
+}
+
+}  // namespace
+
 void AddEcho(std::vector<float>& samples, int sampleRate, float delaySeconds, float feedback) {
     CheckRate(sampleRate);
-    const size_t delay = std::max<size_t>(1, SampleCount(delaySeconds, sampleRate));
+    const size_t delay = EchoDelay(delaySeconds, sampleRate);
     feedback = std::clamp(feedback, 0.0f, 0.95f);
     if (feedback <= 0.0f) return;
-    // Enough repeats to fall below about -60 dB.
-    const size_t repeats = static_cast<size_t>(std::ceil(std::log(0.001f) / std::log(feedback)));
-    samples.resize(samples.size() + delay * repeats, 0.0f);
+    samples.resize(samples.size() + EchoTail(delay, feedback), 0.0f);
     for (size_t i = delay; i < samples.size(); ++i) samples[i] += feedback * samples[i - delay];
 }
 
@@ -362,6 +403,56 @@ AudioClip MakeClip(std::string name, int sampleRate, std::vector<float> samples,
     Normalise(samples, finish.peak);
     FadeEdges(samples, sampleRate, finish.fadeInSeconds, finish.fadeOutSeconds);
     return AudioClip{std::move(name), sampleRate, std::move(samples)};
+}
+
+namespace {
+
+void Grow(Measure& out, size_t start, size_t count) { out.size = std::max(out.size, start + count); }
+
+}  // namespace
+
+void AddTone(Measure& out, int sampleRate, float startSeconds, const Tone& tone) {
+    CheckRate(sampleRate);
+    Grow(out, SampleAt(startSeconds, sampleRate), SampleCount(Length(tone.envelope, tone.held), sampleRate));
+}
+
+void AddStruck(Measure& out, int sampleRate, float startSeconds, float /*hz*/, std::span<const Partial> /*partials*/,
+               float /*amplitude*/, float lengthSeconds) {
+    CheckRate(sampleRate);
+    Grow(out, SampleAt(startSeconds, sampleRate), SampleCount(lengthSeconds, sampleRate));
+}
+
+void AddNoise(Measure& out, int sampleRate, float startSeconds, const NoiseBurst& burst, Noise& noise) {
+    CheckRate(sampleRate);
+    const size_t count = SampleCount(Length(burst.envelope, burst.held), sampleRate);
+    Grow(out, SampleAt(startSeconds, sampleRate), count);
+    noise.Skip(count);
+}
+
+void AddPulses(Measure& out, int sampleRate, float startSeconds, const PulseTrain& train, Noise& noise) {
+    CheckRate(sampleRate);
+    const size_t count = SampleCount(Length(train.envelope, train.held), sampleRate);
+    Grow(out, SampleAt(startSeconds, sampleRate), count);
+    PulseClock clock(train, sampleRate, count);
+    for (size_t i = 0; i < count; ++i) clock.Next(noise);
+}
+
+void MixInto(Measure& out, const Measure& sound, float startSeconds, int sampleRate, float /*gain*/) {
+    CheckRate(sampleRate);
+    Grow(out, SampleAt(startSeconds, sampleRate), sound.size);
+}
+
+void AddEcho(Measure& samples, int sampleRate, float delaySeconds, float feedback) {
+    CheckRate(sampleRate);
+    samples.size += EchoTail(EchoDelay(delaySeconds, sampleRate), std::clamp(feedback, 0.0f, 0.95f));
+}
+
+AudioClip MakeClip(std::string name, int sampleRate, Measure measure, Finish /*finish*/) {
+    CheckRate(sampleRate);
+    if (measure.size == 0) throw std::invalid_argument("synth: sound '" + name + "' came out empty");
+    AudioClip clip{std::move(name), sampleRate, {}};
+    clip.absentSamples = measure.size;
+    return clip;
 }
 
 }  // namespace anvil::synth

@@ -21,6 +21,7 @@ public:
     float Next();  // -1..1
     float Uniform(float low, float high);
     int Below(int count);  // 0 <= n < count; 0 when count <= 1
+    void Skip(size_t count);  // as `count` calls of Next
 
 private:
     uint32_t state_;
@@ -138,5 +139,23 @@ struct Finish {
     float fadeOutSeconds = 0.01f;
 };
 AudioClip MakeClip(std::string name, int sampleRate, std::vector<float> samples, Finish finish = {});
+
+// A buffer's length without its samples. A recipe written over its buffer type
+// and run on a Measure grows it exactly as it would grow the samples and draws
+// the same noise, so it learns the clip's length for next to nothing.
+struct Measure {
+    size_t size = 0;
+};
+void AddTone(Measure& out, int sampleRate, float startSeconds, const Tone& tone);
+void AddStruck(Measure& out, int sampleRate, float startSeconds, float hz, std::span<const Partial> partials,
+               float amplitude, float lengthSeconds);
+void AddNoise(Measure& out, int sampleRate, float startSeconds, const NoiseBurst& burst, Noise& noise);
+void AddPulses(Measure& out, int sampleRate, float startSeconds, const PulseTrain& train, Noise& noise);
+void MixInto(Measure& out, const Measure& sound, float startSeconds, int sampleRate, float gain = 1.0f);
+void AddEcho(Measure& samples, int sampleRate, float delaySeconds, float feedback);
+inline void ApplyFilter(Measure&, const Filter&) {}
+inline void Saturate(Measure&, float) {}
+// A clip of that many absent samples, named and checked as MakeClip would.
+AudioClip MakeClip(std::string name, int sampleRate, Measure measure, Finish finish = {});
 
 }  // namespace anvil::synth

@@ -11,7 +11,6 @@ namespace anvil::game {
 namespace {
 
 using namespace anvil::synth;
-using Samples = std::vector<float>;
 
 constexpr int kRate = 22050;
 constexpr float kBeatsPerBar = 4.0f;
@@ -149,12 +148,14 @@ std::vector<Bar> Arrange(const SongStyle& style, Noise& noise) {
 
 // --- instruments ---
 
+template <class Samples>
 struct Kit {
     Samples kick, snare, hat, rim, shaker;
 };
 
-Kit MakeKit(Noise& noise) {
-    Kit kit;
+template <class Samples>
+Kit<Samples> MakeKit(Noise& noise) {
+    Kit<Samples> kit;
     AddTone(kit.kick, kRate, 0.0f, {.wave = Wave::Sine, .hz = 110, .endHz = 45, .amplitude = 1.0f, .held = 0.25f,
                                     .envelope = Strike(0.08f, 0.03f)});
     AddNoise(kit.kick, kRate, 0.0f, {.amplitude = 0.3f, .held = 0.01f, .envelope = Strike(0.004f, 0.005f),
@@ -175,14 +176,16 @@ Kit MakeKit(Noise& noise) {
     return kit;
 }
 
+template <class Samples>
 struct Hit {
     const Samples* sound;
     float beat;
     float gain;
 };
 
-std::vector<Hit> DrumBar(Groove groove, const Kit& kit) {
-    std::vector<Hit> hits;
+template <class Samples>
+std::vector<Hit<Samples>> DrumBar(Groove groove, const Kit<Samples>& kit) {
+    std::vector<Hit<Samples>> hits;
     auto hit = [&](const Samples& sound, float beat, float gain) { hits.push_back({&sound, beat, gain}); };
     auto eighths = [&](const Samples& sound, float onGain, float offGain) {
         for (int e = 0; e < 8; ++e) hit(sound, 0.5f * static_cast<float>(e), e % 2 ? offGain : onGain);
@@ -228,6 +231,7 @@ std::vector<BassNote> BassBar(Groove groove) {
     return {};
 }
 
+template <class Samples>
 void PlayLead(Samples& lead, const SongStyle& style, float at, float seconds, float note, float accent) {
     const float hz = NoteHz(note);
     switch (style.lead) {
@@ -259,7 +263,10 @@ std::vector<SongStyle> BackgroundSongStyles() {
     };
 }
 
-AudioClip SynthesiseSong(const SongStyle& style, uint32_t seed) {
+namespace {
+
+template <class Samples>
+AudioClip MakeSong(const SongStyle& style, uint32_t seed) {
     if (style.beatsPerMinute <= 0.0f) throw std::invalid_argument("song '" + style.name + "' needs a positive tempo");
     uint32_t mixed = seed * 2654435761u;
     for (char c : style.name) mixed = (mixed ^ static_cast<uint8_t>(c)) * 16777619u;
@@ -268,7 +275,7 @@ AudioClip SynthesiseSong(const SongStyle& style, uint32_t seed) {
     const float beat = 60.0f / style.beatsPerMinute;
     const float barSeconds = kBeatsPerBar * beat;
     const std::vector<Bar> bars = Arrange(style, noise);
-    const Kit kit = MakeKit(noise);
+    const Kit<Samples> kit = MakeKit<Samples>(noise);
     const float padLow = static_cast<float>(style.tonicMidi) - 10.0f;
     const float bassLow = static_cast<float>(style.tonicMidi) - 26.0f;
 
@@ -298,7 +305,7 @@ AudioClip SynthesiseSong(const SongStyle& style, uint32_t seed) {
             }
         }
         if (bar.beat) {
-            for (const Hit& hit : DrumBar(style.groove, kit)) {
+            for (const Hit<Samples>& hit : DrumBar(style.groove, kit)) {
                 MixInto(song, *hit.sound, start + hit.beat * beat, kRate, hit.gain * noise.Uniform(0.85f, 1.0f));
             }
         } else if (index == 0) {
@@ -317,5 +324,11 @@ AudioClip SynthesiseSong(const SongStyle& style, uint32_t seed) {
     MixInto(song, lead, 0.0f, kRate, 1.0f);
     return MakeClip(style.name, kRate, std::move(song), {.peak = 0.5f, .fadeInSeconds = 0.05f, .fadeOutSeconds = 1.5f});
 }
+
+}  // namespace
+
+AudioClip SynthesiseSong(const SongStyle& style, uint32_t seed) { return MakeSong<std::vector<float>>(style, seed); }
+
+AudioClip MeasureSong(const SongStyle& style, uint32_t seed) { return MakeSong<Measure>(style, seed); }
 
 }  // namespace anvil::game

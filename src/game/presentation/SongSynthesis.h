@@ -27,5 +27,7 @@ struct SongStyle {
 std::vector<SongStyle> BackgroundSongStyles();
 
 AudioClip SynthesiseSong(const SongStyle& style, uint32_t seed);
+// The song's name, rate and exact length, composed but not played.
+AudioClip MeasureSong(const SongStyle& style, uint32_t seed);
 
 }  // namespace anvil::game

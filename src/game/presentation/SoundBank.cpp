@@ -2,6 +2,8 @@
 
 #include <array>
 #include <span>
+#include <stdexcept>
+#include <string>
 
 #include "engine/audio/Synth.h"
 #include "game/presentation/SongSynthesis.h"
@@ -10,7 +12,6 @@ namespace anvil::game {
 namespace {
 
 using namespace anvil::synth;
-using Samples = std::vector<float>;
 
 constexpr int kRate = 44100;
 
@@ -24,6 +25,7 @@ constexpr std::array<Partial, 4> kCoinPartials{{
 
 // --- interface ---
 
+template <class Samples>
 AudioClip Click(Noise& noise) {
     Samples s;
     AddTone(s, kRate, 0.0f, {.wave = Wave::Sine, .hz = 2600, .endHz = 1700, .amplitude = 0.7f, .held = 0.03f,
@@ -33,6 +35,7 @@ AudioClip Click(Noise& noise) {
     return MakeClip("click", kRate, std::move(s), {.peak = 0.55f, .fadeInSeconds = 0.0005f, .fadeOutSeconds = 0.004f});
 }
 
+template <class Samples>
 AudioClip Buy() {
     Samples s;
     const Adsr quick{0.002f, 0.2f, 0.8f, 0.01f};
@@ -45,6 +48,7 @@ AudioClip Buy() {
     return MakeClip("buy", kRate, std::move(s));
 }
 
+template <class Samples>
 AudioClip Made(std::string name, float firstNote, float secondNote, float gap) {
     Samples s;
     AddStruck(s, kRate, 0.0f, NoteHz(firstNote), kChimePartials, 0.5f, 0.9f);
@@ -53,6 +57,7 @@ AudioClip Made(std::string name, float firstNote, float secondNote, float gap) {
     return MakeClip(std::move(name), kRate, std::move(s), {.fadeOutSeconds = 0.1f});
 }
 
+template <class Samples>
 AudioClip Sell(Noise& noise) {
     Samples s;
     const std::array<float, 5> tinkTimes{0.0f, 0.045f, 0.095f, 0.15f, 0.19f};
@@ -65,6 +70,7 @@ AudioClip Sell(Noise& noise) {
     return MakeClip("sell", kRate, std::move(s), {.fadeOutSeconds = 0.05f});
 }
 
+template <class Samples>
 AudioClip EnvironmentSet(Noise& noise) {
     Samples s;
     AddTone(s, kRate, 0.0f, {.wave = Wave::Sine, .hz = 150, .endHz = 65, .amplitude = 0.6f, .held = 0.25f,
@@ -78,6 +84,7 @@ AudioClip EnvironmentSet(Noise& noise) {
     return MakeClip("environment_set", kRate, std::move(s), {.fadeOutSeconds = 0.05f});
 }
 
+template <class Samples>
 AudioClip SpareTick(Noise& noise) {
     Samples s;
     AddTone(s, kRate, 0.0f, {.wave = Wave::Sine, .hz = 1500, .amplitude = 0.5f, .held = 0.02f,
@@ -88,6 +95,7 @@ AudioClip SpareTick(Noise& noise) {
                     {.peak = 0.3f, .fadeInSeconds = 0.0005f, .fadeOutSeconds = 0.004f});
 }
 
+template <class Samples>
 AudioClip WindowAppear(Noise& noise) {
     Samples s;
     const Adsr pop{0.004f, 0.05f, 0.5f, 0.05f};
@@ -100,6 +108,7 @@ AudioClip WindowAppear(Noise& noise) {
     return MakeClip("window_appear", kRate, std::move(s));
 }
 
+template <class Samples>
 AudioClip BoostActivate(Noise& noise) {
     Samples s;
     AddTone(s, kRate, 0.0f, {.wave = Wave::Saw, .hz = 220, .endHz = 880, .amplitude = 0.35f, .held = 0.35f,
@@ -111,6 +120,7 @@ AudioClip BoostActivate(Noise& noise) {
     return MakeClip("boost_activate", kRate, std::move(s), {.fadeOutSeconds = 0.08f});
 }
 
+template <class Samples>
 AudioClip QuestComplete() {
     Samples s;
     const Adsr brass{0.012f, 0.15f, 0.65f, 0.08f};
@@ -128,6 +138,7 @@ AudioClip QuestComplete() {
     return MakeClip("quest_complete", kRate, std::move(s), {.fadeOutSeconds = 0.08f});
 }
 
+template <class Samples>
 AudioClip ChestOpen(Noise& noise) {
     Samples s;
     // The hinge: stick-slip clicks that speed up as the lid swings.
@@ -174,6 +185,7 @@ constexpr std::array<AnvilVoice, 3> kAnvilVoices{{
                            {4.25f, 0.3f, 0.12f}, {6.63f, 0.2f, 0.07f}, {9.1f, 0.1f, 0.04f}}}, 1.7f, 2600},
 }};
 
+template <class Samples>
 AudioClip AnvilHit(const AnvilVoice& voice, Noise& noise) {
     Samples s;
     AddStruck(s, kRate, 0.0f, voice.hz, voice.partials, 0.6f, voice.length);
@@ -187,6 +199,7 @@ AudioClip AnvilHit(const AnvilVoice& voice, Noise& noise) {
 
 // --- fighters and enemies ---
 
+template <class Samples>
 AudioClip Swing(std::string name, float fromHz, float toHz, float held, Noise& noise) {
     Samples s;
     const Adsr sweep{held * 0.55f, 0.06f, 0.0f, 0.05f};
@@ -197,6 +210,7 @@ AudioClip Swing(std::string name, float fromHz, float toHz, float held, Noise& n
     return MakeClip(std::move(name), kRate, std::move(s), {.peak = 0.55f, .fadeInSeconds = 0.005f});
 }
 
+template <class Samples>
 AudioClip HitTaken(Noise& noise) {
     Samples s;
     AddTone(s, kRate, 0.0f, {.wave = Wave::Sine, .hz = 130, .endHz = 45, .amplitude = 0.8f, .held = 0.25f,
@@ -207,6 +221,7 @@ AudioClip HitTaken(Noise& noise) {
     return MakeClip("hit_taken", kRate, std::move(s), {.fadeOutSeconds = 0.03f});
 }
 
+template <class Samples>
 AudioClip EnemyAttack(Noise& noise) {
     Samples s;
     const Adsr snarl{0.04f, 0.3f, 0.7f, 0.12f};
@@ -221,6 +236,7 @@ AudioClip EnemyAttack(Noise& noise) {
     return MakeClip("enemy_attack", kRate, std::move(s), {.fadeOutSeconds = 0.04f});
 }
 
+template <class Samples>
 AudioClip EnemyHit(Noise& noise) {
     Samples s;
     AddPulses(s, kRate, 0.0f, {.amplitude = 0.5f, .held = 0.12f, .envelope = {0.01f, 0.06f, 0.4f, 0.06f},
@@ -234,6 +250,7 @@ AudioClip EnemyHit(Noise& noise) {
     return MakeClip("enemy_hit", kRate, std::move(s), {.fadeOutSeconds = 0.03f});
 }
 
+template <class Samples>
 AudioClip EnemyDeath(Noise& noise) {
     Samples s;
     const Adsr groan{0.05f, 0.5f, 0.7f, 0.15f};
@@ -251,36 +268,108 @@ AudioClip EnemyDeath(Noise& noise) {
     return MakeClip("enemy_death", kRate, std::move(s), {.fadeOutSeconds = 0.06f});
 }
 
-}  // namespace
+// Each sound draws its own noise, so any one can be made alone, in any order.
+Noise SoundNoise(uint32_t seed, SoundKey key) {
+    return Noise(seed * 2654435761u + (static_cast<uint32_t>(key.group) + 1u) * 40503u +
+                 static_cast<uint32_t>(key.index) * 977u);
+}
 
-SoundBank SynthesiseSoundBank(uint32_t seed) {
-    Noise noise(seed);
+AudioClip Song(const SongStyle& style, uint32_t seed, const std::vector<float>*) { return SynthesiseSong(style, seed); }
+AudioClip Song(const SongStyle& style, uint32_t seed, const Measure*) { return MeasureSong(style, seed); }
+
+template <class Samples>
+AudioClip Recipe(SoundKey key, uint32_t seed) {
+    Noise noise = SoundNoise(seed, key);
+    const auto index = static_cast<size_t>(key.index);
+    switch (key.group) {
+        case SoundGroup::Interface:
+            switch (key.index) {
+                case kClickSound: return Click<Samples>(noise);
+                case kBuySound: return Buy<Samples>();
+                case kMadeSound: return Made<Samples>("made", 84, 91, 0.08f);
+                case kMadeVariantSound: return Made<Samples>("made_variant", 86, 93, 0.1f);
+                case kSellSound: return Sell<Samples>(noise);
+                case kEnvironmentSetSound: return EnvironmentSet<Samples>(noise);
+                case kSpareTickSound: return SpareTick<Samples>(noise);
+                case kWindowAppearSound: return WindowAppear<Samples>(noise);
+                case kBoostActivateSound: return BoostActivate<Samples>(noise);
+                case kQuestCompleteSound: return QuestComplete<Samples>();
+                case kChestOpenSound: return ChestOpen<Samples>(noise);
+                default: break;
+            }
+            break;
+        case SoundGroup::Anvil:
+            if (index < kAnvilVoices.size()) return AnvilHit<Samples>(kAnvilVoices[index], noise);
+            break;
+        case SoundGroup::Song: {
+            const std::vector<SongStyle> styles = BackgroundSongStyles();
+            if (index < styles.size()) return Song(styles[index], seed, static_cast<const Samples*>(nullptr));
+            break;
+        }
+        case SoundGroup::Fighter:
+            switch (key.index) {
+                case kSwingSound: return Swing<Samples>("sword_swing", 380, 1900, 0.16f, noise);
+                case kSwingVariantSound: return Swing<Samples>("sword_swing_variant", 2400, 600, 0.13f, noise);
+                case kHitTakenSound: return HitTaken<Samples>(noise);
+                default: break;
+            }
+            break;
+        case SoundGroup::Enemy:
+            switch (key.index) {
+                case kEnemyAttackSound: return EnemyAttack<Samples>(noise);
+                case kEnemyHitSound: return EnemyHit<Samples>(noise);
+                case kEnemyDeathSound: return EnemyDeath<Samples>(noise);
+                default: break;
+            }
+            break;
+    }
+    throw std::out_of_range("there is no sound " + std::to_string(key.index) + " in group " +
+                            std::to_string(static_cast<int>(key.group)));
+}
+
+template <class Samples>
+SoundBank MakeBank(uint32_t seed) {
     SoundBank bank;
-    bank.interfaceSounds.reserve(kInterfaceSoundCount);
-    bank.interfaceSounds.push_back(Click(noise));
-    bank.interfaceSounds.push_back(Buy());
-    bank.interfaceSounds.push_back(Made("made", 84, 91, 0.08f));
-    bank.interfaceSounds.push_back(Made("made_variant", 86, 93, 0.1f));
-    bank.interfaceSounds.push_back(Sell(noise));
-    bank.interfaceSounds.push_back(EnvironmentSet(noise));
-    bank.interfaceSounds.push_back(SpareTick(noise));
-    bank.interfaceSounds.push_back(WindowAppear(noise));
-    bank.interfaceSounds.push_back(BoostActivate(noise));
-    bank.interfaceSounds.push_back(QuestComplete());
-    bank.interfaceSounds.push_back(ChestOpen(noise));
-
-    for (const AnvilVoice& voice : kAnvilVoices) bank.anvilHits.push_back(AnvilHit(voice, noise));
-
-    for (const SongStyle& style : BackgroundSongStyles()) bank.songs.push_back(SynthesiseSong(style, seed));
-
-    bank.fighterSounds.push_back(Swing("sword_swing", 380, 1900, 0.16f, noise));
-    bank.fighterSounds.push_back(Swing("sword_swing_variant", 2400, 600, 0.13f, noise));
-    bank.fighterSounds.push_back(HitTaken(noise));
-
-    bank.enemySounds.push_back(EnemyAttack(noise));
-    bank.enemySounds.push_back(EnemyHit(noise));
-    bank.enemySounds.push_back(EnemyDeath(noise));
+    for (SoundKey key : SoundKeys()) ClipsOf(bank, key.group).push_back(Recipe<Samples>(key, seed));
     return bank;
 }
+
+}  // namespace
+
+std::vector<SoundKey> SoundKeys() {
+    std::vector<SoundKey> keys;
+    auto add = [&keys](SoundGroup group, int count) {
+        for (int i = 0; i < count; ++i) keys.push_back({group, i});
+    };
+    add(SoundGroup::Interface, kInterfaceSoundCount);
+    add(SoundGroup::Anvil, static_cast<int>(kAnvilVoices.size()));
+    add(SoundGroup::Song, static_cast<int>(BackgroundSongStyles().size()));
+    add(SoundGroup::Fighter, kFighterSoundCount);
+    add(SoundGroup::Enemy, kEnemySoundCount);
+    return keys;
+}
+
+std::vector<AudioClip>& ClipsOf(SoundBank& bank, SoundGroup group) {
+    switch (group) {
+        case SoundGroup::Interface: return bank.interfaceSounds;
+        case SoundGroup::Anvil: return bank.anvilHits;
+        case SoundGroup::Song: return bank.songs;
+        case SoundGroup::Fighter: return bank.fighterSounds;
+        case SoundGroup::Enemy: return bank.enemySounds;
+    }
+    throw std::out_of_range("no such group of sounds");
+}
+
+const std::vector<AudioClip>& ClipsOf(const SoundBank& bank, SoundGroup group) {
+    return ClipsOf(const_cast<SoundBank&>(bank), group);
+}
+
+AudioClip SynthesiseSound(SoundKey key, uint32_t seed) { return Recipe<std::vector<float>>(key, seed); }
+
+AudioClip MeasureSound(SoundKey key, uint32_t seed) { return Recipe<Measure>(key, seed); }
+
+SoundBank SynthesiseSoundBank(uint32_t seed) { return MakeBank<std::vector<float>>(seed); }
+
+SoundBank MeasureSoundBank(uint32_t seed) { return MakeBank<Measure>(seed); }
 
 }  // namespace anvil::game

@@ -1,5 +1,5 @@
 #pragma once
-// Every sound the game makes, synthesised at start-up from a seed.
+// Every sound the game makes, synthesised from a seed.
 #include <cstdint>
 #include <vector>
 
@@ -34,7 +34,27 @@ struct SoundBank {
     std::vector<AudioClip> enemySounds;      // EnemySound order
 };
 
-// The same seed always gives the same samples.
+// The groups in the order a bank and its cache file hold them.
+enum class SoundGroup : uint8_t { Interface, Anvil, Song, Fighter, Enemy };
+struct SoundKey {
+    SoundGroup group;
+    int index;  // within the group, in its enum's order
+};
+
+// Every sound of a bank, group by group: the short interface and anvil sounds
+// the first seconds ask for come first.
+std::vector<SoundKey> SoundKeys();
+std::vector<AudioClip>& ClipsOf(SoundBank& bank, SoundGroup group);
+const std::vector<AudioClip>& ClipsOf(const SoundBank& bank, SoundGroup group);
+
+// The same seed always gives the same samples; throws std::out_of_range for a
+// key that names no sound.
+AudioClip SynthesiseSound(SoundKey key, uint32_t seed);
+// The sound's name, rate and exact length, from its recipe without its samples.
+AudioClip MeasureSound(SoundKey key, uint32_t seed);
+
 SoundBank SynthesiseSoundBank(uint32_t seed = 7);
+// Every clip known by its length only.
+SoundBank MeasureSoundBank(uint32_t seed = 7);
 
 }  // namespace anvil::game

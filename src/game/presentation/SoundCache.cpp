@@ -17,7 +17,7 @@ namespace {
 
 // Raise this whenever any sound's recipe in SoundBank.cpp, SongSynthesis.cpp
 // or the synthesiser itself changes, so caches made by older builds are not used.
-constexpr uint32_t kRecipeVersion = 1;
+constexpr uint32_t kRecipeVersion = 2;
 constexpr std::array<char, 8> kMagic{'A', 'H', 'S', 'O', 'U', 'N', 'D', '1'};
 
 class Fnv {
@@ -87,42 +87,85 @@ std::string SoundCachePath(const std::string& folder, uint32_t seed) {
 }
 
 void WriteSoundCache(const SoundBank& bank, uint64_t hash, const std::string& path) {
-    const std::filesystem::path target(path);
+    std::vector<CachedClip> clips;
+    const auto groups = Groups(bank);
+    for (size_t g = 0; g < groups.size(); ++g)
+        for (const AudioClip& clip : *groups[g])
+            clips.push_back({static_cast<SoundGroup>(g), clip.name, clip.sampleRate, clip.samples});
+    WriteSoundCache(clips, hash, path);
+}
+
+void WriteSoundCache(std::span<const CachedClip> clips, uint64_t hash, const std::string& path) {
+    std::vector<SoundCacheWriter::Entry> layout;
+    for (const CachedClip& clip : clips) layout.push_back({clip.group, clip.name, clip.sampleRate, clip.samples.size()});
+    SoundCacheWriter writer(std::move(layout), hash, path);
+    for (size_t i = 0; i < clips.size(); ++i) writer.Write(i, clips[i].samples);
+    writer.Finish();
+}
+
+SoundCacheWriter::SoundCacheWriter(std::vector<Entry> layout, uint64_t hash, std::string path)
+    : layout_(std::move(layout)), path_(std::move(path)) {
     std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
     // Written aside and renamed, so a reader never sees half a file.
-    const std::string partial = path + ".part-" + std::to_string(getpid());
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error("cannot write the sound cache " + partial + ": " + std::strerror(errno));
-        out.write(kMagic.data(), kMagic.size());
-        Put(out, hash);
-        uint32_t count = 0;
-        for (auto* group : Groups(bank)) count += static_cast<uint32_t>(group->size());
-        Put(out, count);
-        const auto groups = Groups(bank);
-        for (uint8_t g = 0; g < groups.size(); ++g)
-            for (const AudioClip& clip : *groups[g]) {
-                Put(out, g);
-                Put(out, static_cast<uint32_t>(clip.name.size()));
-                out.write(clip.name.data(), static_cast<std::streamsize>(clip.name.size()));
-                Put(out, static_cast<int32_t>(clip.sampleRate));
-                Put(out, static_cast<uint64_t>(clip.samples.size()));
-            }
-        for (auto* group : Groups(bank))
-            for (const AudioClip& clip : *group)
-                out.write(reinterpret_cast<const char*>(clip.samples.data()),
-                          static_cast<std::streamsize>(clip.samples.size() * sizeof(float)));
-        if (!out.flush()) {
-            std::filesystem::remove(partial, ec);
-            throw std::runtime_error("cannot write the sound cache " + partial + " (disk full?)");
-        }
+    partial_ = path_ + ".part-" + std::to_string(getpid());
+    current_ = partial_;
+    out_ = std::make_unique<std::ofstream>(partial_, std::ios::binary | std::ios::trunc);
+    if (!*out_) throw std::runtime_error("cannot write the sound cache " + partial_ + ": " + std::strerror(errno));
+    std::ofstream& out = *out_;
+    out.write(kMagic.data(), kMagic.size());
+    Put(out, hash);
+    Put(out, static_cast<uint32_t>(layout_.size()));
+    for (const Entry& clip : layout_) {
+        Put(out, static_cast<uint8_t>(clip.group));
+        Put(out, static_cast<uint32_t>(clip.name.size()));
+        out.write(clip.name.data(), static_cast<std::streamsize>(clip.name.size()));
+        Put(out, static_cast<int32_t>(clip.sampleRate));
+        Put(out, static_cast<uint64_t>(clip.sampleCount));
     }
-    std::filesystem::rename(partial, target, ec);
-    if (ec) {
-        std::filesystem::remove(partial, ec);
-        throw std::runtime_error("cannot put the sound cache in place at " + path + ": " + ec.message());
+    std::streamoff offset = out.tellp();
+    for (const Entry& clip : layout_) {
+        offsets_.push_back(offset);
+        offset += static_cast<std::streamoff>(clip.sampleCount * sizeof(float));
     }
+    if (!out.flush()) throw std::runtime_error("cannot write the sound cache " + partial_ + " (disk full?)");
+}
+
+SoundCacheWriter::~SoundCacheWriter() {
+    out_.reset();
+    std::error_code ec;
+    if (current_ == partial_) std::filesystem::remove(partial_, ec);
+}
+
+void SoundCacheWriter::Write(size_t index, std::span<const float> samples) {
+    if (index >= layout_.size() || samples.size() != layout_[index].sampleCount || !out_)
+        throw std::runtime_error("sound '" + (index < layout_.size() ? layout_[index].name : std::string("?")) +
+                                 "' does not fit its place in the sound cache " + partial_);
+    out_->seekp(offsets_[index]);
+    out_->write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size_bytes()));
+    if (!out_->flush()) throw std::runtime_error("cannot write the sound cache " + partial_ + " (disk full?)");
+}
+
+std::vector<float> SoundCacheWriter::Read(size_t index) const {
+    if (index >= layout_.size()) return {};
+    std::vector<float> read(layout_[index].sampleCount);
+    std::ifstream file(current_, std::ios::binary);
+    if (!file.seekg(offsets_[index]) ||
+        !file.read(reinterpret_cast<char*>(read.data()), static_cast<std::streamsize>(read.size() * sizeof(float))))
+        read.clear();
+    return read;
+}
+
+void SoundCacheWriter::Finish() {
+    if (!out_) return;
+    out_->close();
+    const bool closed = !out_->fail();
+    out_.reset();
+    std::error_code ec;
+    if (!closed) throw std::runtime_error("cannot write the sound cache " + partial_ + " (disk full?)");
+    std::filesystem::rename(partial_, path_, ec);
+    if (ec) throw std::runtime_error("cannot put the sound cache in place at " + path_ + ": " + ec.message());
+    current_ = path_;
 }
 
 std::optional<SoundBank> ReadSoundCache(uint64_t hash, const std::string& path, bool samples) {
@@ -198,26 +241,13 @@ PreparedSounds PrepareSounds(const SoundNeeds& needs) {
             return prepared;
         }
     }
-    prepared.bank = SynthesiseSoundBank(needs.seed);
+    prepared.bank = MeasureSoundBank(needs.seed);
     prepared.synthesised = true;
-    if (!path.empty()) {
-        try {
-            WriteSoundCache(prepared.bank, hash, path);
-            if (std::optional<SoundBank> cached = ReadSoundCache(hash, path, false)) {
-                prepared.bank = std::move(*cached);
-                return prepared;
-            }
-            prepared.notes.push_back("Sounds are held in memory: the sound cache " + path + " did not read back.");
-        } catch (const std::exception& e) {
-            prepared.notes.push_back(std::string("Sounds are made at every start: ") + e.what());
-        }
+    if (needs.samples) {
+        const uint32_t seed = needs.seed;
+        prepared.worker = std::make_unique<SoundWorker>(
+            prepared.bank, [seed](SoundKey key) { return SynthesiseSound(key, seed); }, hash, path);
     }
-    if (!needs.samples)
-        for (auto* group : Groups(prepared.bank))
-            for (AudioClip& clip : *group) {
-                clip.absentSamples = clip.samples.size();
-                std::vector<float>().swap(clip.samples);
-            }
     return prepared;
 }
 

@@ -1,7 +1,8 @@
 // The forge drawn frame after frame into one kept picture, where only what
 // changed is drawn again, looks exactly like the same frame drawn from
-// nothing: idle, after a purchase and its animations, after the camera moves
-// and while pop-ups come and go.
+// nothing: idle, after a purchase and its animations, after the camera moves,
+// while pop-ups come and go, and after the screen changes shape (the room
+// re-fitted, the interface laid out again) and changes back.
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -106,12 +107,24 @@ TEST(ForgeRedrawTest, KeptPictureMatchesAFreshOneThroughPurchasesCameraMovesAndP
         set Camera.verticalFov 60
         wait 1
         screenshot back
+        set Screen.height 1560
+        frames 2
+        expect Camera.verticalFov > 65
+        screenshot taller
+        set Screen.width 1280
+        set Screen.height 720
+        frames 2
+        screenshot wider
+        set Screen.width 720
+        set Screen.height 1280
+        wait 1
+        screenshot reshaped-back
     )");
     std::ostringstream out, err;
     ScenarioRunner runner(host, out, err);
     const ScenarioResult result = runner.Run(script, "redraw");
     ASSERT_EQ(result.exitCode, 0) << err.str() << out.str();
-    ASSERT_EQ(host.differences.size(), 8u);
+    ASSERT_EQ(host.differences.size(), 11u);
     for (const auto& [name, different] : host.differences) EXPECT_EQ(different, 0) << name;
 }
 

@@ -126,6 +126,57 @@ TEST_F(SdlMixerOpened, SamplesNotHeldAreReadOnceAndOnlyThePlayingSongStaysConver
     EXPECT_EQ(backend_->OneShotsPlaying(), 2);
 }
 
+TEST_F(SdlMixerOpened, APlayAskedForBeforeItsSamplesAreMadeStartsWhenTheyAre) {
+    struct Coming {
+        AudioClip clip;
+        bool made = false;
+        int asked = 0;
+    };
+    auto Make = [](std::string name) {
+        auto coming = std::make_unique<Coming>();
+        coming->clip = Tone(std::move(name), 1.0f);
+        std::vector<float> samples = std::move(coming->clip.samples);
+        coming->clip.samples.clear();
+        coming->clip.absentSamples = samples.size();
+        Coming* self = coming.get();
+        coming->clip.awaitSamples = [self] {
+            ++self->asked;
+            return !self->made;
+        };
+        coming->clip.readSamples = [self, samples] { return self->made ? samples : std::vector<float>(); };
+        return coming;
+    };
+    auto tap = Make("tap"), late = Make("late"), song = Make("song"), next = Make("next");
+
+    backend_->SetClock(10.0);
+    backend_->PlayOneShot(tap->clip, 1.0f);
+    backend_->PlayOneShot(late->clip, 1.0f);
+    backend_->PlaySong(song->clip, 1.0f);
+    EXPECT_EQ(backend_->OneShotsPlaying(), 0);
+    EXPECT_FALSE(backend_->SongPlaying());
+    EXPECT_GT(tap->asked, 0) << "asking is what puts it first in line";
+    tap->made = true;
+    backend_->SetClock(10.1);
+    EXPECT_EQ(backend_->OneShotsPlaying(), 1) << "the tap's sound plays as soon as it is made";
+    EXPECT_EQ(backend_->WaitingPlays(), 2u);
+
+    backend_->SetClock(10.0 + SdlMixerBackend::kOneShotPatience + 0.1);
+    late->made = true;
+    backend_->SetClock(11.0);
+    EXPECT_EQ(backend_->OneShotsPlaying(), 1) << "a one-shot made too late for its moment is let go";
+    EXPECT_FALSE(backend_->SongPlaying()) << "a song waits however long it takes";
+    EXPECT_EQ(backend_->WaitingPlays(), 1u);
+
+    backend_->PlaySong(next->clip, 1.0f);
+    EXPECT_EQ(backend_->WaitingPlays(), 1u) << "the newer song replaces the one waiting";
+    song->made = true;
+    next->made = true;
+    backend_->SetClock(30.0);
+    EXPECT_TRUE(backend_->SongPlaying());
+    EXPECT_EQ(backend_->WaitingPlays(), 0u);
+    EXPECT_EQ(backend_->ConvertedClips(), 2u) << "the tap and the newer song, never the replaced one";
+}
+
 TEST_F(SdlMixerOpened, EmptyClipPlaysNothing) {
     const AudioClip empty{"empty", 44100, {}};
     backend_->PlayOneShot(empty, 1.0f);

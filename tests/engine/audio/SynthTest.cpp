@@ -175,7 +175,7 @@ TEST(Synth, MakeClipRemovesDcScalesToPeakAndFadesItsEdges) {
     EXPECT_EQ(clip.samples.back(), 0.0f);
     const double mean = std::accumulate(clip.samples.begin() + kRate / 2, clip.samples.end(), 0.0) / (kRate / 2);
     EXPECT_NEAR(mean, 0.0, 0.01);
-    EXPECT_THROW(MakeClip("nothing", kRate, {}), std::invalid_argument);
+    EXPECT_THROW(MakeClip("nothing", kRate, std::vector<float>{}), std::invalid_argument);
 }
 
 }  // namespace

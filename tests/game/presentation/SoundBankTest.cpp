@@ -204,6 +204,27 @@ TEST_F(SoundBankTest, BrightSoundsAreBrightAndLowSoundsLow) {
     EXPECT_GT(sparkle, 2.0f * creak) << "a low creak, then a shimmer";
 }
 
+TEST_F(SoundBankTest, EveryLengthIsKnownFromTheRecipeWithoutMakingTheSound) {
+    const SoundBank other = SynthesiseSoundBank(8);
+    for (uint32_t seed : {7u, 8u}) {
+        const SoundBank& made = seed == 7 ? Bank() : other;
+        const SoundBank measured = MeasureSoundBank(seed);
+        for (SoundKey key : SoundKeys()) {
+            const AudioClip& real = ClipsOf(made, key.group).at(static_cast<size_t>(key.index));
+            const AudioClip guess = MeasureSound(key, seed);
+            SCOPED_TRACE(real.name + " seed " + std::to_string(seed));
+            EXPECT_EQ(guess.name, real.name);
+            EXPECT_EQ(guess.sampleRate, real.sampleRate);
+            EXPECT_TRUE(guess.samples.empty());
+            EXPECT_EQ(guess.SampleCount(), real.samples.size());
+            EXPECT_EQ(SynthesiseSound(key, seed).samples, real.samples) << "one sound alone is the same as in the bank";
+        }
+        EXPECT_EQ(measured.songs.size(), made.songs.size());
+    }
+    EXPECT_THROW(SynthesiseSound({SoundGroup::Anvil, 3}, 7), std::out_of_range);
+    EXPECT_THROW(MeasureSound({SoundGroup::Interface, kInterfaceSoundCount}, 7), std::out_of_range);
+}
+
 TEST_F(SoundBankTest, SameSeedGivesTheSameSoundsAndAnotherSeedOtherSongs) {
     const SoundBank again = SynthesiseSoundBank();
     const SoundBank other = SynthesiseSoundBank(8);

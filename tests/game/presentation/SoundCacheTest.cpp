@@ -68,20 +68,26 @@ TEST_F(SoundCacheTest, AnotherRecipeOrACutFileIsNotUsed) {
     EXPECT_FALSE(ReadSoundCache(42, path_, false));
 }
 
-TEST_F(SoundCacheTest, MadeOnceThenReadWithTheSameSamples) {
-    const PreparedSounds first = PrepareSounds({true, folder_, 7});
+TEST_F(SoundCacheTest, MadeOnceBesideTheGameThenReadWithTheSameSamples) {
+    const SoundBank made = SynthesiseSoundBank(7);
+    PreparedSounds first = PrepareSounds({true, folder_, 7});
     EXPECT_TRUE(first.synthesised);
-    EXPECT_TRUE(first.notes.empty());
+    ASSERT_TRUE(first.worker) << "made on a thread, not before the first frame";
+    ASSERT_EQ(first.bank.songs.size(), made.songs.size());
+    for (size_t i = 0; i < made.songs.size(); ++i)
+        EXPECT_EQ(first.bank.songs[i].SampleCount(), made.songs[i].samples.size()) << "lengths known at once";
+    first.worker->Wait();
+    EXPECT_TRUE(first.worker->TakeNotes().empty());
     EXPECT_TRUE(std::filesystem::exists(SoundCachePath(folder_, 7)));
+    EXPECT_FALSE(first.bank.songs[0].awaitSamples());
+    EXPECT_EQ(first.bank.songs[0].readSamples(), made.songs[0].samples);
 
     const PreparedSounds again = PrepareSounds({true, folder_, 7});
     EXPECT_FALSE(again.synthesised);
-    const SoundBank made = SynthesiseSoundBank(7);
-    ASSERT_EQ(again.bank.songs.size(), made.songs.size());
+    EXPECT_FALSE(again.worker);
     for (size_t i = 0; i < made.songs.size(); ++i) {
         EXPECT_TRUE(again.bank.songs[i].samples.empty()) << "songs are read as they play, not held";
         EXPECT_EQ(again.bank.songs[i].readSamples(), made.songs[i].samples);
-        EXPECT_FLOAT_EQ(first.bank.songs[i].Length(), made.songs[i].Length());
     }
     ASSERT_EQ(again.bank.interfaceSounds.size(), static_cast<size_t>(kInterfaceSoundCount));
     EXPECT_EQ(again.bank.interfaceSounds[kClickSound].readSamples(), made.interfaceSounds[kClickSound].samples);
@@ -91,15 +97,19 @@ TEST_F(SoundCacheTest, MadeOnceThenReadWithTheSameSamples) {
 
 TEST_F(SoundCacheTest, AFolderThatCannotBeWrittenIsSaidAndTheSoundsStillCome) {
     std::ofstream(folder_) << "a file where the folder should be";
-    const PreparedSounds sounds = PrepareSounds({true, folder_ + "/sub", 7});
-    EXPECT_TRUE(sounds.synthesised);
-    ASSERT_EQ(sounds.notes.size(), 1u);
-    EXPECT_NE(sounds.notes[0].find(folder_), std::string::npos) << sounds.notes[0];
+    PreparedSounds sounds = PrepareSounds({true, folder_ + "/sub", 7});
+    ASSERT_TRUE(sounds.worker);
+    sounds.worker->Wait();
+    const std::vector<std::string> notes = sounds.worker->TakeNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find(folder_), std::string::npos) << notes[0];
     ASSERT_FALSE(sounds.bank.songs.empty());
-    EXPECT_FALSE(sounds.bank.songs[0].samples.empty()) << "held in memory when there is no cache";
+    EXPECT_EQ(sounds.bank.songs[0].readSamples().size(), sounds.bank.songs[0].SampleCount())
+        << "held in memory when there is no cache";
 
     const PreparedSounds silent = PrepareSounds({false, folder_ + "/sub", 7});
-    EXPECT_TRUE(silent.bank.songs[0].samples.empty()) << "nothing plays them: lengths only";
+    EXPECT_FALSE(silent.worker) << "nothing plays them: nothing is made";
+    EXPECT_TRUE(silent.bank.songs[0].samples.empty());
     EXPECT_FLOAT_EQ(silent.bank.songs[0].Length(), sounds.bank.songs[0].Length());
 }
 
