@@ -1,8 +1,10 @@
 #include "game/presentation/SoundCache.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -231,11 +233,35 @@ std::optional<SoundBank> ReadSoundCache(uint64_t hash, const std::string& path, 
     return bank;
 }
 
+namespace {
+
+bool ProcessIsGone(const std::string& pidText) {
+    if (pidText.empty() || pidText.find_first_not_of("0123456789") != std::string::npos) return false;
+    const long pid = std::strtol(pidText.c_str(), nullptr, 10);
+    return pid > 0 && pid != getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+void RemoveStaleSoundCaches(const std::string& folder, const std::string& keep) {
+    std::error_code ec;
+    const std::string kept = std::filesystem::path(keep).filename().string();
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("sounds-") || name == kept) continue;
+        const size_t part = name.find(".bin.part-");
+        const bool stale = part == std::string::npos ? name.ends_with(".bin")
+                                                     : ProcessIsGone(name.substr(part + std::strlen(".bin.part-")));
+        if (stale) std::filesystem::remove(entry.path(), ec);
+    }
+}
+
 PreparedSounds PrepareSounds(const SoundNeeds& needs) {
     PreparedSounds prepared;
     const uint64_t hash = SoundRecipeHash(needs.seed);
     const std::string path = needs.cacheFolder.empty() ? std::string() : SoundCachePath(needs.cacheFolder, needs.seed);
     if (!path.empty()) {
+        RemoveStaleSoundCaches(needs.cacheFolder, path);
         if (std::optional<SoundBank> cached = ReadSoundCache(hash, path, false)) {
             prepared.bank = std::move(*cached);
             return prepared;

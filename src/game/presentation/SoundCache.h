@@ -39,6 +39,11 @@ std::string DefaultSoundCacheFolder();
 uint64_t SoundRecipeHash(uint32_t seed);
 std::string SoundCachePath(const std::string& folder, uint32_t seed);
 
+// Removes the cache files in `folder` other than `keep`: those an earlier
+// version of the game made, and parts left by a writer that was killed
+// (whose process is gone). A file that cannot be removed is left.
+void RemoveStaleSoundCaches(const std::string& folder, const std::string& keep);
+
 // Reads the cache when it is there and sound; else knows every clip's length
 // at once from its recipe and, when samples are wanted, gives them a worker
 // that makes them once a play first asks for one, writing the cache as it goes. Clips from the cache hold no samples:

@@ -4,7 +4,9 @@
 #include "game/presentation/SoundCache.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -55,6 +57,22 @@ TEST_F(SoundCacheTest, ReadsBackWhatWasWrittenOrOnlyTheLengths) {
     EXPECT_EQ(lazy->enemySounds[0].readSamples(), bank.enemySounds[0].samples);
     std::filesystem::remove(path_);
     EXPECT_TRUE(lazy->interfaceSounds[0].readSamples().empty()) << "a file gone reads as nothing";
+}
+
+TEST_F(SoundCacheTest, OldVersionsAndPartsOfKilledWritersAreRemoved) {
+    std::filesystem::create_directories(folder_);
+    const std::string live = "sounds-b.bin.part-" + std::to_string(getpid());
+    for (const char* name : {"sounds-a.bin", "sounds-b.bin", "sounds-b.bin.part-999999999", "notes.txt"})
+        std::ofstream(folder_ + "/" + name) << "x";
+    std::ofstream(folder_ + "/" + live) << "x";
+
+    RemoveStaleSoundCaches(folder_, folder_ + "/sounds-b.bin");
+
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"notes.txt", "sounds-b.bin", live}))
+        << "the kept cache, a part a running writer holds and files not ours stay";
 }
 
 TEST_F(SoundCacheTest, AnotherRecipeOrACutFileIsNotUsed) {
