@@ -44,6 +44,7 @@ AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> contr
 }
 
 void AnimatorRuntime::Reset() {
+    ++poseVersion_;
     values_.clear();
     for (const AnimatorParameter& parameter : controller_->parameters) values_.push_back(parameter.defaultValue);
     layers_.assign(controller_->layers.size(), LayerRun{});
@@ -78,7 +79,10 @@ bool AnimatorRuntime::SetBool(std::string_view name, bool value) {
 
 bool AnimatorRuntime::SetFloat(std::string_view name, float value) {
     auto index = FindParameter(name, ParameterKind::Float);
-    if (index) values_[*index] = value;
+    if (index && values_[*index] != value) {
+        values_[*index] = value;
+        ++poseVersion_;
+    }
     return index.has_value();
 }
 
@@ -111,6 +115,7 @@ bool AnimatorRuntime::Play(std::string_view state, int layer, float normalizedTi
     auto index = controller_->FindState(static_cast<size_t>(layer), state);
     if (!index) return false;
     LayerRun& run = layers_[static_cast<size_t>(layer)];
+    ++poseVersion_;
     run.fading = false;
     run.current = Playhead{*index, 0, 0};
     const AnimationClip* clip = StateOf(static_cast<size_t>(layer), run.current).clip.get();
@@ -173,8 +178,12 @@ void AnimatorRuntime::AdvanceLayer(size_t layer, double dt, std::vector<FiredEve
     LayerRun& run = layers_[layer];
     if (run.fading) {
         Move(layer, run.fadingFrom, dt * StateOf(layer, run.fadingFrom).speed, nullptr);
+        if (dt > 0) ++poseVersion_;
         run.fadeElapsed += dt;
-        if (run.fadeElapsed >= run.fadeDuration - kEndTolerance) run.fading = false;
+        if (run.fadeElapsed >= run.fadeDuration - kEndTolerance) {
+            run.fading = false;
+            ++poseVersion_;
+        }
     }
 
     double left = dt;
@@ -248,6 +257,7 @@ void AnimatorRuntime::Take(size_t layer, const AnimatorTransition& transition) {
         if (condition.kind == ConditionKind::Trigger) values_[condition.parameter] = 0;
     }
     LayerRun& run = layers_[layer];
+    ++poseVersion_;
     run.fading = transition.blend > 0;
     if (run.fading) {
         run.fadingFrom = run.current;
@@ -264,12 +274,14 @@ void AnimatorRuntime::Move(size_t layer, Playhead& head, double seconds, std::ve
     double to = head.time + seconds;
     if (!clip->loop) {
         if (head.time >= length - kEndTolerance) return;
+        ++poseVersion_;
         bool ends = to >= length - kEndTolerance;
         if (ends) to = length;
         if (out) Fire(layer, head, head.time, to, ends, *out);
         head.time = to;
         return;
     }
+    ++poseVersion_;
     while (to >= length - kEndTolerance) {
         if (out) Fire(layer, head, head.time, length, true, *out);
         to = std::max(0.0, to - length);
@@ -283,6 +295,7 @@ void AnimatorRuntime::Move(size_t layer, Playhead& head, double seconds, std::ve
 void AnimatorRuntime::MoveToEnd(size_t layer, Playhead& head, std::vector<FiredEvent>& out) {
     const AnimationClip* clip = StateOf(layer, head).clip.get();
     if (!clip) return;
+    ++poseVersion_;
     Fire(layer, head, head.time, clip->length, true, out);
     if (clip->loop) {
         ++head.passes;

@@ -87,6 +87,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
         SetRotation(worldRot);
         Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3{1, 1, 1};
         auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
+        SettledPose();
         localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                        safeDiv(worldScale.z, parentScale.z)};
     }
@@ -119,22 +120,27 @@ Mat4 GameObject::WorldMatrix() const {
 }
 
 Vec3 GameObject::Position() const {
+    SettledPose();
     return parent_ ? parent_->WorldMatrix().TransformPoint(localPosition_) : localPosition_;
 }
 
 void GameObject::SetPosition(Vec3 world) {
+    SettledPose();
     localPosition_ = parent_ ? parent_->WorldMatrix().AffineInverse().TransformPoint(world) : world;
 }
 
 Quat GameObject::Rotation() const {
+    SettledPose();
     return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
 }
 
 void GameObject::SetRotation(Quat world) {
+    SettledPose();
     localRotation_ = parent_ ? parent_->Rotation().Inverse() * world : world;
 }
 
 Vec3 GameObject::LossyScale() const {
+    SettledPose();
     return parent_ ? Scale(parent_->LossyScale(), localScale_) : localScale_;
 }
 

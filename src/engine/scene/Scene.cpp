@@ -227,6 +227,7 @@ GameObject& Scene::CloneTree(const GameObject& source, GameObject* parent,
     byId_[copy.id_] = &copy;
     copy.isTemplate_ = true;
     copy.activeSelf_ = source.activeSelf_;
+    source.SettledPose();
     copy.localPosition_ = source.localPosition_;
     copy.localRotation_ = source.localRotation_;
     copy.localScale_ = source.localScale_;
