@@ -45,6 +45,7 @@ AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> contr
 
 void AnimatorRuntime::Reset() {
     ++poseVersion_;
+    atRest_ = false;
     values_.clear();
     for (const AnimatorParameter& parameter : controller_->parameters) values_.push_back(parameter.defaultValue);
     layers_.assign(controller_->layers.size(), LayerRun{});
@@ -60,24 +61,28 @@ std::optional<size_t> AnimatorRuntime::FindParameter(std::string_view name, Para
 }
 
 bool AnimatorRuntime::SetTrigger(std::string_view name) {
+    atRest_ = false;
     auto index = FindParameter(name, ParameterKind::Trigger);
     if (index) values_[*index] = 1;
     return index.has_value();
 }
 
 bool AnimatorRuntime::ResetTrigger(std::string_view name) {
+    atRest_ = false;
     auto index = FindParameter(name, ParameterKind::Trigger);
     if (index) values_[*index] = 0;
     return index.has_value();
 }
 
 bool AnimatorRuntime::SetBool(std::string_view name, bool value) {
+    atRest_ = false;
     auto index = FindParameter(name, ParameterKind::Bool);
     if (index) values_[*index] = value ? 1.0f : 0.0f;
     return index.has_value();
 }
 
 bool AnimatorRuntime::SetFloat(std::string_view name, float value) {
+    atRest_ = false;
     auto index = FindParameter(name, ParameterKind::Float);
     if (index && values_[*index] != value) {
         values_[*index] = value;
@@ -116,6 +121,7 @@ bool AnimatorRuntime::Play(std::string_view state, int layer, float normalizedTi
     if (!index) return false;
     LayerRun& run = layers_[static_cast<size_t>(layer)];
     ++poseVersion_;
+    atRest_ = false;
     run.fading = false;
     run.current = Playhead{*index, 0, 0};
     const AnimationClip* clip = StateOf(static_cast<size_t>(layer), run.current).clip.get();
@@ -171,7 +177,11 @@ double AnimatorRuntime::ClipTime(size_t layer, const Playhead& head) const {
 void AnimatorRuntime::Advance(float dt, std::vector<FiredEvent>& out) {
     double scaled = static_cast<double>(dt) * static_cast<double>(speed);
     if (!std::isfinite(scaled) || scaled < 0) scaled = 0;
+    if (atRest_ && scaled > 0) return;
+    const uint64_t before = poseVersion_;
+    const size_t fired = out.size();
     for (size_t layer = 0; layer < layers_.size(); ++layer) AdvanceLayer(layer, scaled, out);
+    atRest_ = scaled > 0 && poseVersion_ == before && out.size() == fired;
 }
 
 void AnimatorRuntime::AdvanceLayer(size_t layer, double dt, std::vector<FiredEvent>& out) {

@@ -109,6 +109,10 @@ public:
     // clip, a state or crossfade changed, a float parameter changed. Equal
     // versions sample equal poses.
     uint64_t PoseVersion() const { return poseVersion_; }
+    // The last Advance with time to spend moved nothing, fired nothing and
+    // took no transition, and no parameter or state was set since: every
+    // Advance until then does nothing either.
+    bool AtRest() const { return atRest_; }
 
 private:
     struct Playhead {
@@ -144,6 +148,7 @@ private:
     std::vector<float> values_;  // per parameter; bools and triggers as 0 or 1
     std::vector<LayerRun> layers_;
     uint64_t poseVersion_ = 0;
+    bool atRest_ = false;
 };
 
 }  // namespace anvil
