@@ -133,13 +133,13 @@ void Animator::Apply(bool absolute) {
 
 void Animator::Defer() {
     DeferredPose* self = this;
-    if (!posePending_)
-        for (const Rest& r : rest_) {
-            if (!r.object) continue;
-            // Another animator's pose owed to the same object is laid first, as it would have been.
-            if (DeferredPose* other = r.object->PoseOwed(); other && other != self) other->Settle();
-            r.object->DeferPose(self);
-        }
+    // Owed again each frame, as the pose moved on.
+    for (const Rest& r : rest_) {
+        if (!r.object) continue;
+        // Another animator's pose owed to the same object is laid first, as it would have been.
+        if (DeferredPose* other = r.object->PoseOwed(); other && other != self) other->Settle();
+        r.object->DeferPose(self);
+    }
     posePending_ = true;
     pendingAbsolute_ = absolutePosition;
 }

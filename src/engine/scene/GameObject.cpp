@@ -79,6 +79,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
     if (!self) return;
 
     parent_ = newParent;
+    ++scene_->transformEpoch_;
     (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
     scene_->NoteStructureChange();
 
@@ -87,7 +88,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
         SetRotation(worldRot);
         Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3{1, 1, 1};
         auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
-        SettledPose();
+        Moved();
         localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                        safeDiv(worldScale.z, parentScale.z)};
     }
@@ -114,9 +115,30 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(now);
 }
 
+GameObject& GameObject::Moved() {
+    SettledPose();
+    ++scene_->transformEpoch_;
+    return *this;
+}
+
+void GameObject::DeferPose(DeferredPose* pose) {
+    deferredPose_ = pose;
+    // What it owes changes what this object and everything under it will read.
+    if (pose) ++scene_->transformEpoch_;
+}
+
 Mat4 GameObject::WorldMatrix() const {
+    SettledPose();
+    const uint64_t epoch = scene_->transformEpoch_;
+    if (worldEpoch_ == epoch) return world_;
     Mat4 local = LocalMatrix();
-    return parent_ ? parent_->WorldMatrix() * local : local;
+    Mat4 world = parent_ ? parent_->WorldMatrix() * local : local;
+    // A pose settled on the way leaves nothing to keep.
+    if (scene_->transformEpoch_ == epoch) {
+        world_ = world;
+        worldEpoch_ = epoch;
+    }
+    return world;
 }
 
 Vec3 GameObject::Position() const {
@@ -125,7 +147,7 @@ Vec3 GameObject::Position() const {
 }
 
 void GameObject::SetPosition(Vec3 world) {
-    SettledPose();
+    Moved();
     localPosition_ = parent_ ? parent_->WorldMatrix().AffineInverse().TransformPoint(world) : world;
 }
 
@@ -135,7 +157,7 @@ Quat GameObject::Rotation() const {
 }
 
 void GameObject::SetRotation(Quat world) {
-    SettledPose();
+    Moved();
     localRotation_ = parent_ ? parent_->Rotation().Inverse() * world : world;
 }
 

@@ -58,18 +58,19 @@ public:
 
     // Transform. Rotations read and written as Euler degrees about x, y, z.
     Vec3 LocalPosition() const { return SettledPose().localPosition_; }
-    void SetLocalPosition(Vec3 p) { SettledPose().localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) { Moved().localPosition_ = p; }
     Quat LocalRotation() const { return SettledPose().localRotation_; }
-    void SetLocalRotation(Quat q) { SettledPose().localRotation_ = q; }
+    void SetLocalRotation(Quat q) { Moved().localRotation_ = q; }
     Vec3 LocalEuler() const { return SettledPose().localRotation_.ToEuler(); }
-    void SetLocalEuler(Vec3 degrees) { SettledPose().localRotation_ = Quat::Euler(degrees); }
+    void SetLocalEuler(Vec3 degrees) { Moved().localRotation_ = Quat::Euler(degrees); }
     Vec3 LocalScale() const { return SettledPose().localScale_; }
-    void SetLocalScale(Vec3 s) { SettledPose().localScale_ = s; }
+    void SetLocalScale(Vec3 s) { Moved().localScale_ = s; }
 
     Mat4 LocalMatrix() const {
         const GameObject& o = SettledPose();
         return Mat4::TRS(o.localPosition_, o.localRotation_, o.localScale_);
     }
+    // Kept from the last call until any transform in the scene is written.
     Mat4 WorldMatrix() const;
     Vec3 Position() const;
     void SetPosition(Vec3 world);
@@ -105,7 +106,7 @@ public:
 
     // Until the next read or write of this object's transform, `pose` owes it
     // its values; every transform access settles it first. None clears it.
-    void DeferPose(DeferredPose* pose) { deferredPose_ = pose; }
+    void DeferPose(DeferredPose* pose);
     DeferredPose* PoseOwed() const { return deferredPose_; }
 
 private:
@@ -119,6 +120,8 @@ private:
             deferredPose_->Settle();
         return *this;
     }
+    // Settles, then marks every kept world matrix of the scene out of date.
+    GameObject& Moved();
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
     void UpdateActiveInHierarchy(bool parentActive);
@@ -137,6 +140,8 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     DeferredPose* deferredPose_ = nullptr;
+    mutable Mat4 world_;
+    mutable uint64_t worldEpoch_ = 0;  // the scene's transform epoch world_ was worked out in; 0 none
 };
 
 }  // namespace anvil

@@ -170,6 +170,7 @@ private:
     std::function<void(Scene&)> build_;
     uint64_t nextObjectId_ = 1;
     uint64_t structureVersion_ = 0;
+    uint64_t transformEpoch_ = 1;  // moves on with every transform written; read by GameObject
     uint64_t nextCreationOrder_ = 1;
     bool loading_ = false;
     bool restartRequested_ = false;
