@@ -28,19 +28,6 @@ bool PlacesChildren(const GameObject& o) {
     return false;
 }
 
-// Parts are whole objects, so of a size a multiple of a word; many small
-// parts compare faster word by word than through one library call each.
-bool SameBytes(const std::byte* a, const std::byte* b, size_t size) {
-    size_t at = 0;
-    for (; at + sizeof(uint64_t) <= size; at += sizeof(uint64_t)) {
-        uint64_t x, y;
-        std::memcpy(&x, a + at, sizeof x);
-        std::memcpy(&y, b + at, sizeof y);
-        if (x != y) return false;
-    }
-    return std::memcmp(a + at, b + at, size - at) == 0;
-}
-
 }  // namespace
 
 void LayoutWatch::Collect(const Scene& scene) {
@@ -82,7 +69,7 @@ bool LayoutWatch::Changed(const Scene& scene) const {
         if (std::memcmp(&now, &positions_[i], sizeof now) != 0) return true;
     }
     for (const Part& p : parts_)
-        if (!SameBytes(recorded_.data() + p.at, p.bytes, p.size)) return true;
+        if (std::memcmp(recorded_.data() + p.at, p.bytes, p.size) != 0) return true;
     return false;
 }
 
