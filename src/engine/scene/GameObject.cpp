@@ -6,7 +6,8 @@
 
 namespace anvil {
 
-GameObject::GameObject(Scene& scene, std::string name, uint64_t id) : scene_(&scene), name_(std::move(name)), id_(id) {}
+GameObject::GameObject(Scene& scene, std::string name, uint64_t id)
+    : scene_(&scene), name_(std::move(name)), id_(id), transformEpoch_(&scene.transformEpoch_) {}
 
 GameObject::~GameObject() {
     children_.clear();
@@ -79,7 +80,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
     if (!self) return;
 
     parent_ = newParent;
-    ++scene_->transformEpoch_;
+    ++*transformEpoch_;
     (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
     scene_->NoteStructureChange();
 
@@ -115,26 +116,20 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(now);
 }
 
-GameObject& GameObject::Moved() {
-    SettledPose();
-    ++scene_->transformEpoch_;
-    return *this;
-}
-
 void GameObject::DeferPose(DeferredPose* pose) {
     deferredPose_ = pose;
     // What it owes changes what this object and everything under it will read.
-    if (pose) ++scene_->transformEpoch_;
+    if (pose) ++*transformEpoch_;
 }
 
 Mat4 GameObject::WorldMatrix() const {
     SettledPose();
-    const uint64_t epoch = scene_->transformEpoch_;
+    const uint64_t epoch = *transformEpoch_;
     if (worldEpoch_ == epoch) return world_;
     Mat4 local = LocalMatrix();
     Mat4 world = parent_ ? parent_->WorldMatrix() * local : local;
     // A pose settled on the way leaves nothing to keep.
-    if (scene_->transformEpoch_ == epoch) {
+    if (*transformEpoch_ == epoch) {
         world_ = world;
         worldEpoch_ = epoch;
     }

@@ -121,7 +121,11 @@ private:
         return *this;
     }
     // Settles, then marks every kept world matrix of the scene out of date.
-    GameObject& Moved();
+    GameObject& Moved() {
+        SettledPose();
+        ++*transformEpoch_;
+        return *this;
+    }
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
     void UpdateActiveInHierarchy(bool parentActive);
@@ -140,6 +144,7 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     DeferredPose* deferredPose_ = nullptr;
+    uint64_t* transformEpoch_;  // the scene's
     mutable Mat4 world_;
     mutable uint64_t worldEpoch_ = 0;  // the scene's transform epoch world_ was worked out in; 0 none
 };
