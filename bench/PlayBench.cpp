@@ -47,6 +47,7 @@ std::unique_ptr<GameApp> FreshGame() {
     options.content = ANVIL_CONTENT_DIR;
     options.quiet = true;
     options.seed = 1;
+    options.headless = true;
     return std::make_unique<GameApp>(options, std::make_unique<anvil::NullAudioBackend>());
 }
 

@@ -28,6 +28,7 @@ GameApp::GameApp(const Options& options, std::unique_ptr<anvil::AudioBackend> au
     engineOptions.echoLog = !options.quiet;
     engineOptions.analytics.file = AnalyticsFileBeside(engineOptions.storePath);
     engineOptions.analytics.enabled = !options.noAnalytics;
+    engineOptions.posesOnDemand = options.headless;
     engine_ = std::make_unique<anvil::Engine>(engineOptions, std::move(audio));
     for (const std::string& note : sounds.notes) engine_->GetLog().Write(note);
     // A copy of the save at each start, before anything of this run is written.

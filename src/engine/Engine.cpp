@@ -19,6 +19,7 @@ Engine::Engine(const EngineOptions& options, std::unique_ptr<AudioBackend> audio
     ui_ = std::make_unique<UiSystem>(*scene_);
     tweens_ = std::make_unique<TweenSystem>();
     animation_ = std::make_unique<AnimationSystem>();
+    animation_->DeferPoses(options.posesOnDemand);
     scene_->AddSystem(ui_.get());
     scene_->AddSystem(triggers_.get());
     scene_->AddSystem(tweens_.get());

@@ -28,6 +28,9 @@ struct EngineOptions {
     uint64_t seed = 1;
     bool echoLog = true;
     AnalyticsSettings analytics;
+    // Nothing draws the scene (headless): animators lay their poses only when
+    // something reads the objects they move.
+    bool posesOnDemand = false;
 };
 
 class Engine {

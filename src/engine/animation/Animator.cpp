@@ -29,9 +29,15 @@ Animator::Animator(const Animator& other)
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    Settle();
     controller_ = std::move(controller);
     runtime_ = controller_ ? std::make_unique<AnimatorRuntime>(controller_) : nullptr;
     restCaptured_ = false;
+    sampled_ = false;
+    movesOpacity_ = false;
+    if (controller_)
+        for (const AnimationChannel& channel : controller_->channels)
+            if (channel.property == TrackProperty::Opacity) movesOpacity_ = true;
 }
 
 void Animator::Complain(std::string_view what, std::string_view name) const {
@@ -40,22 +46,27 @@ void Animator::Complain(std::string_view what, std::string_view name) const {
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+    Settle();
     if (!runtime_ || !runtime_->Play(state, layer, normalizedTime)) Complain("state", state);
 }
 
 void Animator::SetTrigger(std::string_view name) {
+    Settle();
     if (!runtime_ || !runtime_->SetTrigger(name)) Complain("trigger", name);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
+    Settle();
     if (!runtime_ || !runtime_->ResetTrigger(name)) Complain("trigger", name);
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
+    Settle();
     if (!runtime_ || !runtime_->SetBool(name, value)) Complain("bool", name);
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
+    Settle();
     if (!runtime_ || !runtime_->SetFloat(name, value)) Complain("float", name);
 }
 
@@ -67,6 +78,7 @@ std::string_view Animator::CurrentState(int layer) const { return runtime_ ? run
 
 void Animator::CaptureRest() {
     restCaptured_ = true;
+    sampled_ = false;
     rest_.clear();
     for (const std::string& path : controller_->targets) {
         Rest r;
@@ -84,32 +96,75 @@ void Animator::CaptureRest() {
     }
 }
 
-void Animator::Apply() {
+void Animator::Resample(bool absolute) {
     runtime_->Sample(pose_);
-    for (size_t i = 0; i < pose_.targets.size() && i < rest_.size(); ++i) {
+    for (size_t i = 0; i < rest_.size(); ++i) {
+        Rest& r = rest_[i];
+        r.animates = {};
+        if (i >= pose_.targets.size()) continue;
         const TargetPose& p = pose_.targets[i];
-        const Rest& r = rest_[i];
-        if (!r.object) continue;
+        r.animates = p.animated;
         if (p.Animates(TrackProperty::Position))
-            r.object->SetLocalPosition(absolutePosition ? p.positionOffset : r.position + p.positionOffset);
-        if (p.Animates(TrackProperty::Scale)) r.object->SetLocalScale(Scale(r.scale, p.scaleFactor));
-        if (p.Animates(TrackProperty::Rotation)) r.object->SetLocalEuler(r.euler + p.rotationOffset);
-        if (p.Animates(TrackProperty::Opacity)) {
-            const float opacity = r.opacity * p.opacity;
-            if (r.image) r.image->color.a = opacity;
-            if (r.label) r.label->color.a = opacity;
-            if (r.solid) r.solid->opacity = opacity;
+            r.posedPosition = absolute ? p.positionOffset : r.position + p.positionOffset;
+        if (p.Animates(TrackProperty::Scale)) r.posedScale = Scale(r.scale, p.scaleFactor);
+        if (p.Animates(TrackProperty::Rotation)) r.posedRotation = Quat::Euler(r.euler + p.rotationOffset);
+        if (p.Animates(TrackProperty::Opacity)) r.posedOpacity = r.opacity * p.opacity;
+    }
+    sampled_ = true;
+    sampledVersion_ = runtime_->PoseVersion();
+    sampledAbsolute_ = absolute;
+}
+
+void Animator::Apply(bool absolute) {
+    if (!sampled_ || sampledVersion_ != runtime_->PoseVersion() || sampledAbsolute_ != absolute) Resample(absolute);
+    auto animates = [](const Rest& r, TrackProperty property) { return r.animates[static_cast<size_t>(property)]; };
+    for (const Rest& r : rest_) {
+        if (!r.object) continue;
+        if (animates(r, TrackProperty::Position)) r.object->SetLocalPosition(r.posedPosition);
+        if (animates(r, TrackProperty::Scale)) r.object->SetLocalScale(r.posedScale);
+        if (animates(r, TrackProperty::Rotation)) r.object->SetLocalRotation(r.posedRotation);
+        if (animates(r, TrackProperty::Opacity)) {
+            if (r.image) r.image->color.a = r.posedOpacity;
+            if (r.label) r.label->color.a = r.posedOpacity;
+            if (r.solid) r.solid->opacity = r.posedOpacity;
         }
     }
 }
 
-void Animator::Advance(float scaledDt) {
+void Animator::Defer() {
+    DeferredPose* self = this;
+    // Owed again each frame, as the pose moved on.
+    for (const Rest& r : rest_) {
+        if (!r.object) continue;
+        // Another animator's pose owed to the same object is laid first, as it would have been.
+        if (DeferredPose* other = r.object->PoseOwed(); other && other != self) other->Settle();
+        r.object->DeferPose(self);
+    }
+    posePending_ = true;
+    pendingAbsolute_ = absolutePosition;
+}
+
+void Animator::Settle() {
+    if (!posePending_) return;
+    posePending_ = false;
+    DeferredPose* self = this;
+    for (const Rest& r : rest_)
+        if (r.object && r.object->PoseOwed() == self) r.object->DeferPose(nullptr);
+    Apply(pendingAbsolute_);
+}
+
+void Animator::Advance(float scaledDt, bool deferPose) {
     if (!runtime_) return;
     if (!restCaptured_) CaptureRest();
     runtime_->speed = speed;
     events_.clear();
     runtime_->Advance(scaledDt, events_);
-    Apply();
+    // A pose not yet laid is replaced whole by this one: the same properties of the same objects.
+    if (deferPose && !movesOpacity_) Defer();
+    else {
+        Settle();
+        Apply(absolutePosition);
+    }
     for (const FiredEvent& e : events_)
         for (const EventReceiver& r : receivers_)
             if (r.call.data() == e.call.data()) r.operation();
@@ -142,6 +197,7 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
+    Settle();
     if (auto* s = GetScene().FindSystem<AnimationSystem>()) s->Unregister(this);
 }
 
@@ -159,6 +215,7 @@ void Animator::Bind(Binder<Animator> b) {
         return s ? Value{static_cast<double>(*s * a.speed)} : Value{};
     });
     b.Op("Reset", [](Animator& a) {
+        a.Settle();
         if (a.runtime_) a.runtime_->Reset();
     });
 }
@@ -172,7 +229,7 @@ void AnimationSystem::Unregister(Animator* a) { std::erase(animators_, a); }
 void AnimationSystem::OnAnimation(Scene&, float scaledDt) {
     // An event may enable or disable animators; walk a stable count.
     const size_t count = animators_.size();
-    for (size_t i = 0; i < count && i < animators_.size(); ++i) animators_[i]->Advance(scaledDt);
+    for (size_t i = 0; i < count && i < animators_.size(); ++i) animators_[i]->Advance(scaledDt, deferPoses_);
 }
 
 }  // namespace anvil

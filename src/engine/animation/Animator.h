@@ -3,6 +3,12 @@
 // lays the sampled pose over the rest pose of the object and its animated
 // children, and calls the operations its clip events name on the components
 // of its own object.
+//
+// The pose is sampled again only when the controller's time or state moved.
+// When the animation system defers poses (nothing draws them), an animator
+// that moves no opacity lays its pose only when one of its objects' transforms
+// is next read or written; events fire on time either way.
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -16,7 +22,7 @@ class Image;
 class Label;
 class Solid;
 
-class Animator : public ComponentOf<Animator> {
+class Animator : public ComponentOf<Animator>, private DeferredPose {
 public:
     static constexpr std::string_view kTypeName = "Animator";
 
@@ -43,8 +49,9 @@ public:
     // What plays on each layer; none without a controller.
     const AnimatorRuntime* Runtime() const { return runtime_.get(); }
 
-    // Called by the animation system once a frame.
-    void Advance(float scaledDt);
+    // Called by the animation system once a frame; `deferPose`: lay the pose
+    // only when something reads it.
+    void Advance(float scaledDt, bool deferPose = false);
 
     static void Bind(Binder<Animator> b);
     // Each clip event's receivers: the components of this object with the operation it names.
@@ -61,9 +68,17 @@ private:
         Image* image = nullptr;
         Label* label = nullptr;
         Solid* solid = nullptr;
+        // The last sampled pose laid over the rest, and which properties it sets.
+        std::array<bool, kTrackPropertyCount> animates{};
+        Vec3 posedPosition, posedScale;
+        Quat posedRotation;
+        float posedOpacity = 1;
     };
     void CaptureRest();
-    void Apply();
+    void Apply(bool absolute);
+    void Resample(bool absolute);
+    void Defer();
+    void Settle() override;
     void Complain(std::string_view what, std::string_view name) const;
 
     std::shared_ptr<const AnimatorController> controller_;
@@ -77,10 +92,18 @@ private:
     };
     std::vector<EventReceiver> receivers_;
     bool restCaptured_ = false;
+    bool movesOpacity_ = false;
+    bool sampled_ = false;  // rest_ holds the pose of runtime version sampledVersion_
+    bool sampledAbsolute_ = false;
+    uint64_t sampledVersion_ = 0;
+    bool posePending_ = false;  // its objects wait for the pose
+    bool pendingAbsolute_ = false;
 };
 
 class AnimationSystem : public FrameSystem {
 public:
+    // Nothing draws the poses: animators lay them only when read.
+    void DeferPoses(bool defer) { deferPoses_ = defer; }
     void Register(Animator* a);
     void Unregister(Animator* a);
     void OnAnimation(Scene&, float scaledDt) override;
@@ -88,6 +111,7 @@ public:
 
 private:
     std::vector<Animator*> animators_;
+    bool deferPoses_ = false;
 };
 
 // Opacity of what an object shows: its image, label or solid.

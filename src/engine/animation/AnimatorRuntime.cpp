@@ -44,6 +44,8 @@ AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> contr
 }
 
 void AnimatorRuntime::Reset() {
+    ++poseVersion_;
+    atRest_ = false;
     values_.clear();
     for (const AnimatorParameter& parameter : controller_->parameters) values_.push_back(parameter.defaultValue);
     layers_.assign(controller_->layers.size(), LayerRun{});
@@ -59,26 +61,33 @@ std::optional<size_t> AnimatorRuntime::FindParameter(std::string_view name, Para
 }
 
 bool AnimatorRuntime::SetTrigger(std::string_view name) {
+    atRest_ = false;
     auto index = FindParameter(name, ParameterKind::Trigger);
     if (index) values_[*index] = 1;
     return index.has_value();
 }
 
 bool AnimatorRuntime::ResetTrigger(std::string_view name) {
+    atRest_ = false;
     auto index = FindParameter(name, ParameterKind::Trigger);
     if (index) values_[*index] = 0;
     return index.has_value();
 }
 
 bool AnimatorRuntime::SetBool(std::string_view name, bool value) {
+    atRest_ = false;
     auto index = FindParameter(name, ParameterKind::Bool);
     if (index) values_[*index] = value ? 1.0f : 0.0f;
     return index.has_value();
 }
 
 bool AnimatorRuntime::SetFloat(std::string_view name, float value) {
+    atRest_ = false;
     auto index = FindParameter(name, ParameterKind::Float);
-    if (index) values_[*index] = value;
+    if (index && values_[*index] != value) {
+        values_[*index] = value;
+        ++poseVersion_;
+    }
     return index.has_value();
 }
 
@@ -111,6 +120,8 @@ bool AnimatorRuntime::Play(std::string_view state, int layer, float normalizedTi
     auto index = controller_->FindState(static_cast<size_t>(layer), state);
     if (!index) return false;
     LayerRun& run = layers_[static_cast<size_t>(layer)];
+    ++poseVersion_;
+    atRest_ = false;
     run.fading = false;
     run.current = Playhead{*index, 0, 0};
     const AnimationClip* clip = StateOf(static_cast<size_t>(layer), run.current).clip.get();
@@ -166,15 +177,23 @@ double AnimatorRuntime::ClipTime(size_t layer, const Playhead& head) const {
 void AnimatorRuntime::Advance(float dt, std::vector<FiredEvent>& out) {
     double scaled = static_cast<double>(dt) * static_cast<double>(speed);
     if (!std::isfinite(scaled) || scaled < 0) scaled = 0;
+    if (atRest_ && scaled > 0) return;
+    const uint64_t before = poseVersion_;
+    const size_t fired = out.size();
     for (size_t layer = 0; layer < layers_.size(); ++layer) AdvanceLayer(layer, scaled, out);
+    atRest_ = scaled > 0 && poseVersion_ == before && out.size() == fired;
 }
 
 void AnimatorRuntime::AdvanceLayer(size_t layer, double dt, std::vector<FiredEvent>& out) {
     LayerRun& run = layers_[layer];
     if (run.fading) {
         Move(layer, run.fadingFrom, dt * StateOf(layer, run.fadingFrom).speed, nullptr);
+        if (dt > 0) ++poseVersion_;
         run.fadeElapsed += dt;
-        if (run.fadeElapsed >= run.fadeDuration - kEndTolerance) run.fading = false;
+        if (run.fadeElapsed >= run.fadeDuration - kEndTolerance) {
+            run.fading = false;
+            ++poseVersion_;
+        }
     }
 
     double left = dt;
@@ -248,6 +267,7 @@ void AnimatorRuntime::Take(size_t layer, const AnimatorTransition& transition) {
         if (condition.kind == ConditionKind::Trigger) values_[condition.parameter] = 0;
     }
     LayerRun& run = layers_[layer];
+    ++poseVersion_;
     run.fading = transition.blend > 0;
     if (run.fading) {
         run.fadingFrom = run.current;
@@ -264,12 +284,14 @@ void AnimatorRuntime::Move(size_t layer, Playhead& head, double seconds, std::ve
     double to = head.time + seconds;
     if (!clip->loop) {
         if (head.time >= length - kEndTolerance) return;
+        ++poseVersion_;
         bool ends = to >= length - kEndTolerance;
         if (ends) to = length;
         if (out) Fire(layer, head, head.time, to, ends, *out);
         head.time = to;
         return;
     }
+    ++poseVersion_;
     while (to >= length - kEndTolerance) {
         if (out) Fire(layer, head, head.time, length, true, *out);
         to = std::max(0.0, to - length);
@@ -283,6 +305,7 @@ void AnimatorRuntime::Move(size_t layer, Playhead& head, double seconds, std::ve
 void AnimatorRuntime::MoveToEnd(size_t layer, Playhead& head, std::vector<FiredEvent>& out) {
     const AnimationClip* clip = StateOf(layer, head).clip.get();
     if (!clip) return;
+    ++poseVersion_;
     Fire(layer, head, head.time, clip->length, true, out);
     if (clip->loop) {
         ++head.passes;

@@ -105,6 +105,14 @@ public:
     // speed). Empty for an unknown layer.
     std::optional<float> StateSpeed(int layer) const;
     const AnimatorController& Controller() const { return *controller_; }
+    // Changes whenever what Sample gives may have changed: time moved in a
+    // clip, a state or crossfade changed, a float parameter changed. Equal
+    // versions sample equal poses.
+    uint64_t PoseVersion() const { return poseVersion_; }
+    // The last Advance with time to spend moved nothing, fired nothing and
+    // took no transition, and no parameter or state was set since: every
+    // Advance until then does nothing either.
+    bool AtRest() const { return atRest_; }
 
 private:
     struct Playhead {
@@ -139,6 +147,8 @@ private:
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<float> values_;  // per parameter; bools and triggers as 0 or 1
     std::vector<LayerRun> layers_;
+    uint64_t poseVersion_ = 0;
+    bool atRest_ = false;
 };
 
 }  // namespace anvil

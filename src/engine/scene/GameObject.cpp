@@ -6,7 +6,8 @@
 
 namespace anvil {
 
-GameObject::GameObject(Scene& scene, std::string name, uint64_t id) : scene_(&scene), name_(std::move(name)), id_(id) {}
+GameObject::GameObject(Scene& scene, std::string name, uint64_t id)
+    : scene_(&scene), name_(std::move(name)), id_(id), transformEpoch_(&scene.transformEpoch_) {}
 
 GameObject::~GameObject() {
     children_.clear();
@@ -79,6 +80,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
     if (!self) return;
 
     parent_ = newParent;
+    ++*transformEpoch_;
     (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
     scene_->NoteStructureChange();
 
@@ -87,6 +89,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
         SetRotation(worldRot);
         Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3{1, 1, 1};
         auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
+        Moved();
         localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                        safeDiv(worldScale.z, parentScale.z)};
     }
@@ -113,28 +116,48 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(now);
 }
 
+void GameObject::DeferPose(DeferredPose* pose) {
+    deferredPose_ = pose;
+    // What it owes changes what this object and everything under it will read.
+    if (pose) ++*transformEpoch_;
+}
+
 Mat4 GameObject::WorldMatrix() const {
+    SettledPose();
+    const uint64_t epoch = *transformEpoch_;
+    if (worldEpoch_ == epoch) return world_;
     Mat4 local = LocalMatrix();
-    return parent_ ? parent_->WorldMatrix() * local : local;
+    Mat4 world = parent_ ? parent_->WorldMatrix() * local : local;
+    // A pose settled on the way leaves nothing to keep.
+    if (*transformEpoch_ == epoch) {
+        world_ = world;
+        worldEpoch_ = epoch;
+    }
+    return world;
 }
 
 Vec3 GameObject::Position() const {
+    SettledPose();
     return parent_ ? parent_->WorldMatrix().TransformPoint(localPosition_) : localPosition_;
 }
 
 void GameObject::SetPosition(Vec3 world) {
+    Moved();
     localPosition_ = parent_ ? parent_->WorldMatrix().AffineInverse().TransformPoint(world) : world;
 }
 
 Quat GameObject::Rotation() const {
+    SettledPose();
     return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
 }
 
 void GameObject::SetRotation(Quat world) {
+    Moved();
     localRotation_ = parent_ ? parent_->Rotation().Inverse() * world : world;
 }
 
 Vec3 GameObject::LossyScale() const {
+    SettledPose();
     return parent_ ? Scale(parent_->LossyScale(), localScale_) : localScale_;
 }
 

@@ -14,6 +14,16 @@ namespace anvil {
 
 class Scene;
 
+// A pose laid on objects only when one of them is next read or written (an
+// animator whose pose nothing draws). Settle lays it and forgets the objects.
+class DeferredPose {
+public:
+    virtual void Settle() = 0;
+
+protected:
+    ~DeferredPose() = default;
+};
+
 class GameObject {
 public:
     GameObject(Scene& scene, std::string name, uint64_t id);
@@ -47,16 +57,20 @@ public:
     void SetActive(bool active);
 
     // Transform. Rotations read and written as Euler degrees about x, y, z.
-    Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q; }
-    Vec3 LocalEuler() const { return localRotation_.ToEuler(); }
-    void SetLocalEuler(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
-    Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 LocalPosition() const { return SettledPose().localPosition_; }
+    void SetLocalPosition(Vec3 p) { Moved().localPosition_ = p; }
+    Quat LocalRotation() const { return SettledPose().localRotation_; }
+    void SetLocalRotation(Quat q) { Moved().localRotation_ = q; }
+    Vec3 LocalEuler() const { return SettledPose().localRotation_.ToEuler(); }
+    void SetLocalEuler(Vec3 degrees) { Moved().localRotation_ = Quat::Euler(degrees); }
+    Vec3 LocalScale() const { return SettledPose().localScale_; }
+    void SetLocalScale(Vec3 s) { Moved().localScale_ = s; }
 
-    Mat4 LocalMatrix() const { return Mat4::TRS(localPosition_, localRotation_, localScale_); }
+    Mat4 LocalMatrix() const {
+        const GameObject& o = SettledPose();
+        return Mat4::TRS(o.localPosition_, o.localRotation_, o.localScale_);
+    }
+    // Kept from the last call until any transform in the scene is written.
     Mat4 WorldMatrix() const;
     Vec3 Position() const;
     void SetPosition(Vec3 world);
@@ -90,7 +104,28 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+    // Until the next read or write of this object's transform, `pose` owes it
+    // its values; every transform access settles it first. None clears it.
+    void DeferPose(DeferredPose* pose);
+    DeferredPose* PoseOwed() const { return deferredPose_; }
+
 private:
+    const GameObject& SettledPose() const {
+        if (deferredPose_) [[unlikely]]
+            deferredPose_->Settle();
+        return *this;
+    }
+    GameObject& SettledPose() {
+        if (deferredPose_) [[unlikely]]
+            deferredPose_->Settle();
+        return *this;
+    }
+    // Settles, then marks every kept world matrix of the scene out of date.
+    GameObject& Moved() {
+        SettledPose();
+        ++*transformEpoch_;
+        return *this;
+    }
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
     void UpdateActiveInHierarchy(bool parentActive);
@@ -108,6 +143,10 @@ private:
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    DeferredPose* deferredPose_ = nullptr;
+    uint64_t* transformEpoch_;  // the scene's
+    mutable Mat4 world_;
+    mutable uint64_t worldEpoch_ = 0;  // the scene's transform epoch world_ was worked out in; 0 none
 };
 
 }  // namespace anvil

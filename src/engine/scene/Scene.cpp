@@ -227,6 +227,7 @@ GameObject& Scene::CloneTree(const GameObject& source, GameObject* parent,
     byId_[copy.id_] = &copy;
     copy.isTemplate_ = true;
     copy.activeSelf_ = source.activeSelf_;
+    source.SettledPose();
     copy.localPosition_ = source.localPosition_;
     copy.localRotation_ = source.localRotation_;
     copy.localScale_ = source.localScale_;
@@ -444,7 +445,7 @@ void Scene::RunFixedSteps() {
         const size_t count = fixedStepCallers_.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = fixedStepCallers_[i];
-            if (c->firstFrameDone_ && c->IsActiveAndEnabled()) c->OnFixedStep();
+            if (Due(*c)) c->OnFixedStep();
         }
         for (auto* s : systems_) s->AfterFixedStep(*this);
         time_.inFixedStep = false;
@@ -458,7 +459,7 @@ void Scene::RunFrameCalls() {
     const size_t count = frameCallers_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = frameCallers_[i];
-        if (c->firstFrameDone_ && c->IsActiveAndEnabled()) c->OnFrame();
+        if (Due(*c)) c->OnFrame();
     }
 }
 

@@ -133,6 +133,10 @@ public:
 private:
     friend class GameObject;
     void Track(Component& c);  // a new live component, with the calls it wants
+    // Whether a live component takes this frame's calls. One that is off or
+    // under an inactive object has had OnDisable (or never OnEnable): that
+    // answers without reaching its object.
+    static bool Due(const Component& c) { return c.enabledCalled_ && c.firstFrameDone_ && c.IsActiveAndEnabled(); }
     void CompactLive();
     void RunCreation(Component& c);
     void QueueFirstFrame(Component& c);
@@ -170,6 +174,7 @@ private:
     std::function<void(Scene&)> build_;
     uint64_t nextObjectId_ = 1;
     uint64_t structureVersion_ = 0;
+    uint64_t transformEpoch_ = 1;  // moves on with every transform written; read by GameObject
     uint64_t nextCreationOrder_ = 1;
     bool loading_ = false;
     bool restartRequested_ = false;

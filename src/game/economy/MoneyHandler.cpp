@@ -43,9 +43,7 @@ void MoneyHandler::OnFirstFrame() {
     StartRoutine(IESpawnCurrency());
 }
 
-void MoneyHandler::OnFixedStep() {
-    if (moneyPerSecondText) moneyPerSecondText->text = FormatNumsHelper::FormatNum(DisplayedRate()) + "/s";
-}
+void MoneyHandler::OnFixedStep() { rateText_.Show(moneyPerSecondText, DisplayedRate()); }
 
 Routine MoneyHandler::IEIncreaseMoneyCount() {
     for (;;) {

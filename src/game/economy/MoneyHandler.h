@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/scene/Component.h"
+#include "game/economy/NumberText.h"
 
 namespace anvil {
 class Label;
@@ -48,6 +49,7 @@ private:
     Routine IESpawnCurrency();
     void RefreshLabels();
     double DisplayedRate() const { return static_cast<double>(moneyPerSecond) * boosterCoefficient; }
+    NumberText rateText_{"", "/s"};
 };
 
 }  // namespace anvil::game

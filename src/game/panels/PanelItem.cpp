@@ -99,8 +99,8 @@ void PanelItem::CheckPriceCoefficient() {
     maxCount = scan.upperBound;
     checkValue = currentCoefficientValue = scan.levels;
     price = scan.price;
-    SetText(priceText, Concat({"$", FormatNumsHelper::FormatNum(price)}));
-    if (coefficientText) coefficientText->text = Concat({"x", std::to_string(currentCoefficientValue), "lvl"});
+    priceLabel_.Show(priceText, static_cast<double>(price));
+    coefficientLabel_.ShowWhole(coefficientText, currentCoefficientValue);
 }
 
 void PanelItem::UpdateBuyButton() {

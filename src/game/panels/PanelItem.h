@@ -10,6 +10,7 @@
 #include "game/common/CostCurve.h"
 #include "game/common/Equipment.h"
 #include "game/common/PanelItemState.h"
+#include "game/economy/NumberText.h"
 
 namespace anvil {
 class Label;
@@ -97,6 +98,9 @@ private:
     void PlayJump(Animator* animator);
     void WriteIncreaseLabel();
     bool MakeHubRow();  // true when a hub row was made now
+
+    NumberText priceLabel_{"$"};
+    NumberText coefficientLabel_{"x", "lvl"};
 };
 
 }  // namespace anvil::game

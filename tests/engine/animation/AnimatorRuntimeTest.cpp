@@ -297,3 +297,36 @@ TEST_F(AnimatorTest, UnknownNamesAreRefusedWithoutHarm) {
 
 }  // namespace
 }  // namespace anvil
+
+namespace anvil {
+namespace {
+
+// A controller whose clips have all ended rests; whatever sets a state or a
+// parameter wakes it, and a pause (no time to spend) never counts as rest.
+TEST(AnimatorRestTest, RestsWhenNothingCanMoveAndWakesOnAnyChange) {
+    AnimatorRuntime fighter(Sample().FindController("Fighter"));
+    std::vector<FiredEvent> events;
+    fighter.speed = 0;
+    fighter.Advance(1.0f, events);
+    EXPECT_FALSE(fighter.AtRest());
+    fighter.speed = 1;
+    fighter.Advance(0.1f, events);
+    EXPECT_FALSE(fighter.AtRest());  // breathing
+
+    fighter.SetTrigger("Death");
+    for (int i = 0; i < 300; ++i) fighter.Advance(1.0f / 60, events);
+    ASSERT_EQ(fighter.CurrentStateName(0), "Dead");
+    EXPECT_TRUE(fighter.AtRest());
+    const uint64_t still = fighter.PoseVersion();
+    fighter.Advance(1.0f, events);
+    EXPECT_EQ(fighter.PoseVersion(), still);
+
+    fighter.Play("Idle", 0, 0);
+    EXPECT_FALSE(fighter.AtRest());
+    fighter.Advance(0.25f, events);
+    EXPECT_GT(*fighter.NormalizedTime(0), 0.0f);
+    EXPECT_NE(fighter.PoseVersion(), still);
+}
+
+}  // namespace
+}  // namespace anvil

@@ -1,5 +1,9 @@
 #include "UiFixture.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace anvil::testing {
 namespace {
 
@@ -34,6 +38,34 @@ TEST_F(UiInputTest, HitTestPicksTheTopmostElementThatTakesTaps) {
     background->SetActive(false);
     EXPECT_EQ(ui.HitTest({150, 150}), panel);
     EXPECT_EQ(ui.HitTest({50, 50}), nullptr);
+}
+
+// Canvases made in a shuffled order of sortOrder: the hit goes to the highest
+// sortOrder, ties to the later in the scene, among many canvases or a few.
+TEST_F(UiInputTest, HitTestPicksTheTopCanvasAmongManyOrFew) {
+    constexpr int kCount = 40;
+    auto order = [](int i) { return (i * 7) % kCount % 5; };
+    std::vector<GameObject*> images;
+    scene.Load([&](Scene& s) {
+        for (int i = 0; i < kCount; ++i) {
+            GameObject& canvas = MakeCanvas(s, "Canvas" + std::to_string(i), order(i));
+            images.push_back(&MakeImage(s, canvas, "Image", {0, 0, 720, 1280}).Object());
+        }
+    });
+    auto topOf = [&](int from, int skip) {
+        int top = -1;
+        for (int i = from; i < kCount; ++i)
+            if (i != skip && (top < 0 || order(i) >= order(top))) top = i;
+        return images[static_cast<size_t>(top)];
+    };
+    EXPECT_EQ(ui.HitTest({360, 640}), topOf(0, -1));
+    // Three canvases left.
+    for (int i = 0; i < kCount - 3; ++i) images[static_cast<size_t>(i)]->Parent()->SetActive(false);
+    GameObject* top = topOf(kCount - 3, -1);
+    EXPECT_EQ(ui.HitTest({360, 640}), top);
+    top->Parent()->GetComponent<Canvas>()->SetEnabled(false);
+    const int topIndex = static_cast<int>(std::find(images.begin(), images.end(), top) - images.begin());
+    EXPECT_EQ(ui.HitTest({360, 640}), topOf(kCount - 3, topIndex));
 }
 
 // A canvas with one button of 200 x 100 at (100, 100).

@@ -1,0 +1,166 @@
+// An animator whose pose waits for a reader must show every reader what an
+// animator that lays its pose each frame shows: the same scene is played in
+// both modes side by side and read the same way.
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "../scene/SceneFixture.h"
+#include "engine/animation/Animator.h"
+
+namespace anvil::testing {
+namespace {
+
+constexpr std::string_view kClips = R"({
+  "clips": {
+    "Swing": {"length": 1, "loop": true,
+      "tracks": [{"target": "Leaner/Body/Arm", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [-90, 0, 0]}, {"time": 1, "value": [0, 0, 0]}]},
+                 {"target": "Leaner/Body", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [0, 2, 0]}, {"time": 1, "value": [0, 0, 0]}]}],
+      "events": [{"time": 0.5, "call": "Strike"}]},
+    "Hop": {"length": 0.5,
+      "tracks": [{"target": "Leaner/Body", "property": "scale", "keys": [{"time": 0, "value": [1, 1, 1]}, {"time": 0.25, "value": [1, 2, 1]}, {"time": 0.5, "value": [1, 1, 1]}]}]},
+    "Lean": {"length": 2, "loop": true,
+      "tracks": [{"target": "Body", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 2, "value": [4, 0, 0]}]}]}
+  },
+  "controllers": {
+    "Smith": {"parameters": [{"name": "Hop", "type": "trigger"}],
+      "layers": [{"states": [{"name": "Swing", "clip": "Swing"}]},
+                 {"default": "Still", "states": [{"name": "Still"},
+                   {"name": "Hop", "clip": "Hop", "transitions": [{"to": "Still", "exitTime": true}]}],
+                  "anyState": [{"to": "Hop", "conditions": [{"trigger": "Hop"}]}]}]},
+    "Leaner": {"layers": [{"states": [{"name": "Lean", "clip": "Lean"}]}]}
+  }
+})";
+
+// Reads the arm's world position when the clip's event calls it.
+class Striker : public ComponentOf<Striker> {
+public:
+    static constexpr std::string_view kTypeName = "Striker";
+    GameObject* arm = nullptr;
+    std::vector<Vec3> armAtStrike;
+    static void Bind(Binder<Striker> b) {
+        b.Field("arm", &Striker::arm);
+        b.Op("Strike", [](Striker& s) { s.armAtStrike.push_back(s.arm->FindChild("Hand")->Position()); });
+    }
+};
+
+// Game code that reads and moves an animated object every frame.
+class Nudger : public ComponentOf<Nudger> {
+public:
+    static constexpr std::string_view kTypeName = "Nudger";
+    GameObject* body = nullptr;
+    std::vector<Vec3> seen;
+    static void Bind(Binder<Nudger> b) { b.Field("body", &Nudger::body); }
+    void OnFrame() override {
+        seen.push_back(body->LocalPosition());
+        // From the second frame, once the animators have taken the rest pose.
+        if (seen.size() > 1) body->SetLocalScale(body->LocalScale() * 1.5f);
+    }
+};
+
+struct Smithy {
+    Log log;
+    Random random;
+    Input input;
+    AnimationSystem animation;
+    Scene scene{Services{&log, &random, nullptr, nullptr, &input}};
+    GameObject* smith = nullptr;
+    GameObject* body = nullptr;
+    GameObject* hand = nullptr;
+
+    Smithy(const AnimationLibrary& library, bool defer) {
+        animation.DeferPoses(defer);
+        scene.AddSystem(&animation);
+        scene.Load([&](Scene& s) {
+            smith = &s.CreateObject("Smith");
+            smith->SetLocalPosition({10, 0, 0});
+            GameObject& leaner = s.CreateObject("Leaner", smith);
+            body = &s.CreateObject("Body", &leaner);
+            body->SetLocalPosition({0, 1, 0});
+            GameObject& arm = s.CreateObject("Arm", body);
+            arm.SetLocalEuler({0, 30, 0});
+            hand = &s.CreateObject("Hand", &arm);
+            hand->SetLocalPosition({0, 0, 1});
+            smith->AddComponent<Striker>().arm = &arm;
+            smith->AddComponent<Nudger>().body = body;
+            smith->AddComponent<Animator>(library.FindController("Smith"));
+            // A second animator moving the same body, after the first.
+            leaner.AddComponent<Animator>(library.FindController("Leaner"));
+        });
+    }
+    Animator& SmithAnimator() { return *smith->GetComponent<Animator>(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene.Frame(kFrame);
+    }
+};
+
+void ExpectSame(Vec3 a, Vec3 b, const char* what) {
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << what << ": " << a.x << "," << a.y << "," << a.z << " against "
+                                                << b.x << "," << b.y << "," << b.z;
+}
+
+class DeferredPoseTest : public ::testing::Test {
+protected:
+    AnimationLibrary library = AnimationLibrary::Parse(kClips, "test clips");
+    Smithy eager{library, false};
+    Smithy deferred{library, true};
+
+    void Both(const std::function<void(Smithy&)>& step) {
+        step(eager);
+        step(deferred);
+    }
+    void ExpectSameReads(const char* when) {
+        SCOPED_TRACE(when);
+        ExpectSame(deferred.hand->Position(), eager.hand->Position(), "hand");
+        ExpectSame(deferred.body->LocalScale(), eager.body->LocalScale(), "body scale");
+        ExpectSame(deferred.body->LocalPosition(), eager.body->LocalPosition(), "body position");
+    }
+};
+
+TEST_F(DeferredPoseTest, ReadersEventsAndGameCodeSeeWhatALaidPoseShows) {
+    Both([](Smithy& s) { s.Frames(20); });
+    // Nothing has read the deferred scene's objects since its last frame.
+    EXPECT_NE(deferred.body->PoseOwed(), nullptr);
+    ExpectSameReads("a third into the swing");
+    EXPECT_EQ(deferred.body->PoseOwed(), nullptr);
+
+    Both([](Smithy& s) { s.Frames(25); });
+    Both([](Smithy& s) { s.SmithAnimator().SetTrigger("Hop"); });
+    Both([](Smithy& s) { s.Frames(7); });
+    ExpectSameReads("hopping");
+    // Between frames: a jump to another point of the clip, then a read.
+    Both([](Smithy& s) { s.SmithAnimator().Play("Swing", 0, 0.25f); });
+    ExpectSameReads("after Play");
+    Both([](Smithy& s) { s.Frames(100); });
+    ExpectSameReads("after the hop");
+
+    auto& strikesEager = eager.smith->GetComponent<Striker>()->armAtStrike;
+    auto& strikesDeferred = deferred.smith->GetComponent<Striker>()->armAtStrike;
+    ASSERT_EQ(strikesDeferred.size(), strikesEager.size());
+    ASSERT_GE(strikesEager.size(), 2u);
+    for (size_t i = 0; i < strikesEager.size(); ++i) ExpectSame(strikesDeferred[i], strikesEager[i], "hand at a strike");
+    auto& seenEager = eager.smith->GetComponent<Nudger>()->seen;
+    auto& seenDeferred = deferred.smith->GetComponent<Nudger>()->seen;
+    ASSERT_EQ(seenDeferred.size(), seenEager.size());
+    for (size_t i = 0; i < seenEager.size(); ++i) ExpectSame(seenDeferred[i], seenEager[i], "body seen by game code");
+}
+
+TEST_F(DeferredPoseTest, APoseThatStandsStillIsStillLaidOverWhatGameCodeWrote) {
+    // The hop layer rests in a state without a clip; its scale is laid at rest each frame,
+    // over the Nudger's growth, in both modes.
+    Both([](Smithy& s) { s.Frames(30); });
+    ExpectSame(eager.body->LocalScale(), Vec3{1, 1, 1}, "eager");
+    ExpectSame(deferred.body->LocalScale(), Vec3{1, 1, 1}, "deferred");
+    // Disabling settles what was owed and hands the objects back.
+    Both([](Smithy& s) {
+        s.Frames(1);
+        s.SmithAnimator().SetEnabled(false);
+        s.body->Parent()->GetComponent<Animator>()->SetEnabled(false);
+    });
+    EXPECT_EQ(deferred.body->PoseOwed(), nullptr);
+    EXPECT_EQ(deferred.hand->Parent()->PoseOwed(), nullptr);
+    ExpectSameReads("disabled");
+}
+
+}  // namespace
+}  // namespace anvil::testing

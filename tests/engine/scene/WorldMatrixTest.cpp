@@ -1,0 +1,50 @@
+// A world matrix kept between reads must never outlive a write to any
+// transform above it: after each kind of write, the child's world position is
+// what the chain of local transforms gives.
+#include <cstring>
+#include <functional>
+
+#include "SceneFixture.h"
+#include "engine/scene/GameObject.h"
+
+namespace anvil::testing {
+namespace {
+
+Mat4 ChainOf(const GameObject& o) { return o.Parent() ? ChainOf(*o.Parent()) * o.LocalMatrix() : o.LocalMatrix(); }
+Vec3 FromTheChain(const GameObject& o) { return o.Parent() ? ChainOf(*o.Parent()).TransformPoint(o.LocalPosition()) : o.LocalPosition(); }
+
+TEST_F(SceneTest, AKeptWorldMatrixFollowsEveryWriteAbove) {
+    GameObject& root = scene.CreateObject("Root");
+    GameObject& arm = scene.CreateObject("Arm", &root);
+    GameObject& hand = scene.CreateObject("Hand", &arm);
+    GameObject& other = scene.CreateObject("Other");
+    hand.SetLocalPosition({0, 0, 1});
+    other.SetLocalPosition({5, 0, 0});
+
+    const struct {
+        const char* what;
+        std::function<void()> write;
+    } writes[] = {
+        {"local position above", [&] { arm.SetLocalPosition({1, 2, 3}); }},
+        {"local scale two above", [&] { root.SetLocalScale({2, 2, 2}); }},
+        {"local rotation above", [&] { arm.SetLocalEuler({0, 90, 0}); }},
+        {"world position above", [&] { arm.SetPosition({-4, 0, 0}); }},
+        {"world rotation above", [&] { root.SetRotation(Quat::Euler({30, 0, 0})); }},
+        {"look above", [&] { arm.LookAt({0, 10, 0}); }},
+        {"a new parent above", [&] { arm.SetParent(&other, false); }},
+        {"a new parent keeping the place", [&] { arm.SetParent(&root, true); }},
+        {"its own local rotation", [&] { hand.SetLocalRotation(Quat::Euler({0, 0, 45})); }},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.what);
+        const Vec3 before = hand.Position();  // read, and kept
+        EXPECT_EQ(hand.Position().x, before.x);
+        w.write();
+        const Vec3 now = hand.Position(), expected = FromTheChain(hand);
+        EXPECT_EQ(std::memcmp(&now, &expected, sizeof now), 0)
+            << now.x << "," << now.y << "," << now.z << " against " << expected.x << "," << expected.y << "," << expected.z;
+    }
+}
+
+}  // namespace
+}  // namespace anvil::testing
