@@ -182,6 +182,9 @@ std::string PrepareStore(const Settings& s) {
     log.SetEcho(false);
     auto store = anvil::PreferenceStore::Open(path, log);
     store->SetInt(anvil::app::kFrameRateKey, s.rate);
+    // A player past the first-time tutorial, whose pointer and notes would
+    // otherwise be on screen all along.
+    store->SetInt("FTUESystem0isTraining", 1);
     store->Flush();
     return path;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/render/FrameDiff.h"
 #include "engine/render/SdlColor.h"
+#include "engine/render/TriangleDiff.h"
 
 namespace anvil {
 
@@ -126,7 +127,8 @@ bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
         SdlTime timer(sdlSeconds_);
         SDL_SetRenderTarget(renderer_, frame_);
     }
-    const bool whole = !kept || invalidated_ || !SameCamera(list.camera, shown_.camera) || !(list.light == shown_.light);
+    const bool whole = !kept || invalidated_ || !SameCamera(list.camera, shown_.camera);
+    const bool lightChanged = !(list.light == shown_.light);
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (whole) {
@@ -147,7 +149,7 @@ bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
             particleBounds_ = ParticleBounds(list.particles, projection);
             dirty_.Add(outputPixels_);
         } else {
-            FindDirtyParts(list, projection);
+            FindDirtyParts(list, projection, lightChanged);
         }
         for (const SDL_Rect& region : dirty_.Rects()) DrawRegion(list, projection, region);
     }
@@ -171,7 +173,7 @@ bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
 
 // Adds where anything differs from the list shown: the old and the new place
 // of each solid, text and interface item that changed, and of the particles.
-void Renderer::FindDirtyParts(const DrawList& list, const WorldProjection& projection) {
+void Renderer::FindDirtyParts(const DrawList& list, const WorldProjection& projection, bool lightChanged) {
     solidBounds_.clear();
     for (const SolidDraw& solid : list.solids) solidBounds_.push_back(SolidBounds(solid, projection));
     particleBounds_ = ParticleBounds(list.particles, projection);
@@ -196,7 +198,15 @@ void Renderer::FindDirtyParts(const DrawList& list, const WorldProjection& proje
     if (!std::equal(list.worldTexts.begin(), list.worldTexts.end(), shown_.worldTexts.begin(), shown_.worldTexts.end(),
                     SameWorldText))
         dirty_.Add(outputPixels_);
-    if (worldChanged) world_.Build(list, projection, worldVertices_);
+    if (lightChanged) {
+        // A flickering light shades some triangles differently and leaves
+        // the rest as they were.
+        std::swap(shownWorldVertices_, worldVertices_);
+        world_.Build(list, projection, worldVertices_);
+        AddChangedTriangles(shownWorldVertices_, worldVertices_, outputPixels_, dirty_);
+    } else if (worldChanged) {
+        world_.Build(list, projection, worldVertices_);
+    }
 
     DiffLists<UiItem>(
         shown_.ui, list.ui, [](const UiItem& a, const UiItem& b) { return a == b; },

@@ -6,8 +6,8 @@
 // The picture is kept in a texture between frames, and only the parts of it
 // where something differs from the list drawn last are drawn again (the old
 // and new places of whatever moved, changed or came and went); the texture
-// is then copied to the output. A new output size, camera or lighting draws
-// everything.
+// is then copied to the output. A new output size or camera draws
+// everything; a new light draws what it shades differently.
 #include <SDL2/SDL_render.h>
 
 #include <string>
@@ -56,7 +56,7 @@ private:
         SDL_FRect dst{};
     };
     bool KeepFrameTexture(int width, int height);
-    void FindDirtyParts(const DrawList& list, const WorldProjection& projection);
+    void FindDirtyParts(const DrawList& list, const WorldProjection& projection, bool lightChanged);
     void MeasureUi(const DrawList& list);
     SDL_Rect BoundsOf(const UiItem& item);
     std::optional<TextPlacement> PlaceText(const UiTextDraw& text);
@@ -80,7 +80,7 @@ private:
     DrawList shown_;
     std::vector<SDL_Rect> solidBounds_, shownSolidBounds_, uiBounds_, shownUiBounds_;
     SDL_Rect particleBounds_{}, shownParticleBounds_{};
-    DirtyRegion dirty_;
+    DirtyRegion dirty_{12};
     SDL_Rect region_{};  // the part being drawn again
     long lastDrawnArea_ = 0;
     double sdlSeconds_ = 0;
@@ -93,7 +93,7 @@ private:
     bool ok_ = true;
     std::string lastError_;
 
-    std::vector<SDL_Vertex> worldVertices_;
+    std::vector<SDL_Vertex> worldVertices_, shownWorldVertices_;
     std::vector<SDL_Vertex> uiVertices_;
     std::vector<SDL_Vertex> regionVertices_;
     std::vector<Vec2> shapeTriangles_;

@@ -26,6 +26,11 @@ DrawList Room() {
     list.solids.push_back({SolidShape::Sphere, Mat4::TRS({-1, 0.5f, 5}, Quat{}, {1, 1, 1}), {0.9f, 0.2f, 0.2f, 1}});
     list.solids.push_back({SolidShape::Capsule, Mat4::TRS({1, 0.5f, 5}, Quat{}, {0.5f, 0.5f, 0.5f}), {0.2f, 0.9f, 0.2f, 1}});
     list.particles.push_back({{0, 1, 4}, 0.2f, {1, 0.8f, 0.3f, 1}});
+    // A small pool of light on the green capsule only.
+    list.light.pointPosition = {1.6f, 0.5f, 4.6f};
+    list.light.pointColor = {1, 0.6f, 0.3f, 1};
+    list.light.pointIntensity = 1;
+    list.light.pointRange = 1.2f;
     UiRectDraw panel;
     panel.x = 0, panel.y = 800, panel.w = 720, panel.h = 480;
     panel.color = {0.2f, 0.15f, 0.1f, 0.9f};
@@ -87,7 +92,12 @@ TEST(PartialRedrawTest, AChangedFrameMatchesTheSameFrameDrawnFromNothing) {
              l.ui.insert(l.ui.begin() + 1, popup);
          }},
         {"the camera moves", [](DrawList& l) { l.camera.view = Mat4::TRS({0.3f, 0, 0}, Quat{}, {1, 1, 1}); }, true},
-        {"the light changes", [](DrawList& l) { l.light.ambient = {0.4f, 0.3f, 0.2f, 1}; }, true},
+        {"the light changes", [](DrawList& l) { l.light.ambient = {0.4f, 0.3f, 0.2f, 1}; }},
+        {"the point light flickers", [](DrawList& l) { l.light.pointIntensity = 1.3f; }},
+        {"the point light flickers as a solid moves", [](DrawList& l) {
+             l.light.pointIntensity = 0.7f;
+             l.solids[1].world = Mat4::TRS({-0.4f, 0.9f, 5}, Quat{}, {1, 1, 1});
+         }},
     };
     FontLibrary fonts;
     for (const Change& change : changes) {
@@ -119,6 +129,10 @@ TEST(PartialRedrawTest, OnlyWhatChangedIsDrawnAgain) {
     ASSERT_TRUE(renderer.Draw(list, kWidth, kHeight));
     EXPECT_GT(renderer.LastDrawnArea(), 0);
     EXPECT_LT(renderer.LastDrawnArea(), kWidth * kHeight / 10) << "a changed label costs about its own rect";
+    list.light.pointIntensity = 1.4f;
+    ASSERT_TRUE(renderer.Draw(list, kWidth, kHeight));
+    EXPECT_GT(renderer.LastDrawnArea(), 0);
+    EXPECT_LT(renderer.LastDrawnArea(), kWidth * kHeight / 8) << "a flicker costs what its light reaches";
     renderer.Invalidate();
     ASSERT_TRUE(renderer.Draw(list, kWidth, kHeight));
     EXPECT_EQ(renderer.LastDrawnArea(), kWidth * kHeight);
