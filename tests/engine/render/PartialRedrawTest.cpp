@@ -104,12 +104,17 @@ TEST(PartialRedrawTest, AChangedFrameMatchesTheSameFrameDrawnFromNothing) {
         DrawList before = Room(), after = Room();
         change.apply(after);
 
-        SoftwareTarget kept(kWidth, kHeight), fresh(kWidth, kHeight);
+        SoftwareTarget kept(kWidth, kHeight), fresh(kWidth, kHeight), direct(kWidth, kHeight);
         Renderer keeping(kept.Renderer(), fonts), fromNothing(fresh.Renderer(), fonts);
-        ASSERT_TRUE(keeping.Draw(before, kWidth, kHeight)) << keeping.LastError();
-        ASSERT_TRUE(keeping.Draw(after, kWidth, kHeight)) << keeping.LastError();
+        // Drawn straight into an output that keeps its pixels, with no texture between.
+        Renderer intoOutput(direct.Renderer(), fonts, Renderer::Output::Kept);
+        for (Renderer* r : {&keeping, &intoOutput}) {
+            ASSERT_TRUE(r->Draw(before, kWidth, kHeight)) << r->LastError();
+            ASSERT_TRUE(r->Draw(after, kWidth, kHeight)) << r->LastError();
+        }
         ASSERT_TRUE(fromNothing.Draw(after, kWidth, kHeight)) << fromNothing.LastError();
         EXPECT_EQ(DifferentPixels(kept, fresh), 0) << change.what;
+        EXPECT_EQ(DifferentPixels(direct, fresh), 0) << change.what << ", drawn into the output";
         if (!change.drawnWhole) {
             EXPECT_LT(keeping.LastDrawnArea(), kWidth * kHeight) << change.what << ": drawn again whole";
         }
@@ -125,10 +130,16 @@ TEST(PartialRedrawTest, OnlyWhatChangedIsDrawnAgain) {
     EXPECT_EQ(renderer.LastDrawnArea(), kWidth * kHeight) << "the first frame is drawn whole";
     ASSERT_TRUE(renderer.Draw(list, kWidth, kHeight));
     EXPECT_EQ(renderer.LastDrawnArea(), 0) << "an unchanged frame draws nothing";
+    EXPECT_TRUE(renderer.LastDrawnRects().empty()) << "an unchanged frame is not shown again";
     std::get<UiTextDraw>(list.ui[2]).text = "1,310";
     ASSERT_TRUE(renderer.Draw(list, kWidth, kHeight));
     EXPECT_GT(renderer.LastDrawnArea(), 0);
     EXPECT_LT(renderer.LastDrawnArea(), kWidth * kHeight / 10) << "a changed label costs about its own rect";
+    ASSERT_FALSE(renderer.LastDrawnRects().empty());
+    for (const SDL_Rect& r : renderer.LastDrawnRects()) {
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= kWidth && r.y + r.h <= kHeight) << "shown rects lie in the output";
+        EXPECT_LT(r.y, 160) << "the label's rect is shown, not the rest";
+    }
     list.light.pointIntensity = 1.4f;
     ASSERT_TRUE(renderer.Draw(list, kWidth, kHeight));
     EXPECT_GT(renderer.LastDrawnArea(), 0);
