@@ -238,7 +238,8 @@ void Renderer::FindDirtyParts(const DrawList& list, const WorldProjection& proje
         // the rest as they were.
         std::swap(shownWorldVertices_, worldVertices_);
         world_.Build(list, projection, worldVertices_);
-        AddChangedTriangles(shownWorldVertices_, worldVertices_, outputPixels_, dirty_);
+        FindOpaqueCovers(list);
+        AddChangedTriangles(shownWorldVertices_, worldVertices_, outputPixels_, covers_, dirty_);
     } else if (worldChanged) {
         world_.Build(list, projection, worldVertices_);
     }
@@ -246,6 +247,36 @@ void Renderer::FindDirtyParts(const DrawList& list, const WorldProjection& proje
     DiffLists<UiItem>(
         shown_.ui, list.ui, [](const UiItem& a, const UiItem& b) { return a == b; },
         [&](size_t i) { dirty_.Add(shownUiBounds_[i]); }, [&](size_t j) { dirty_.Add(uiBounds_[j]); });
+}
+
+// Output pixels that plain opaque interface rects cover whole, whatever the
+// world beneath them shows: a rounded rect as the cross its corners leave.
+void Renderer::FindOpaqueCovers(const DrawList& list) {
+    covers_.clear();
+    for (const UiItem& item : list.ui) {
+        const auto* rect = std::get_if<UiRectDraw>(&item);
+        if (!rect || rect->picture || rect->color.a < 1.0f || rect->fill < 1.0f || rect->w <= 0 || rect->h <= 0) continue;
+        SDL_Rect clip = canvasPixels_;
+        if (rect->clip) {
+            const Vec2 a = fit_.CanvasToOutput({rect->clip->x, rect->clip->y});
+            const Vec2 b = fit_.CanvasToOutput({rect->clip->x + rect->clip->w, rect->clip->y + rect->clip->h});
+            clip = Intersect({static_cast<int>(std::ceil(a.x)), static_cast<int>(std::ceil(a.y)),
+                              static_cast<int>(std::floor(b.x)) - static_cast<int>(std::ceil(a.x)),
+                              static_cast<int>(std::floor(b.y)) - static_cast<int>(std::ceil(a.y))},
+                             clip);
+        }
+        const float radius = std::min(rect->cornerRadius, std::min(rect->w, rect->h) * 0.5f);
+        auto inner = [&](float insetX, float insetY) {
+            const Vec2 a = fit_.CanvasToOutput({rect->x + insetX, rect->y + insetY});
+            const Vec2 b = fit_.CanvasToOutput({rect->x + rect->w - insetX, rect->y + rect->h - insetY});
+            // A pixel in from each edge, clear of the rasteriser's rounding.
+            const int x0 = static_cast<int>(std::ceil(a.x)) + 1, y0 = static_cast<int>(std::ceil(a.y)) + 1;
+            const int x1 = static_cast<int>(std::floor(b.x)) - 1, y1 = static_cast<int>(std::floor(b.y)) - 1;
+            if (SDL_Rect r = Intersect({x0, y0, x1 - x0, y1 - y0}, clip); r.w > 0 && r.h > 0) covers_.push_back(r);
+        };
+        inner(radius, 0);
+        if (radius > 0) inner(0, radius);
+    }
 }
 
 void Renderer::MeasureUi(const DrawList& list) {

@@ -67,6 +67,7 @@ private:
     bool KeepOutput(int width, int height);
     void FindDirtyParts(const DrawList& list, const WorldProjection& projection, bool lightChanged);
     void MeasureUi(const DrawList& list);
+    void FindOpaqueCovers(const DrawList& list);
     SDL_Rect BoundsOf(const UiItem& item);
     std::optional<TextPlacement> PlaceText(const UiTextDraw& text);
     void DrawRegion(const DrawList& list, const WorldProjection& projection, SDL_Rect region);
@@ -91,6 +92,7 @@ private:
     DrawList shown_;
     std::vector<SDL_Rect> solidBounds_, shownSolidBounds_, uiBounds_, shownUiBounds_;
     SDL_Rect particleBounds_{}, shownParticleBounds_{};
+    std::vector<SDL_Rect> covers_;
     DirtyRegion dirty_{12};
     SDL_Rect region_{};  // the part being drawn again
     long lastDrawnArea_ = 0;

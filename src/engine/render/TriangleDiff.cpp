@@ -34,6 +34,16 @@ public:
             std::fill(marks_.begin() + Index(c0, r), marks_.begin() + Index(c1, r) + 1, char{1});
     }
 
+    // Clears the tiles wholly inside `cover`.
+    void Unmark(const SDL_Rect& cover) {
+        SDL_Rect inside{};
+        if (!SDL_IntersectRect(&cover, &bounds_, &inside)) return;
+        const int c0 = (inside.x - bounds_.x + tile_ - 1) / tile_, r0 = (inside.y - bounds_.y + tile_ - 1) / tile_;
+        const int c1 = (inside.x + inside.w - bounds_.x) / tile_, r1 = (inside.y + inside.h - bounds_.y) / tile_;
+        for (int r = r0; r < std::min(rows_, r1); ++r)
+            for (int c = c0; c < std::min(columns_, c1); ++c) marks_[Index(c, r)] = 0;
+    }
+
     // Runs of marked tiles on a row, grown down over the rows below while the
     // same run is marked there.
     void AddTo(DirtyRegion& dirty) {
@@ -79,7 +89,8 @@ private:
 }  // namespace
 
 void AddChangedTriangles(const std::vector<SDL_Vertex>& before, const std::vector<SDL_Vertex>& after,
-                         const SDL_Rect& bounds, DirtyRegion& dirty, int tileSize) {
+                         const SDL_Rect& bounds, const std::vector<SDL_Rect>& hidden, DirtyRegion& dirty,
+                         int tileSize) {
     if (bounds.w <= 0 || bounds.h <= 0) return;
     TileMask mask(bounds, tileSize);
     const size_t common = std::min(before.size(), after.size()) / 3 * 3;
@@ -92,6 +103,7 @@ void AddChangedTriangles(const std::vector<SDL_Vertex>& before, const std::vecto
     }
     for (size_t i = common; i + 2 < before.size(); i += 3) mask.MarkTriangle(&before[i]);
     for (size_t i = common; i + 2 < after.size(); i += 3) mask.MarkTriangle(&after[i]);
+    for (const SDL_Rect& cover : hidden) mask.Unmark(cover);
     mask.AddTo(dirty);
 }
 

@@ -13,8 +13,11 @@ namespace anvil {
 
 // Adds to `dirty` the tiles (of `tileSize` pixels) inside `bounds` that any
 // triangle differing between `before` and `after`, place by place, reaches.
-// A triangle present in only one of the lists differs.
+// A triangle present in only one of the lists differs. Tiles wholly inside
+// one of `hidden` (covered by something opaque drawn over the triangles) are
+// left out.
 void AddChangedTriangles(const std::vector<SDL_Vertex>& before, const std::vector<SDL_Vertex>& after,
-                         const SDL_Rect& bounds, DirtyRegion& dirty, int tileSize = 16);
+                         const SDL_Rect& bounds, const std::vector<SDL_Rect>& hidden, DirtyRegion& dirty,
+                         int tileSize = 16);
 
 }  // namespace anvil

@@ -53,8 +53,11 @@ DrawList Room() {
 struct Change {
     const char* what;
     std::function<void(DrawList&)> apply;
-    bool drawnWhole = false;  // a new view or light changes every pixel
+    bool drawnWhole = false;  // a new view changes every pixel
+    std::function<void(DrawList&)> setup = [](DrawList&) {};  // to both frames
 };
+
+void MakePanelOpaque(DrawList& l) { std::get<UiRectDraw>(l.ui[0]).color.a = 1; }
 
 int DifferentPixels(const SoftwareTarget& a, const SoftwareTarget& b) {
     int different = 0;
@@ -91,6 +94,12 @@ TEST(PartialRedrawTest, AChangedFrameMatchesTheSameFrameDrawnFromNothing) {
              popup.color = {1, 1, 1, 0.5f};
              l.ui.insert(l.ui.begin() + 1, popup);
          }},
+        {"the light changes under an opaque panel", [](DrawList& l) { l.light.ambient = {0.4f, 0.3f, 0.2f, 1}; },
+         false, MakePanelOpaque},
+        {"the point light flickers as the opaque panel goes", [](DrawList& l) {
+             l.light.pointIntensity = 1.2f;
+             l.ui.erase(l.ui.begin());
+         }, false, MakePanelOpaque},
         {"the camera moves", [](DrawList& l) { l.camera.view = Mat4::TRS({0.3f, 0, 0}, Quat{}, {1, 1, 1}); }, true},
         {"the light changes", [](DrawList& l) { l.light.ambient = {0.4f, 0.3f, 0.2f, 1}; }},
         {"the point light flickers", [](DrawList& l) { l.light.pointIntensity = 1.3f; }},
@@ -102,6 +111,8 @@ TEST(PartialRedrawTest, AChangedFrameMatchesTheSameFrameDrawnFromNothing) {
     FontLibrary fonts;
     for (const Change& change : changes) {
         DrawList before = Room(), after = Room();
+        change.setup(before);
+        change.setup(after);
         change.apply(after);
 
         SoftwareTarget kept(kWidth, kHeight), fresh(kWidth, kHeight), direct(kWidth, kHeight);
@@ -144,6 +155,18 @@ TEST(PartialRedrawTest, OnlyWhatChangedIsDrawnAgain) {
     ASSERT_TRUE(renderer.Draw(list, kWidth, kHeight));
     EXPECT_GT(renderer.LastDrawnArea(), 0);
     EXPECT_LT(renderer.LastDrawnArea(), kWidth * kHeight / 8) << "a flicker costs what its light reaches";
+    // What the light shades under an opaque panel is not drawn again.
+    long behindTranslucent = 0;
+    for (bool opaque : {false, true}) {
+        DrawList lit = Room();
+        if (opaque) MakePanelOpaque(lit);
+        Renderer fresh(target.Renderer(), fonts);
+        ASSERT_TRUE(fresh.Draw(lit, kWidth, kHeight));
+        lit.light.ambient = {0.3f, 0.3f, 0.3f, 1};
+        ASSERT_TRUE(fresh.Draw(lit, kWidth, kHeight));
+        if (!opaque) behindTranslucent = fresh.LastDrawnArea();
+        else EXPECT_LT(fresh.LastDrawnArea(), behindTranslucent * 9 / 10);
+    }
     renderer.Invalidate();
     ASSERT_TRUE(renderer.Draw(list, kWidth, kHeight));
     EXPECT_EQ(renderer.LastDrawnArea(), kWidth * kHeight);
