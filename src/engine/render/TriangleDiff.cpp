@@ -7,6 +7,10 @@ namespace anvil {
 
 namespace {
 
+bool SamePlace(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y;
+}
+
 bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
     return a.position.x == b.position.x && a.position.y == b.position.y && a.color.r == b.color.r &&
            a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a &&
@@ -98,8 +102,10 @@ void AddChangedTriangles(const std::vector<SDL_Vertex>& before, const std::vecto
         if (SameVertex(before[i], after[i]) && SameVertex(before[i + 1], after[i + 1]) &&
             SameVertex(before[i + 2], after[i + 2]))
             continue;
-        mask.MarkTriangle(&before[i]);
         mask.MarkTriangle(&after[i]);
+        if (!SamePlace(before[i], after[i]) || !SamePlace(before[i + 1], after[i + 1]) ||
+            !SamePlace(before[i + 2], after[i + 2]))
+            mask.MarkTriangle(&before[i]);
     }
     for (size_t i = common; i + 2 < before.size(); i += 3) mask.MarkTriangle(&before[i]);
     for (size_t i = common; i + 2 < after.size(); i += 3) mask.MarkTriangle(&after[i]);
