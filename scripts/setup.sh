@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fontconfig libfontconfig-dev
   clang libclang-rt-dev sqlite3
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()
