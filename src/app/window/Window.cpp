@@ -99,7 +99,8 @@ void Window::MakeRenderer() {
     if (!sdl_) throw WindowUnavailable("SDL could not make a renderer for the window: " + SdlReason());
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdl_, &info) == 0) {
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // The window's surface is shown without SDL's present, which is what waits.
+        vsync_ = !surface_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         rendererName_ = info.name ? info.name : "";
     }
 }
