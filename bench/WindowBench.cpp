@@ -144,7 +144,7 @@ struct Outcome {
 bool TapWindow(double x, double y, const Settings& s) {
     const std::string command = "xdotool search --limit 1 --name '^Anvilheart$' mousemove --window %1 " +
                                 std::to_string(static_cast<int>(x * s.width)) + " " +
-                                std::to_string(static_cast<int>(y * s.height)) + " click 1 >/dev/null 2>&1";
+                                std::to_string(static_cast<int>(y * s.height)) + " mousedown 1 sleep 0.1 mouseup 1 >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
 
@@ -152,7 +152,8 @@ bool TapWindow(double x, double y, const Settings& s) {
 // enter button, then strikes on the lower screen.
 void PlayDungeon(const Settings& s, const std::atomic<bool>& done) {
     auto pause = [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); };
-    pause(1.0);
+    // Taps before the first frames are up are lost.
+    pause(2.0);
     int tries = 0;
     while (!done && !TapWindow(0.415, 0.953, s)) {
         if (++tries == 20) {
@@ -161,8 +162,12 @@ void PlayDungeon(const Settings& s, const std::atomic<bool>& done) {
         }
         pause(0.25);
     }
-    pause(0.4);
-    TapWindow(0.5, 0.393, s);
+    // The hub slides in at the frame rate's pace: the enter button is tapped
+    // until it has surely been there once.
+    for (int i = 0; i < 4 && !done; ++i) {
+        pause(0.5);
+        TapWindow(0.5, 0.393, s);
+    }
     while (!done) {
         pause(0.25);
         TapWindow(0.5, 0.73, s);
