@@ -5,13 +5,19 @@
 // figures are CPU time per frame of every thread (the graphics driver's
 // included) after a short warm-up, and the peak resident memory.
 //
-//   anvil_window_bench [--frames N] [--rate 30|60|0] [--width W] [--height H] [--game PATH] [-- GAME ARGS]
+// With --dungeon the game's frames are those of a dungeon run: the harness
+// taps through the hub into the dungeon and strikes four times a second, as a
+// player's pointer would (through xdotool).
+//
+//   anvil_window_bench [--frames N] [--rate 30|60|0] [--width W] [--height H] [--dungeon] [--game PATH] [-- GAME ARGS]
 #include <SDL2/SDL.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -38,6 +44,7 @@ struct Settings {
     int rate = 60;  // 0: the display's
     int width = 540, height = 960;
     std::string game = ANVIL_BINARY;
+    bool dungeon = false;
     std::string floor;  // in a child: "bare" or "copy"
     std::vector<std::string> gameArgs;
 };
@@ -56,6 +63,7 @@ Settings Parse(int argc, char** argv) {
         else if (arg == "--height") s.height = std::stoi(value());
         else if (arg == "--game") s.game = value();
         else if (arg == "--floor") s.floor = value();
+        else if (arg == "--dungeon") s.dungeon = true;
         else if (arg == "--") {
             for (++i; i < argc; ++i) s.gameArgs.emplace_back(argv[i]);
         } else throw std::runtime_error("unknown argument " + arg);
@@ -132,6 +140,40 @@ struct Outcome {
     double peakRssMb = 0;
 };
 
+// Taps at a place given as fractions of the game's window, found by its title.
+bool TapWindow(double x, double y, const Settings& s) {
+    const std::string command = "xdotool search --limit 1 --name '^Anvilheart$' mousemove --window %1 " +
+                                std::to_string(static_cast<int>(x * s.width)) + " " +
+                                std::to_string(static_cast<int>(y * s.height)) + " mousedown 1 sleep 0.1 mouseup 1 >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// Plays a dungeon run in the game's window until `done`: the hub's tab, its
+// enter button, then strikes on the lower screen.
+void PlayDungeon(const Settings& s, const std::atomic<bool>& done) {
+    auto pause = [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); };
+    // Taps before the first frames are up are lost.
+    pause(2.0);
+    int tries = 0;
+    while (!done && !TapWindow(0.415, 0.953, s)) {
+        if (++tries == 20) {
+            std::cerr << "anvil_window_bench: xdotool could not tap the game's window (is it installed?)\n";
+            return;
+        }
+        pause(0.25);
+    }
+    // The hub slides in at the frame rate's pace: the enter button is tapped
+    // until it has surely been there once.
+    for (int i = 0; i < 4 && !done; ++i) {
+        pause(0.5);
+        TapWindow(0.5, 0.393, s);
+    }
+    while (!done) {
+        pause(0.25);
+        TapWindow(0.5, 0.73, s);
+    }
+}
+
 Outcome RunChild(const std::string& name, const std::vector<std::string>& args) {
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
@@ -182,6 +224,9 @@ std::string PrepareStore(const Settings& s) {
     log.SetEcho(false);
     auto store = anvil::PreferenceStore::Open(path, log);
     store->SetInt(anvil::app::kFrameRateKey, s.rate);
+    // A player past the first-time tutorial, whose pointer and notes would
+    // otherwise be on screen all along.
+    store->SetInt("FTUESystem0isTraining", 1);
     store->Flush();
     return path;
 }
@@ -195,7 +240,18 @@ int RunAll(const Settings& s) {
     try {
         runs.push_back(RunChild("bare loop", FloorArgs(s, "bare")));
         runs.push_back(RunChild("copy loop", FloorArgs(s, "copy")));
-        runs.push_back(RunChild("game", game));
+        std::atomic<bool> done{false};
+        std::thread player;
+        if (s.dungeon) player = std::thread(PlayDungeon, std::cref(s), std::cref(done));
+        try {
+            runs.push_back(RunChild(s.dungeon ? "dungeon" : "game", game));
+        } catch (...) {
+            done = true;
+            if (player.joinable()) player.join();
+            throw;
+        }
+        done = true;
+        if (player.joinable()) player.join();
     } catch (...) {
         std::filesystem::remove(store);
         throw;

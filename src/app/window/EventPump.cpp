@@ -78,8 +78,11 @@ WindowSignals EventPump::WindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_HIDDEN:
     case SDL_WINDOWEVENT_MINIMIZED: hidden_ = true; break;
     case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_EXPOSED: hidden_ = false; break;
+    case SDL_WINDOWEVENT_RESTORED: hidden_ = false; break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        hidden_ = false;
+        signals.exposed = true;
+        break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
     case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED: signals.displayChanged = true; break;

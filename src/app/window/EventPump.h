@@ -32,6 +32,7 @@ struct WindowSignals {
     bool toggleFullscreen = false;
     bool leaveFullscreen = false;     // Esc
     bool displayChanged = false;      // the window moved to another display
+    bool exposed = false;             // the system asks for the window's picture again
 };
 
 class EventPump {

@@ -1,6 +1,7 @@
 #include "app/window/Window.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_opengl.h>
 
 #include <algorithm>
 
@@ -23,6 +24,25 @@ void RequireVisibleDriver() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw WindowUnavailable("No display was found (SDL fell back to its '" + driver + "' video driver, which shows nothing).");
     }
+}
+
+// Why an accelerated renderer draws on the CPU after all; empty when it
+// does not seem to. SDL's own software renderer says so by name; a GL one is
+// asked which renderer its context runs on.
+std::string RasterisesOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
+    const std::string name = info.name;
+    if (name == "software") return "SDL's renderer is its software one";
+    if (name.rfind("opengl", 0) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* glRenderer = getString ? getString(GL_RENDERER) : nullptr;
+    if (!glRenderer) return {};
+    const std::string gl = reinterpret_cast<const char*>(glRenderer);
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (gl.find(software) != std::string::npos) return "the GL renderer is " + gl + ", on the CPU";
+    return {};
 }
 
 }  // namespace
@@ -49,7 +69,8 @@ Window::Window(const WindowSettings& settings) {
     try {
         MakeRenderer();
         fonts_ = std::make_unique<anvil::FontLibrary>();
-        renderer_ = std::make_unique<anvil::Renderer>(sdl_, *fonts_);
+        renderer_ = std::make_unique<anvil::Renderer>(
+            sdl_, *fonts_, surface_ ? anvil::Renderer::Output::Kept : anvil::Renderer::Output::Cleared);
     } catch (...) {
         fonts_.reset();
         if (sdl_) SDL_DestroyRenderer(sdl_);
@@ -61,13 +82,41 @@ Window::Window(const WindowSettings& settings) {
 
 void Window::MakeRenderer() {
     sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl_) {
+        whySurface_ = "no accelerated renderer";
+    } else if (std::string why = RasterisesOnTheCpu(sdl_); !why.empty()) {
+        whySurface_ = std::move(why);
+        SDL_DestroyRenderer(sdl_);
+        sdl_ = nullptr;
+    }
+    if (!sdl_) {
+        // Else SDL would show the window's surface through a texture of the
+        // same software GL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        surface_ = sdl_ != nullptr;
+    }
     if (!sdl_) throw WindowUnavailable("SDL could not make a renderer for the window: " + SdlReason());
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdl_, &info) == 0) {
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // The window's surface is shown without SDL's present, which is what waits.
+        vsync_ = !surface_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         rendererName_ = info.name ? info.name : "";
     }
+}
+
+bool Window::Present(const std::vector<SDL_Rect>& changed, std::string& error) {
+    if (changed.empty()) return true;
+    if (!surface_) {
+        SDL_RenderPresent(sdl_);
+        return true;
+    }
+    if (SDL_RenderFlush(sdl_) != 0 ||
+        SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size())) != 0) {
+        error = SdlReason();
+        return false;
+    }
+    return true;
 }
 
 Window::~Window() {
@@ -141,6 +190,7 @@ std::string Window::Describe() const {
     if (pixelsW != pointsW || pixelsH != pointsH) text += " (" + std::to_string(pixelsW) + "x" + std::to_string(pixelsH) + " pixels)";
     text += " on the '" + std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + "' video driver, '" +
             rendererName_ + "' renderer, " + (vsync_ ? "vsync" : "no vsync");
+    if (surface_) text += "; drawing into the window's surface, only where the picture changed, as " + whySurface_;
     const int refresh = DisplayRefreshRate();
     if (refresh > 0) text += ", display at " + std::to_string(refresh) + " Hz";
     return text;

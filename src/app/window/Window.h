@@ -1,7 +1,10 @@
 #pragma once
 // The game's SDL window and what draws into it: a resizable portrait window,
-// an accelerated renderer with vsync where there is one (software otherwise),
-// the fonts and the engine's renderer.
+// an accelerated renderer with vsync where there is a GPU, the fonts and the
+// engine's renderer. Where the graphics driver rasterises on the CPU anyway
+// (or there is no accelerated renderer at all), the game draws in software
+// straight into the window's own surface, which keeps its pixels between
+// frames, and shows only the rectangles that changed.
 #include <SDL2/SDL_render.h>
 #include <SDL2/SDL_video.h>
 
@@ -10,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/window/Placement.h"
 #include "engine/Math.h"
@@ -65,7 +69,11 @@ public:
     void Place(const Placement& placement);
     // Where the window is; in full screen, where it was before.
     Placement CurrentPlacement() const;
-    void Present() { SDL_RenderPresent(sdl_); }
+    // Shows the parts of the frame that changed; nothing when none did, the
+    // window keeping its picture. False, with the reason, when SDL fails.
+    bool Present(const std::vector<SDL_Rect>& changed, std::string& error);
+    // Whether the game draws into the window's own surface in software.
+    bool DrawsIntoSurface() const { return surface_; }
 
     // What the window came out as, for the log.
     std::string Describe() const;
@@ -77,6 +85,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     bool vsync_ = false;
+    bool surface_ = false;
+    std::string whySurface_;  // what made the accelerated renderer a software one
     Area windowedArea_;  // before full screen
     std::string rendererName_;
     std::unique_ptr<anvil::FontLibrary> fonts_;

@@ -49,7 +49,22 @@ bool WindowLoop::PumpEvents() {
     return keepRunning;
 }
 
+void WindowLoop::Present() {
+    std::string error;
+    {
+        PhaseTimer timer(costs_, FramePhase::Present);
+        window_.Present(window_.Draws().LastDrawnRects(), error);
+    }
+    costs_.CountFrame();
+    if (error != reportedPresentError_) {
+        if (!error.empty()) engine_.GetLog().Write("The frame could not be shown: " + error);
+        reportedPresentError_ = error;
+    }
+}
+
 void WindowLoop::Handle(const WindowSignals& signals) {
+    // What the window showed may be gone.
+    if (signals.exposed) window_.Draws().Invalidate();
     if (signals.toggleFullscreen) window_.ToggleFullscreen();
     if (signals.leaveFullscreen && window_.Fullscreen()) window_.ToggleFullscreen();
     if (signals.displayChanged) UseDisplayRefreshRate(window_, engine_);

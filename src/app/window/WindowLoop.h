@@ -37,11 +37,8 @@ public:
     bool Draw();
     // Writes what the last Draw put in the window. Call it before Present.
     bool SaveScreenshot(const std::string& path, std::string& error);
-    void Present() {
-        PhaseTimer timer(costs_, FramePhase::Present);
-        window_.Present();
-        costs_.CountFrame();
-    }
+    // Shows what the last Draw changed, if anything.
+    void Present();
     // The main thread's CPU time per phase over the frames presented so far.
     const FrameCosts& Costs() const { return costs_; }
 
@@ -64,6 +61,7 @@ private:
     bool drawnOnce_ = false;
     bool reportedBadFrameRate_ = false;
     std::string reportedDrawError_;
+    std::string reportedPresentError_;
 };
 
 }  // namespace anvil::app

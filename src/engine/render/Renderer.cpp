@@ -8,6 +8,7 @@
 
 #include "engine/render/FrameDiff.h"
 #include "engine/render/SdlColor.h"
+#include "engine/render/TriangleDiff.h"
 
 namespace anvil {
 
@@ -75,7 +76,8 @@ void ForceOpaque(SDL_Surface* surface) {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), texts_(renderer, fonts) {}
+Renderer::Renderer(SDL_Renderer* renderer, FontLibrary& fonts, Output output)
+    : renderer_(renderer), output_(output), texts_(renderer, fonts) {}
 
 Renderer::~Renderer() {
     if (frame_) SDL_DestroyTexture(frame_);
@@ -98,6 +100,23 @@ bool Renderer::Geometry(const std::vector<SDL_Vertex>& vertices) {
     return true;
 }
 
+// Opaque triangles are drawn without blending, which a software renderer
+// does several times faster; runs of each kind keep the list's order.
+void Renderer::WorldGeometry(const std::vector<SDL_Vertex>& vertices) {
+    auto opaque = [&](size_t i) {
+        return vertices[i].color.a == 255 && vertices[i + 1].color.a == 255 && vertices[i + 2].color.a == 255;
+    };
+    for (size_t first = 0; first + 2 < vertices.size();) {
+        const bool solid = opaque(first);
+        size_t end = first + 3;
+        while (end + 2 < vertices.size() && opaque(end) == solid) end += 3;
+        SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        run_.assign(vertices.begin() + static_cast<long>(first), vertices.begin() + static_cast<long>(end));
+        Geometry(run_);
+        first = end;
+    }
+}
+
 // The texture the picture is kept in; false when the renderer cannot draw
 // into textures, and everything is then drawn straight to the output.
 bool Renderer::KeepFrameTexture(int width, int height) {
@@ -114,6 +133,15 @@ bool Renderer::KeepFrameTexture(int width, int height) {
     return true;
 }
 
+// An output that keeps its pixels is drawn into as it is; a new size leaves
+// nothing of the old picture.
+bool Renderer::KeepOutput(int width, int height) {
+    if (frameWidth_ != width || frameHeight_ != height) invalidated_ = true;
+    frameWidth_ = width;
+    frameHeight_ = height;
+    return true;
+}
+
 bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
     ok_ = true;
     sdlSeconds_ = 0;
@@ -121,12 +149,15 @@ bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
     int left = Round(fit_.offsetX), top = Round(fit_.offsetY);
     canvasPixels_ = {left, top, Round(fit_.offsetX + fit_.Width()) - left, Round(fit_.offsetY + fit_.Height()) - top};
     outputPixels_ = {0, 0, outputWidth, outputHeight};
-    const bool kept = outputWidth > 0 && outputHeight > 0 && KeepFrameTexture(outputWidth, outputHeight);
-    if (kept) {
+    const bool sized = outputWidth > 0 && outputHeight > 0;
+    const bool kept = sized && (output_ == Output::Kept ? KeepOutput(outputWidth, outputHeight)
+                                                        : KeepFrameTexture(outputWidth, outputHeight));
+    if (kept && frame_) {
         SdlTime timer(sdlSeconds_);
         SDL_SetRenderTarget(renderer_, frame_);
     }
-    const bool whole = !kept || invalidated_ || !SameCamera(list.camera, shown_.camera) || !(list.light == shown_.light);
+    const bool whole = !kept || invalidated_ || !SameCamera(list.camera, shown_.camera);
+    const bool lightChanged = !(list.light == shown_.light);
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (whole) {
@@ -147,20 +178,26 @@ bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
             particleBounds_ = ParticleBounds(list.particles, projection);
             dirty_.Add(outputPixels_);
         } else {
-            FindDirtyParts(list, projection);
+            FindDirtyParts(list, projection, lightChanged);
         }
         for (const SDL_Rect& region : dirty_.Rects()) DrawRegion(list, projection, region);
     }
     lastDrawnArea_ = whole ? static_cast<long>(outputWidth) * outputHeight : dirty_.Area();
+    drawnRects_.clear();
+    if (whole && sized) drawnRects_.push_back(outputPixels_);
+    else
+        for (const SDL_Rect& r : dirty_.Rects())
+            if (SDL_Rect inside = Intersect(r, outputPixels_); inside.w > 0 && inside.h > 0) drawnRects_.push_back(inside);
 
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (kept) {
+    if (kept && frame_) {
         SdlTime timer(sdlSeconds_);
         SDL_SetRenderTarget(renderer_, nullptr);
-        if (SDL_RenderCopy(renderer_, frame_, nullptr, nullptr) != 0)
+        // An unchanged frame is neither copied nor shown again.
+        if (!drawnRects_.empty() && SDL_RenderCopy(renderer_, frame_, nullptr, nullptr) != 0)
             Fail(std::string("cannot copy the frame to the window: ") + SDL_GetError());
-        invalidated_ = !ok_;
     }
+    if (kept) invalidated_ = !ok_;
     shown_ = list;
     std::swap(shownSolidBounds_, solidBounds_);
     std::swap(shownUiBounds_, uiBounds_);
@@ -171,7 +208,7 @@ bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
 
 // Adds where anything differs from the list shown: the old and the new place
 // of each solid, text and interface item that changed, and of the particles.
-void Renderer::FindDirtyParts(const DrawList& list, const WorldProjection& projection) {
+void Renderer::FindDirtyParts(const DrawList& list, const WorldProjection& projection, bool lightChanged) {
     solidBounds_.clear();
     for (const SolidDraw& solid : list.solids) solidBounds_.push_back(SolidBounds(solid, projection));
     particleBounds_ = ParticleBounds(list.particles, projection);
@@ -196,11 +233,50 @@ void Renderer::FindDirtyParts(const DrawList& list, const WorldProjection& proje
     if (!std::equal(list.worldTexts.begin(), list.worldTexts.end(), shown_.worldTexts.begin(), shown_.worldTexts.end(),
                     SameWorldText))
         dirty_.Add(outputPixels_);
-    if (worldChanged) world_.Build(list, projection, worldVertices_);
+    if (lightChanged) {
+        // A flickering light shades some triangles differently and leaves
+        // the rest as they were.
+        std::swap(shownWorldVertices_, worldVertices_);
+        world_.Build(list, projection, worldVertices_);
+        FindOpaqueCovers(list);
+        AddChangedTriangles(shownWorldVertices_, worldVertices_, outputPixels_, covers_, dirty_);
+    } else if (worldChanged) {
+        world_.Build(list, projection, worldVertices_);
+    }
 
     DiffLists<UiItem>(
         shown_.ui, list.ui, [](const UiItem& a, const UiItem& b) { return a == b; },
         [&](size_t i) { dirty_.Add(shownUiBounds_[i]); }, [&](size_t j) { dirty_.Add(uiBounds_[j]); });
+}
+
+// Output pixels that plain opaque interface rects cover whole, whatever the
+// world beneath them shows: a rounded rect as the cross its corners leave.
+void Renderer::FindOpaqueCovers(const DrawList& list) {
+    covers_.clear();
+    for (const UiItem& item : list.ui) {
+        const auto* rect = std::get_if<UiRectDraw>(&item);
+        if (!rect || rect->picture || rect->color.a < 1.0f || rect->fill < 1.0f || rect->w <= 0 || rect->h <= 0) continue;
+        SDL_Rect clip = canvasPixels_;
+        if (rect->clip) {
+            const Vec2 a = fit_.CanvasToOutput({rect->clip->x, rect->clip->y});
+            const Vec2 b = fit_.CanvasToOutput({rect->clip->x + rect->clip->w, rect->clip->y + rect->clip->h});
+            clip = Intersect({static_cast<int>(std::ceil(a.x)), static_cast<int>(std::ceil(a.y)),
+                              static_cast<int>(std::floor(b.x)) - static_cast<int>(std::ceil(a.x)),
+                              static_cast<int>(std::floor(b.y)) - static_cast<int>(std::ceil(a.y))},
+                             clip);
+        }
+        const float radius = std::min(rect->cornerRadius, std::min(rect->w, rect->h) * 0.5f);
+        auto inner = [&](float insetX, float insetY) {
+            const Vec2 a = fit_.CanvasToOutput({rect->x + insetX, rect->y + insetY});
+            const Vec2 b = fit_.CanvasToOutput({rect->x + rect->w - insetX, rect->y + rect->h - insetY});
+            // A pixel in from each edge, clear of the rasteriser's rounding.
+            const int x0 = static_cast<int>(std::ceil(a.x)) + 1, y0 = static_cast<int>(std::ceil(a.y)) + 1;
+            const int x1 = static_cast<int>(std::floor(b.x)) - 1, y1 = static_cast<int>(std::floor(b.y)) - 1;
+            if (SDL_Rect r = Intersect({x0, y0, x1 - x0, y1 - y0}, clip); r.w > 0 && r.h > 0) covers_.push_back(r);
+        };
+        inner(radius, 0);
+        if (radius > 0) inner(0, radius);
+    }
 }
 
 void Renderer::MeasureUi(const DrawList& list) {
@@ -245,10 +321,9 @@ void Renderer::DrawRegion(const DrawList& list, const WorldProjection& projectio
     SDL_Color clear = ToSdlColor(list.camera.clear);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
     SDL_RenderFillRect(renderer_, &region_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     if (SameRect(region_, outputPixels_)) {
-        Geometry(worldVertices_);
+        WorldGeometry(worldVertices_);
     } else {
         // Only the triangles that reach into the region, in their order.
         regionVertices_.clear();
@@ -262,8 +337,9 @@ void Renderer::DrawRegion(const DrawList& list, const WorldProjection& projectio
                 continue;
             regionVertices_.insert(regionVertices_.end(), {worldVertices_[i], worldVertices_[i + 1], worldVertices_[i + 2]});
         }
-        Geometry(regionVertices_);
+        WorldGeometry(regionVertices_);
     }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     DrawWorldTexts(list, projection);
 
     uiVertices_.clear();
@@ -407,7 +483,12 @@ bool Renderer::SavePng(const std::string& path) {
     }
     bool saved = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0)
+    // The kept picture, which the output shows even when this frame was not copied to it.
+    const bool fromFrame = frame_ && frameWidth_ == w && frameHeight_ == h;
+    if (fromFrame) SDL_SetRenderTarget(renderer_, frame_);
+    const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch);
+    if (fromFrame) SDL_SetRenderTarget(renderer_, nullptr);
+    if (read != 0)
         lastError_ = std::string("cannot read the pixels back: ") + SDL_GetError();
     else if (ForceOpaque(surface); IMG_SavePNG(surface, path.c_str()) != 0)
         lastError_ = "cannot write " + path + ": " + IMG_GetError();

@@ -6,8 +6,10 @@
 // The picture is kept in a texture between frames, and only the parts of it
 // where something differs from the list drawn last are drawn again (the old
 // and new places of whatever moved, changed or came and went); the texture
-// is then copied to the output. A new output size, camera or lighting draws
-// everything.
+// is then copied to the output. A new output size or camera draws
+// everything; a new light draws what it shades differently. An output that
+// keeps its pixels from one frame to the next (a window's own surface drawn
+// in software) is drawn into directly, with no texture and no copy.
 #include <SDL2/SDL_render.h>
 
 #include <string>
@@ -27,7 +29,10 @@ inline constexpr Color kLetterboxColor{0.04f, 0.035f, 0.05f, 1.0f};
 
 class Renderer {
 public:
-    Renderer(SDL_Renderer* renderer, FontLibrary& fonts);
+    enum class Output { Cleared, Kept };
+    // `Output::Cleared`: what is shown is lost at each present (a swap
+    // chain); `Output::Kept`: the renderer's output holds what was drawn.
+    Renderer(SDL_Renderer* renderer, FontLibrary& fonts, Output output = Output::Cleared);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -40,6 +45,9 @@ public:
     void Invalidate() { invalidated_ = true; }
     // Output pixels the last Draw drew again; 0 when the frame was unchanged.
     long LastDrawnArea() const { return lastDrawnArea_; }
+    // The output pixels the last Draw changed, inside the output; empty
+    // when the frame was unchanged and the output was left as it was.
+    const std::vector<SDL_Rect>& LastDrawnRects() const { return drawnRects_; }
     // CPU seconds the last Draw spent inside SDL's drawing calls (queuing and
     // flushing to the graphics driver), as against working out what to draw.
     double LastSdlSeconds() const { return sdlSeconds_; }
@@ -56,8 +64,10 @@ private:
         SDL_FRect dst{};
     };
     bool KeepFrameTexture(int width, int height);
-    void FindDirtyParts(const DrawList& list, const WorldProjection& projection);
+    bool KeepOutput(int width, int height);
+    void FindDirtyParts(const DrawList& list, const WorldProjection& projection, bool lightChanged);
     void MeasureUi(const DrawList& list);
+    void FindOpaqueCovers(const DrawList& list);
     SDL_Rect BoundsOf(const UiItem& item);
     std::optional<TextPlacement> PlaceText(const UiTextDraw& text);
     void DrawRegion(const DrawList& list, const WorldProjection& projection, SDL_Rect region);
@@ -69,9 +79,11 @@ private:
     void FlushUi();
     void EmitUiTriangles(const std::vector<Vec2>& triangles, Color color, const FillRegion& fill);
     bool Geometry(const std::vector<SDL_Vertex>& vertices);
+    void WorldGeometry(const std::vector<SDL_Vertex>& vertices);
     void Fail(std::string reason);
 
     SDL_Renderer* renderer_;
+    Output output_;
     TextCache texts_;
     // What the output shows now, and what it was drawn from.
     SDL_Texture* frame_ = nullptr;
@@ -80,9 +92,11 @@ private:
     DrawList shown_;
     std::vector<SDL_Rect> solidBounds_, shownSolidBounds_, uiBounds_, shownUiBounds_;
     SDL_Rect particleBounds_{}, shownParticleBounds_{};
-    DirtyRegion dirty_;
+    std::vector<SDL_Rect> covers_;
+    DirtyRegion dirty_{12};
     SDL_Rect region_{};  // the part being drawn again
     long lastDrawnArea_ = 0;
+    std::vector<SDL_Rect> drawnRects_;
     double sdlSeconds_ = 0;
 
     WorldPass world_;
@@ -93,9 +107,10 @@ private:
     bool ok_ = true;
     std::string lastError_;
 
-    std::vector<SDL_Vertex> worldVertices_;
+    std::vector<SDL_Vertex> worldVertices_, shownWorldVertices_;
     std::vector<SDL_Vertex> uiVertices_;
     std::vector<SDL_Vertex> regionVertices_;
+    std::vector<SDL_Vertex> run_;
     std::vector<Vec2> shapeTriangles_;
     std::vector<Vec2> filledTriangles_;
     std::vector<Vec2> polygonScratch_;

@@ -140,6 +140,26 @@ void ClipToViewVolume(ClipPoint* points, int& count) {
     if (count < 3) count = 0;
 }
 
+namespace {
+
+bool PointStrengthAloneDiffers(const LightingDraw& a, const LightingDraw& b) {
+    LightingDraw strengthOfA = b;
+    strengthOfA.pointIntensity = a.pointIntensity;
+    strengthOfA.pointColor = a.pointColor;
+    return strengthOfA == a;
+}
+
+// Whether the point light can reach any corner of a unit solid (each fits in
+// the cube from -1 to 1) placed by `solid.world`.
+bool WithinReach(const SolidDraw& solid, const LightingDraw& light) {
+    const Vec3 centre = solid.world.TransformPoint({0, 0, 0});
+    const float radius = Length(solid.world.TransformVector({1, 0, 0})) + Length(solid.world.TransformVector({0, 1, 0})) +
+                         Length(solid.world.TransformVector({0, 0, 1}));
+    return Length(centre - light.pointPosition) < light.pointRange + radius;
+}
+
+}  // namespace
+
 WorldPass::WorldPass(int roundSegments) : meshes_(BuildShapeMeshes(roundSegments)) {}
 
 void WorldPass::Build(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices) {
@@ -147,9 +167,13 @@ void WorldPass::Build(const DrawList& list, const WorldProjection& projection, s
     runs_.clear();
     const ViewportPixels vp = projection.Viewport();
     if (vp.w <= 0 || vp.h <= 0) return;
-    if (!SameCamera(madeFor_, list.camera) || !(madeWith_ == list.light) || madeIn_.x != vp.x || madeIn_.y != vp.y ||
-        madeIn_.w != vp.w || madeIn_.h != vp.h) {
-        for (SolidTriangles& kept : solids_) kept.made = false;
+    const bool sameView = SameCamera(madeFor_, list.camera) && madeIn_.x == vp.x && madeIn_.y == vp.y &&
+                          madeIn_.w == vp.w && madeIn_.h == vp.h;
+    if (!sameView || !(madeWith_ == list.light)) {
+        // A flickering point light shades only what lies within its range.
+        const bool onlyPointStrength = sameView && PointStrengthAloneDiffers(madeWith_, list.light);
+        for (SolidTriangles& kept : solids_)
+            if (!onlyPointStrength || WithinReach(kept.solid, list.light)) kept.made = false;
         madeFor_ = list.camera;
         madeWith_ = list.light;
         madeIn_ = vp;
