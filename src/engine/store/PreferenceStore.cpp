@@ -29,9 +29,12 @@ constexpr std::string_view kMemoryPath = ":memory:";
 // Commits between attempts to reopen a file the disk refused at start.
 constexpr int kReconnectEvery = 120;
 
-constexpr const char* kUpsert =
-    "INSERT INTO preferences (key, kind, value) VALUES (?1, ?2, ?3) "
-    "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+// A key's row is updated in place, and inserted only when the update finds
+// none. An upsert in one statement would do the same, but opens and frees a
+// statement journal (a temporary page cache) on every run, which costs more
+// than the rest of a frame's commit together.
+constexpr const char* kUpdate = "UPDATE preferences SET kind = ?2, value = ?3 WHERE key = ?1";
+constexpr const char* kInsert = "INSERT INTO preferences (key, kind, value) VALUES (?1, ?2, ?3)";
 constexpr const char* kDeleteAll = "DELETE FROM preferences";
 
 void CreateParentFolders(const std::string& path) {
@@ -66,14 +69,16 @@ struct PreferenceStore::Database {
     StatementPtr begin;
     StatementPtr commit;
     StatementPtr rollback;
-    StatementPtr upsert;
+    StatementPtr update;
+    StatementPtr insert;
     StatementPtr deleteAll;
 
     Database(DatabasePtr opened, const std::string& path) : db(std::move(opened)) {
         begin = Prepare(db.get(), "BEGIN IMMEDIATE", path, SQLITE_PREPARE_PERSISTENT);
         commit = Prepare(db.get(), "COMMIT", path, SQLITE_PREPARE_PERSISTENT);
         rollback = Prepare(db.get(), "ROLLBACK", path, SQLITE_PREPARE_PERSISTENT);
-        upsert = Prepare(db.get(), kUpsert, path, SQLITE_PREPARE_PERSISTENT);
+        update = Prepare(db.get(), kUpdate, path, SQLITE_PREPARE_PERSISTENT);
+        insert = Prepare(db.get(), kInsert, path, SQLITE_PREPARE_PERSISTENT);
         deleteAll = Prepare(db.get(), kDeleteAll, path, SQLITE_PREPARE_PERSISTENT);
     }
 };
@@ -123,7 +128,10 @@ PreferenceStore::PreferenceStore(std::string path, Log& log, ValueMap values)
     if (const std::string* text = std::get_if<std::string>(&stamp->second)) {
         int64_t value = 0;
         auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-        if (error == std::errc() && end == text->data() + text->size()) lastCommitTime_ = value;
+        if (error == std::errc() && end == text->data() + text->size()) {
+            lastCommitTime_ = value;
+            stampStored_ = true;
+        }
     }
     values_.erase(stamp);
 }
@@ -239,48 +247,66 @@ void PreferenceStore::Flush() {
     commitFailing_ = true;
 }
 
+namespace {
+
+// Binds one row's key, kind and value to `statement`. The texts are bound
+// without copies: they must stay untouched until the statement is reset.
+void BindRow(sqlite3_stmt* statement, std::string_view key, const char* kind, const StoredValue& value) {
+    sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_text(statement, 2, kind, -1, SQLITE_STATIC);
+    if (const int32_t* i = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_int64(statement, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        if (std::isnan(*f)) sqlite3_bind_null(statement, 3);
+        else sqlite3_bind_double(statement, 3, static_cast<double>(*f));
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_text64(statement, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+}
+
+}  // namespace
+
 std::string PreferenceStore::WritePending() {
     sqlite3* db = database_->db.get();
     std::string error;
-    auto step = [&](sqlite3_stmt* statement, std::string_view doing) {
+    // `key` only names the row in the error text, made when a step fails.
+    auto step = [&](sqlite3_stmt* statement, std::string_view doing, std::string_view key = {}) {
         int rc = sqlite3_step(statement);
         bool done = rc == SQLITE_DONE;
-        if (!done && error.empty()) error = std::string(doing) + ": " + sqlite3_errmsg(db);
+        if (!done && error.empty()) {
+            error = doing;
+            if (!key.empty()) error.append(" \"").append(key).append("\"");
+            error.append(": ").append(sqlite3_errmsg(db));
+        }
         sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
         return done;
+    };
+    auto put = [&](std::string_view key, const StoredValue& value, std::string_view doing, std::string_view named) {
+        sqlite3_stmt* update = database_->update.get();
+        BindRow(update, key, KindName(value), value);
+        if (!step(update, doing, named)) return false;
+        if (sqlite3_changes64(db) > 0) return true;
+        sqlite3_stmt* insert = database_->insert.get();
+        BindRow(insert, key, KindName(value), value);
+        return step(insert, doing, named);
     };
 
     if (!step(database_->begin.get(), "starting the transaction")) return error;
     bool written = !deleteAllPending_ || step(database_->deleteAll.get(), "deleting all keys");
-    sqlite3_stmt* upsert = database_->upsert.get();
-    for (auto it = pendingSets_.begin(); written && it != pendingSets_.end(); ++it) {
-        const auto& [key, value] = *it;
-        // The bound texts live in pendingSets_, untouched until the statement is reset.
-        sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        sqlite3_bind_text(upsert, 2, KindName(value), -1, SQLITE_STATIC);
-        if (const int32_t* i = std::get_if<int32_t>(&value)) {
-            sqlite3_bind_int64(upsert, 3, *i);
-        } else if (const float* f = std::get_if<float>(&value)) {
-            if (std::isnan(*f)) sqlite3_bind_null(upsert, 3);
-            else sqlite3_bind_double(upsert, 3, static_cast<double>(*f));
-        } else {
-            const std::string& text = std::get<std::string>(value);
-            sqlite3_bind_text64(upsert, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-        }
-        written = step(upsert, "writing key \"" + key + "\"");
-    }
+    for (auto it = pendingSets_.begin(); written && it != pendingSets_.end(); ++it)
+        written = put(it->first, it->second, "writing key", it->first);
+    // The stamp row already holds this second unless a wipe took it.
     const int64_t now = clock_.Now();
-    const std::string stamp = std::to_string(now);
-    if (written) {
-        sqlite3_bind_text(upsert, 1, kCommitTimeKey, -1, SQLITE_STATIC);
-        sqlite3_bind_text(upsert, 2, "string", -1, SQLITE_STATIC);
-        sqlite3_bind_text64(upsert, 3, stamp.data(), stamp.size(), SQLITE_STATIC, SQLITE_UTF8);
-        written = step(upsert, "writing the commit time");
-    }
+    const bool stamp = deleteAllPending_ || !stampStored_ || now != lastCommitTime_;
+    if (written && stamp)
+        written = put(kCommitTimeKey, StoredValue(std::to_string(now)), "writing the commit time", {});
     if (written) written = step(database_->commit.get(), "committing");
     if (!written && sqlite3_get_autocommit(db) == 0) step(database_->rollback.get(), "rolling back");
-    if (written) lastCommitTime_ = now;
+    if (written) {
+        lastCommitTime_ = now;
+        stampStored_ = true;
+    }
     return written ? std::string() : error;
 }
 

@@ -71,9 +71,10 @@ public:
     // Called by the engine once at the end of every frame.
     void CommitFrame() { Flush(); }
 
-    // Every commit that writes anything also writes the row kCommitTimeKey:
-    // the wall clock's seconds as decimal text, in the same transaction. The
-    // row is the store's own: no read, write or count of keys sees it.
+    // Every commit that writes anything leaves the row kCommitTimeKey holding
+    // the wall clock's seconds as decimal text, written in the same
+    // transaction (or left as it is when it already holds them). The row is
+    // the store's own: no read, write or count of keys sees it.
     static constexpr const char* kCommitTimeKey = "PreferenceStoreCommitTime";
     WallClock& Clock() { return clock_; }
     const WallClock& Clock() const { return clock_; }
@@ -129,6 +130,7 @@ private:
     bool commitFailing_ = false;
     WallClock clock_;
     int64_t lastCommitTime_ = 0;
+    bool stampStored_ = false;  // the file's kCommitTimeKey row holds lastCommitTime_
 };
 
 // $XDG_DATA_HOME/APPLICATION/prefs.sqlite when XDG_DATA_HOME is an absolute

@@ -78,14 +78,28 @@ TEST_F(StoreBackups, CommitsCarryTheWallClockOutOfSightOfTheKeys) {
         store->SetInt("level", 3);
         store->Flush();
         EXPECT_EQ(store->LastCommitTime(), 1'700'000'000);
-        store->Clock().offsetSeconds = 50;
+        // A wipe within the same second must not take the stamp with it.
         store->DeleteAll();
         store->SetInt("level", 4);
     }
-    auto reopened = PreferenceStore::Open(path_, log_);
-    EXPECT_EQ(reopened->LastCommitTime(), 1'700'000'050);
-    EXPECT_EQ(reopened->KeyCount(), 1u);
-    EXPECT_FALSE(reopened->HasKey(PreferenceStore::kCommitTimeKey));
+    {
+        auto reopened = PreferenceStore::Open(path_, log_);
+        EXPECT_EQ(reopened->LastCommitTime(), 1'700'000'000);
+        reopened->Clock().source = [] { return int64_t{1'700'000'000}; };
+        reopened->Clock().offsetSeconds = 50;
+        reopened->DeleteAll();
+        reopened->SetInt("level", 5);
+    }
+    {
+        auto reopened = PreferenceStore::Open(path_, log_);
+        EXPECT_EQ(reopened->LastCommitTime(), 1'700'000'050);
+        EXPECT_EQ(reopened->KeyCount(), 1u);
+        EXPECT_FALSE(reopened->HasKey(PreferenceStore::kCommitTimeKey));
+        // Commits in later seconds move the stamp on.
+        reopened->Clock().source = [] { return int64_t{1'700'000'100}; };
+        reopened->SetInt("level", 6);
+    }
+    EXPECT_EQ(PreferenceStore::Open(path_, log_)->LastCommitTime(), 1'700'000'100);
 }
 
 }  // namespace
