@@ -94,6 +94,7 @@ void Scene::Clear() {
     pendingCreation_.clear();
     roots_.clear();
     templates_.clear();
+    destroyed_.clear();
     byId_.clear();
     time_.fixedAccumulator = 0;
     NoteStructureChange();
@@ -380,12 +381,21 @@ void Scene::NotifyRemoved(GameObject& object) {
 void Scene::DestroyNow(GameObject& object) {
     NoteStructureChange();
     NotifyRemoved(object);
-    // Compact before the components are freed.
-    CompactLive();
-    std::erase_if(firstFrameQueue_, [](Component* c) { return c->removed_; });
+    // Out of the hierarchy and out of reach by id at once; freed only after
+    // the lists that still point at its components are compacted.
+    ForEachInTree(object, [&](GameObject& o) { byId_.erase(o.id_); });
     auto& list = object.parent_ ? object.parent_->children_ : (object.isTemplate_ ? templates_ : roots_);
     auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &object; });
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    destroyed_.push_back(std::move(*it));
+    list.erase(it);
+}
+
+void Scene::FreeRemoved() {
+    if (destroyed_.empty()) return;
+    CompactLive();
+    std::erase_if(firstFrameQueue_, [](Component* c) { return c->removed_; });
+    destroyed_.clear();
 }
 
 void Scene::ProcessRemovals() {
@@ -410,6 +420,7 @@ void Scene::ProcessRemovals() {
         for (uint64_t id : ids)
             if (GameObject* o = FindById(id)) DestroyNow(*o);
     }
+    FreeRemoved();
 }
 
 void Scene::RunFirstFrames() {

@@ -145,6 +145,7 @@ private:
     void RunFrameCalls();
     void ProcessRemovals();
     void DestroyNow(GameObject& object);
+    void FreeRemoved();  // once per frame's removals: one pass over the live lists
     void NotifyRemoved(GameObject& object);
     void Clear();
     GameObject& CloneInto(const GameObject& source, GameObject* parent, const Vec3* worldPosition,
@@ -166,6 +167,7 @@ private:
     std::vector<Component*> pendingCreation_;  // while loading
     std::vector<Component*> firstFrameQueue_;
     std::vector<GameObject*> removalQueue_;
+    std::vector<std::unique_ptr<GameObject>> destroyed_;  // this frame's removals, freed by FreeRemoved
     struct DelayedRemoval {
         uint64_t objectId;
         double at;

@@ -1,5 +1,7 @@
 #include "SceneFixture.h"
 
+#include <algorithm>
+
 namespace anvil::testing {
 namespace {
 
@@ -200,6 +202,56 @@ TEST_F(SceneTest, RemovalIsDeferredToTheEndOfTheFrameOrDelayed) {
     EXPECT_NE(scene.FindPath("B"), nullptr);
     Frames(1);
     EXPECT_EQ(scene.FindPath("B"), nullptr);
+}
+
+// Removes another object when it is removed itself.
+class RemovesOnRemove : public ComponentOf<RemovesOnRemove> {
+public:
+    static constexpr std::string_view kTypeName = "RemovesOnRemove";
+    GameObject* next = nullptr;
+    void OnRemove() override {
+        if (next) GetScene().Remove(*next);
+    }
+    static void Bind(Binder<RemovesOnRemove>) {}
+};
+
+// Many removals in one frame: a child queued before and after its parent, and
+// a removal that queues another; each goes once, and the survivors play on.
+TEST_F(SceneTest, ManyRemovalsInOneFrameEachRunOnceAndLeaveTheSurvivorsLive) {
+    Journal& j = journal;
+    std::vector<GameObject*> parents, children;
+    GameObject* chained = nullptr;
+    GameObject* trigger = nullptr;
+    Recorder* survivor = nullptr;
+    scene.Load([&](Scene& s) {
+        for (int i = 0; i < 2; ++i) {
+            parents.push_back(&s.CreateObject("P" + std::to_string(i)));
+            parents.back()->AddComponent<Recorder>(&j, "p" + std::to_string(i));
+            children.push_back(&s.CreateObject("C", parents.back()));
+            children.back()->AddComponent<Recorder>(&j, "c" + std::to_string(i));
+        }
+        chained = &s.CreateObject("Chained");
+        chained->AddComponent<Recorder>(&j, "chained");
+        trigger = &s.CreateObject("Trigger");
+        trigger->AddComponent<RemovesOnRemove>().next = chained;
+        survivor = &s.CreateObject("Survivor").AddComponent<Recorder>(&j, "survivor");
+    });
+    Frames(2);
+    j.clear();
+    scene.Remove(*children[0]);
+    scene.Remove(*parents[0]);
+    scene.Remove(*parents[1]);
+    scene.Remove(*children[1]);
+    scene.Remove(*trigger);
+    Frames(1);
+    for (const char* tag : {"p0", "c0", "p1", "c1", "chained"})
+        EXPECT_EQ(std::count(j.begin(), j.end(), std::string(tag) + ":remove"), 1) << tag;
+    for (const char* path : {"P0", "P1", "Chained", "Trigger"}) EXPECT_EQ(scene.FindPath(path), nullptr) << path;
+    ASSERT_EQ(scene.LiveComponents().size(), 1u);
+    EXPECT_EQ(scene.LiveComponents().front(), survivor);
+    const int frames = survivor->frames;
+    Frames(3);
+    EXPECT_EQ(survivor->frames, frames + 3);
 }
 
 class Holder : public ComponentOf<Holder> {
