@@ -86,6 +86,7 @@ void Scene::Clear() {
         }
     for (auto* s : systems_) s->OnSceneCleared(*this);
     live_.clear();
+    oldestRemoved_ = kNoneRemoved;
     frameCallers_.clear();
     fixedStepCallers_.clear();
     firstFrameQueue_.clear();
@@ -161,11 +162,17 @@ void Scene::Track(Component& c) {
 }
 
 void Scene::CompactLive() {
-    auto removed = [](Component* c) { return c->removed_; };
-    std::erase_if(live_, removed);
-    std::erase_if(frameCallers_, removed);
-    std::erase_if(fixedStepCallers_, removed);
-    liveDirty_ = false;
+    // Each list is in creation order, and what is removed is mostly young:
+    // only the tail from the oldest removed component on is read.
+    auto compact = [&](std::vector<Component*>& list) {
+        auto from = std::lower_bound(list.begin(), list.end(), oldestRemoved_,
+                                     [](const Component* c, uint64_t order) { return c->creationOrder_ < order; });
+        list.erase(std::remove_if(from, list.end(), [](const Component* c) { return c->removed_; }), list.end());
+    };
+    compact(live_);
+    compact(frameCallers_);
+    compact(fixedStepCallers_);
+    oldestRemoved_ = kNoneRemoved;
 }
 
 void Scene::RunCreation(Component& c) {
@@ -366,6 +373,7 @@ void Scene::NotifyRemoved(GameObject& object) {
         for (auto& c : o.components_) {
             if (c->removed_) continue;
             c->removed_ = true;
+            if (c->creationOrder_ != 0) oldestRemoved_ = std::min(oldestRemoved_, c->creationOrder_);
             if (c->created_) {
                 c->OnRemove();
                 c->ClearSlot();
@@ -375,7 +383,6 @@ void Scene::NotifyRemoved(GameObject& object) {
         }
         for (auto* s : systems_) s->OnObjectRemoved(*this, o);
     });
-    liveDirty_ = true;
 }
 
 void Scene::DestroyNow(GameObject& object) {
@@ -490,7 +497,7 @@ void Scene::Frame(float unscaledDt) {
     for (auto* s : systems_) s->OnTweens(*this, time_.deltaTime);
     for (auto* s : systems_) s->OnAnimation(*this, time_.deltaTime);
     ProcessRemovals();
-    if (liveDirty_) CompactLive();
+    if (oldestRemoved_ != kNoneRemoved) CompactLive();
     if (restartRequested_) Restart();
 }
 

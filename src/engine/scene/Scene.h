@@ -5,6 +5,7 @@
 // scaled time holds (each followed by trigger detection), each-frame calls,
 // due routines and repeating calls, tweens, animation controllers and their
 // clip events, deferred removals, then the store's commit.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -181,7 +182,9 @@ private:
     bool loading_ = false;
     bool restartRequested_ = false;
     std::function<void()> betweenScenes_;
-    bool liveDirty_ = false;
+    // The creation order of the oldest removed component still in the live lists.
+    static constexpr uint64_t kNoneRemoved = UINT64_MAX;
+    uint64_t oldestRemoved_ = kNoneRemoved;
 };
 
 }  // namespace anvil
