@@ -110,5 +110,53 @@ TEST(WorldProjectionTest, CanvasCentreIsStraightAhead) {
     EXPECT_FALSE(projection.ProjectWorld({0, 0, -6}).has_value()) << "behind the camera";
 }
 
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.color.r == b.color.r &&
+           a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+}
+
+// A light that flickers or changes hue recolours the kept triangles; they
+// must come out as a pass that never saw the old light would make them.
+TEST(WorldPassTest, APointLightsNewStrengthColoursAsAFreshPassWould) {
+    DrawList list;
+    list.camera.view = Mat4::TRS({0, 2, -6}, {}, {1, 1, 1}).AffineInverse();
+    list.camera.nearPlane = 0.5f;
+    list.light.pointPosition = {0, 1, 0};
+    list.light.pointColor = {1, 0.6f, 0.3f, 1};
+    list.light.pointIntensity = 1.5f;
+    list.light.pointRange = 6;
+    // A floor cut into cells, one box beside the light, one far outside its
+    // reach, and one reaching behind the eye so that its triangles are cut.
+    list.solids.push_back({SolidShape::Box, Mat4::TRS({0, 0, 0}, {}, {8, 0.2f, 8}), {0.6f, 0.5f, 0.4f, 1}});
+    list.solids.push_back({SolidShape::Box, Mat4::TRS({1, 1, 0}, {}, {1, 1, 1}), {0.3f, 0.7f, 0.9f, 1}});
+    list.solids.push_back({SolidShape::Sphere, Mat4::TRS({0, 1, 40}, {}, {2, 2, 2}), {0.9f, 0.9f, 0.9f, 1}});
+    list.solids.push_back({SolidShape::Box, Mat4::TRS({0, 2, -6}, {}, {3, 3, 3}), {0.8f, 0.2f, 0.2f, 0.5f}});
+    const WorldProjection projection(list.camera, {0, 0, 540, 960});
+
+    struct Change {
+        const char* name;
+        float intensity;
+        Color color;
+    };
+    const Change changes[] = {{"brighter", 2.4f, {1, 0.6f, 0.3f, 1}},
+                              {"another hue", 2.4f, {0.2f, 0.4f, 1, 1}},
+                              {"off", 0, {0.2f, 0.4f, 1, 1}},
+                              {"on again", 0.7f, {1, 1, 1, 1}}};
+    WorldPass kept;
+    std::vector<SDL_Vertex> recoloured, fresh;
+    kept.Build(list, projection, recoloured);
+    for (const Change& change : changes) {
+        list.light.pointIntensity = change.intensity;
+        list.light.pointColor = change.color;
+        kept.Build(list, projection, recoloured);
+        WorldPass once;
+        once.Build(list, projection, fresh);
+        ASSERT_EQ(recoloured.size(), fresh.size()) << change.name;
+        size_t differing = 0;
+        for (size_t i = 0; i < fresh.size(); ++i) differing += SameVertex(recoloured[i], fresh[i]) ? 0 : 1;
+        EXPECT_EQ(differing, 0u) << change.name << ": of " << fresh.size() << " vertices";
+    }
+}
+
 }  // namespace
 }  // namespace anvil
