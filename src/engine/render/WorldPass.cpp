@@ -32,7 +32,17 @@ constexpr PlaneTest kPlanes[] = {
     [](const ClipPoint& p) { return kGuardBand * p.w + p.y; },
 };
 
-// On the kept side of every plane above.
+// The view itself: near, far and the viewport's four sides.
+constexpr PlaneTest kViewEdges[] = {
+    [](const ClipPoint& p) { return p.z; },
+    [](const ClipPoint& p) { return p.w - p.z; },
+    [](const ClipPoint& p) { return p.w - p.x; },
+    [](const ClipPoint& p) { return p.w + p.x; },
+    [](const ClipPoint& p) { return p.w - p.y; },
+    [](const ClipPoint& p) { return p.w + p.y; },
+};
+
+// On the kept side of every plane of kPlanes.
 bool InsideView(const ClipPoint& p) {
     const float band = kGuardBand * p.w;
     return p.z >= 0 && p.z <= p.w && p.x <= band && -p.x <= band && p.y <= band && -p.y <= band;
@@ -168,6 +178,22 @@ bool WithinReach(const SolidDraw& solid, const LightingDraw& light) {
     return Length(centre - light.pointPosition) < light.pointRange + radius;
 }
 
+// Whether all of a unit solid lies on the far side of one edge of the view
+// (the viewport's sides, not the guard band), so that none of it can show.
+bool OutsideView(const SolidDraw& solid, const Mat4& modelView, const WorldProjection& projection) {
+    const float halfHeight = solid.shape == SolidShape::Cylinder || solid.shape == SolidShape::Capsule ? 1.0f : 0.5f;
+    ClipPoint corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = projection.ViewToClip(modelView.TransformPoint(
+            {i & 1 ? 0.5f : -0.5f, i & 2 ? halfHeight : -halfHeight, i & 4 ? 0.5f : -0.5f}));
+    for (PlaneTest plane : kViewEdges) {
+        bool allOutside = true;
+        for (int i = 0; i < 8 && allOutside; ++i) allOutside = plane(corners[i]) < 0;
+        if (allOutside) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 WorldPass::WorldPass(int roundSegments) : meshes_(BuildShapeMeshes(roundSegments)) {}
@@ -243,7 +269,7 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
     const CameraView& camera = projection.Camera();
     Mat4 modelView = camera.view * solid.world;
     float det = Determinant3(modelView);
-    if (std::fabs(det) < 1e-12f || solid.color.a <= 0) return;
+    if (std::fabs(det) < 1e-12f || solid.color.a <= 0 || OutsideView(solid, modelView, projection)) return;
     // A mirroring transform turns the winding inside out.
     float windingSign = det > 0 ? 1.0f : -1.0f;
 

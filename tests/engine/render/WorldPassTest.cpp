@@ -158,5 +158,40 @@ TEST(WorldPassTest, APointLightsNewStrengthColoursAsAFreshPassWould) {
     }
 }
 
+struct EdgeCase {
+    const char* name;
+    Vec3 position;  // of a unit box before a camera at the origin looking along +z
+    bool shows;
+};
+void PrintTo(const EdgeCase& c, std::ostream* out) { *out << c.name; }
+
+class WorldPassEdgeTest : public testing::TestWithParam<EdgeCase> {};
+
+// A 90 degree square view, near 1, far 20: at depth z the view spans -z..z.
+// A box reaching a little way in past any edge still gives triangles; one
+// wholly past an edge gives none.
+TEST_P(WorldPassEdgeTest, LeavesOutOnlyWhatLiesWhollyPastAnEdge) {
+    DrawList list;
+    list.camera.verticalFov = 90;
+    list.camera.nearPlane = 1;
+    list.camera.farPlane = 20;
+    list.solids.push_back({SolidShape::Box, Mat4::TRS(GetParam().position, {}, {1, 1, 1}), {0.5f, 0.5f, 0.5f, 1}});
+    WorldPass pass;
+    std::vector<SDL_Vertex> vertices;
+    pass.Build(list, WorldProjection(list.camera, {0, 0, 200, 200}), vertices);
+    EXPECT_EQ(!vertices.empty(), GetParam().shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, WorldPassEdgeTest,
+    testing::Values(EdgeCase{"Ahead", {0, 0, 10}, true}, EdgeCase{"PokingInAtTheRight", {10.3f, 0, 10}, true},
+                    EdgeCase{"PastTheRight", {11.2f, 0, 10}, false}, EdgeCase{"PokingInAtTheLeft", {-10.3f, 0, 10}, true},
+                    EdgeCase{"PastTheLeft", {-11.2f, 0, 10}, false}, EdgeCase{"PokingInAtTheTop", {0, 10.3f, 10}, true},
+                    EdgeCase{"PastTheTop", {0, 11.2f, 10}, false}, EdgeCase{"PokingInAtTheBottom", {0, -10.3f, 10}, true},
+                    EdgeCase{"PastTheBottom", {0, -11.2f, 10}, false}, EdgeCase{"CrossingTheNearPlane", {2, 0, 1.2f}, true},
+                    EdgeCase{"BehindTheEye", {0, 0, -3}, false}, EdgeCase{"PokingInAtTheFar", {0, 0, 20.3f}, true},
+                    EdgeCase{"PastTheFar", {0, 0, 20.7f}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace anvil
