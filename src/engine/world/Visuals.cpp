@@ -72,10 +72,10 @@ void ParticleBurst::Gather(std::vector<ParticleDraw>& out) const {
 }
 
 void GatherWorld(const Scene& scene, float aspect, DrawList& out) {
-    Camera* camera = ActiveCamera(scene);
-    Vec3 eye = camera ? camera->Object().Position() : Vec3{};
-    out.light.pointIntensity = 0;
-    float nearestLight = std::numeric_limits<float>::infinity();
+    // One pass over the components; the light nearest the camera is chosen
+    // once the camera is known.
+    Camera* camera = nullptr;
+    std::vector<const PointLight*> lights;
     for (Component* c : scene.LiveComponents()) {
         if (!c->IsActiveAndEnabled()) continue;
         if (auto* solid = ExactlyA<Solid>(c)) {
@@ -89,16 +89,12 @@ void GatherWorld(const Scene& scene, float aspect, DrawList& out) {
         } else if (auto* text = ExactlyA<WorldText>(c)) {
             if (!text->text.empty()) out.worldTexts.push_back({text->Object().Position(), text->text, text->size, text->color});
         } else if (auto* light = ExactlyA<PointLight>(c)) {
-            // One point light is drawn: the one nearest the eye lights what the camera looks at.
-            float distance = Length(light->Object().Position() - eye);
-            if (distance >= nearestLight) continue;
-            nearestLight = distance;
-            out.light.pointPosition = light->Object().Position();
-            out.light.pointIntensity = light->intensity;
-            out.light.pointRange = light->range;
-            out.light.pointColor = light->color;
+            lights.push_back(light);
+        } else if (auto* lens = ExactlyA<Camera>(c)) {
+            if (!camera || lens->priority > camera->priority) camera = lens;
         }
     }
+    Vec3 eye = camera ? camera->Object().Position() : Vec3{};
     if (camera) {
         GameObject& o = camera->Object();
         Mat4 world = Mat4::TRS(o.Position(), o.Rotation(), {1, 1, 1});
@@ -110,6 +106,18 @@ void GatherWorld(const Scene& scene, float aspect, DrawList& out) {
         out.camera.farPlane = camera->farPlane;
         out.camera.clear = camera->clear;
         camera->aspect = aspect;
+    }
+    // One point light is drawn: the one nearest the eye lights what the camera looks at.
+    out.light.pointIntensity = 0;
+    float nearestLight = std::numeric_limits<float>::infinity();
+    for (const PointLight* light : lights) {
+        float distance = Length(light->Object().Position() - eye);
+        if (distance >= nearestLight) continue;
+        nearestLight = distance;
+        out.light.pointPosition = light->Object().Position();
+        out.light.pointIntensity = light->intensity;
+        out.light.pointRange = light->range;
+        out.light.pointColor = light->color;
     }
 }
 
