@@ -88,11 +88,11 @@ void Renderer::Fail(std::string reason) {
     lastError_ = std::move(reason);
 }
 
-bool Renderer::Geometry(const std::vector<SDL_Vertex>& vertices) {
-    for (size_t first = 0; first < vertices.size(); first += kGeometryBatch) {
-        int count = static_cast<int>(std::min(kGeometryBatch, vertices.size() - first));
+bool Renderer::Geometry(const SDL_Vertex* vertices, size_t size) {
+    for (size_t first = 0; first < size; first += kGeometryBatch) {
+        int count = static_cast<int>(std::min(kGeometryBatch, size - first));
         SdlTime timer(sdlSeconds_);
-        if (SDL_RenderGeometry(renderer_, nullptr, vertices.data() + first, count, nullptr, 0) != 0) {
+        if (SDL_RenderGeometry(renderer_, nullptr, vertices + first, count, nullptr, 0) != 0) {
             Fail(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
             return false;
         }
@@ -111,8 +111,7 @@ void Renderer::WorldGeometry(const std::vector<SDL_Vertex>& vertices) {
         size_t end = first + 3;
         while (end + 2 < vertices.size() && opaque(end) == solid) end += 3;
         SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        run_.assign(vertices.begin() + static_cast<long>(first), vertices.begin() + static_cast<long>(end));
-        Geometry(run_);
+        Geometry(vertices.data() + first, end - first);
         first = end;
     }
 }
@@ -160,7 +159,9 @@ bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
     const bool lightChanged = !(list.light == shown_.light);
 
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (whole) {
+    const bool drawsCanvas = canvasPixels_.w > 0 && canvasPixels_.h > 0;
+    // With a canvas the world's clear colour fills the whole output anyway.
+    if (whole && !drawsCanvas) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_Color bars = ToSdlColor(kLetterboxColor);
         SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
@@ -169,7 +170,7 @@ bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
     // The world fills the whole output; the interface canvas sits inside it.
     WorldProjection projection(list.camera, {0, 0, static_cast<float>(outputWidth), static_cast<float>(outputHeight)});
     dirty_.Clear();
-    if (canvasPixels_.w > 0 && canvasPixels_.h > 0) {
+    if (drawsCanvas) {
         MeasureUi(list);
         if (whole) {
             world_.Build(list, projection, worldVertices_);
@@ -399,7 +400,7 @@ bool Renderer::UseClip(const std::optional<CanvasRect>& clip) {
 
 void Renderer::FlushUi() {
     if (uiVertices_.empty()) return;
-    Geometry(uiVertices_);
+    Geometry(uiVertices_.data(), uiVertices_.size());
     uiVertices_.clear();
 }
 

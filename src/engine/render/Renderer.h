@@ -78,7 +78,7 @@ private:
     bool UseClip(const std::optional<CanvasRect>& clip);
     void FlushUi();
     void EmitUiTriangles(const std::vector<Vec2>& triangles, Color color, const FillRegion& fill);
-    bool Geometry(const std::vector<SDL_Vertex>& vertices);
+    bool Geometry(const SDL_Vertex* vertices, size_t count);
     void WorldGeometry(const std::vector<SDL_Vertex>& vertices);
     void Fail(std::string reason);
 
@@ -110,7 +110,6 @@ private:
     std::vector<SDL_Vertex> worldVertices_, shownWorldVertices_;
     std::vector<SDL_Vertex> uiVertices_;
     std::vector<SDL_Vertex> regionVertices_;
-    std::vector<SDL_Vertex> run_;
     std::vector<Vec2> shapeTriangles_;
     std::vector<Vec2> filledTriangles_;
     std::vector<Vec2> polygonScratch_;

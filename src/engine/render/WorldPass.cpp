@@ -32,7 +32,17 @@ constexpr PlaneTest kPlanes[] = {
     [](const ClipPoint& p) { return kGuardBand * p.w + p.y; },
 };
 
-// On the kept side of every plane above.
+// The view itself: near, far and the viewport's four sides.
+constexpr PlaneTest kViewEdges[] = {
+    [](const ClipPoint& p) { return p.z; },
+    [](const ClipPoint& p) { return p.w - p.z; },
+    [](const ClipPoint& p) { return p.w - p.x; },
+    [](const ClipPoint& p) { return p.w + p.x; },
+    [](const ClipPoint& p) { return p.w - p.y; },
+    [](const ClipPoint& p) { return p.w + p.y; },
+};
+
+// On the kept side of every plane of kPlanes.
 bool InsideView(const ClipPoint& p) {
     const float band = kGuardBand * p.w;
     return p.z >= 0 && p.z <= p.w && p.x <= band && -p.x <= band && p.y <= band && -p.y <= band;
@@ -100,19 +110,29 @@ ViewLighting LightingInView(const LightingDraw& light, const Mat4& view) {
     return out;
 }
 
-Color Shade(Color base, Vec3 normal, Vec3 point, const ViewLighting& light) {
-    Color sum = light.ambient;
-    sum = Add(sum, light.directional, std::max(0.0f, Dot(normal, light.towardDirectional)));
-    if (light.pointIntensity > 0 && light.pointRange > 0) {
+Color ShadeParts(Vec3 normal, Vec3 point, const ViewLighting& light) {
+    Color sum = Add(light.ambient, light.directional, std::max(0.0f, Dot(normal, light.towardDirectional)));
+    sum.a = 0;
+    if (light.pointRange > 0) {
         Vec3 toLight = light.pointPosition - point;
         float distance = Length(toLight);
         if (distance < light.pointRange) {
             float falloff = 1.0f - distance / light.pointRange;
             float facing = distance > 1e-6f ? std::max(0.0f, Dot(normal, toLight / distance)) : 1.0f;
-            sum = Add(sum, light.pointColor, light.pointIntensity * falloff * falloff * facing);
+            sum.a = falloff * falloff * facing;
         }
     }
-    return {base.r * sum.r, base.g * sum.g, base.b * sum.b, base.a};
+    return sum;
+}
+
+Color CombineShade(Color base, Color parts, const ViewLighting& light) {
+    const float point = light.pointIntensity > 0 ? light.pointIntensity * parts.a : 0.0f;
+    return {base.r * (parts.r + light.pointColor.r * point), base.g * (parts.g + light.pointColor.g * point),
+            base.b * (parts.b + light.pointColor.b * point), base.a};
+}
+
+Color Shade(Color base, Vec3 normal, Vec3 point, const ViewLighting& light) {
+    return CombineShade(base, ShadeParts(normal, point, light), light);
 }
 
 void ClipToViewVolume(ClipPoint* points, int& count) {
@@ -158,6 +178,22 @@ bool WithinReach(const SolidDraw& solid, const LightingDraw& light) {
     return Length(centre - light.pointPosition) < light.pointRange + radius;
 }
 
+// Whether all of a unit solid lies on the far side of one edge of the view
+// (the viewport's sides, not the guard band), so that none of it can show.
+bool OutsideView(const SolidDraw& solid, const Mat4& modelView, const WorldProjection& projection) {
+    const float halfHeight = solid.shape == SolidShape::Cylinder || solid.shape == SolidShape::Capsule ? 1.0f : 0.5f;
+    ClipPoint corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = projection.ViewToClip(modelView.TransformPoint(
+            {i & 1 ? 0.5f : -0.5f, i & 2 ? halfHeight : -halfHeight, i & 4 ? 0.5f : -0.5f}));
+    for (PlaneTest plane : kViewEdges) {
+        bool allOutside = true;
+        for (int i = 0; i < 8 && allOutside; ++i) allOutside = plane(corners[i]) < 0;
+        if (allOutside) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 WorldPass::WorldPass(int roundSegments) : meshes_(BuildShapeMeshes(roundSegments)) {}
@@ -172,8 +208,10 @@ void WorldPass::Build(const DrawList& list, const WorldProjection& projection, s
     if (!sameView || !(madeWith_ == list.light)) {
         // A flickering point light shades only what lies within its range.
         const bool onlyPointStrength = sameView && PointStrengthAloneDiffers(madeWith_, list.light);
-        for (SolidTriangles& kept : solids_)
-            if (!onlyPointStrength || WithinReach(kept.solid, list.light)) kept.made = false;
+        for (SolidTriangles& kept : solids_) {
+            if (!onlyPointStrength) kept.made = false;
+            else if (WithinReach(kept.solid, list.light)) kept.recolour = true;
+        }
         madeFor_ = list.camera;
         madeWith_ = list.light;
         madeIn_ = vp;
@@ -183,6 +221,7 @@ void WorldPass::Build(const DrawList& list, const WorldProjection& projection, s
     for (unsigned i = 0; i < list.solids.size(); ++i) {
         SolidTriangles& kept = solids_[i];
         if (!kept.made || !SameSolid(kept.solid, list.solids[i])) AddSolid(list.solids[i], projection, light, kept, i);
+        else if (kept.recolour) Recolour(kept, light);
         runs_.insert(runs_.end(), kept.runs.begin(), kept.runs.end());
     }
     for (size_t i = list.solids.size(); i < solids_.size(); ++i) solids_[i].made = false;
@@ -211,17 +250,26 @@ const Mesh& WorldPass::MeshFor(const SolidDraw& solid) {
     return boxGrid_;
 }
 
+void WorldPass::Recolour(SolidTriangles& kept, const ViewLighting& light) {
+    kept.recolour = false;
+    for (size_t i = 0; i < kept.vertices.size(); ++i)
+        kept.vertices[i].color = ToSdlColor(CombineShade(kept.solid.color, kept.parts[i], light));
+}
+
 void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light,
                          SolidTriangles& out, unsigned index) {
     out.solid = solid;
     out.made = true;
+    out.recolour = false;
     out.vertices.clear();
+    out.parts.clear();
     out.runs.clear();
+    std::vector<Color>& stagedParts = out.parts;
     std::vector<SDL_Vertex>& staged = out.vertices;
     const CameraView& camera = projection.Camera();
     Mat4 modelView = camera.view * solid.world;
     float det = Determinant3(modelView);
-    if (std::fabs(det) < 1e-12f || solid.color.a <= 0) return;
+    if (std::fabs(det) < 1e-12f || solid.color.a <= 0 || OutsideView(solid, modelView, projection)) return;
     // A mirroring transform turns the winding inside out.
     float windingSign = det > 0 ? 1.0f : -1.0f;
 
@@ -268,17 +316,19 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
                 // A corner shared by triangles of this face is shaded and placed once.
                 v[k] = static_cast<size_t>(mesh.indices[t * 3 + k]);
                 if (shadedForFace_[v[k]] != static_cast<long>(face)) {
-                    shaded_[v[k]] = Shade(solid.color, normal, viewPositions_[v[k]], light);
+                    shaded_[v[k]] = ShadeParts(normal, viewPositions_[v[k]], light);
                     shadedForFace_[v[k]] = static_cast<long>(face);
                     if (insideView_[v[k]]) {
                         const Vec2 at = projection.ClipToScreen(clipPositions_[v[k]]);
-                        placed_[v[k]] = SDL_Vertex{{at.x, at.y}, ToSdlColor(shaded_[v[k]]), {0, 0}};
+                        placed_[v[k]] =
+                            SDL_Vertex{{at.x, at.y}, ToSdlColor(CombineShade(solid.color, shaded_[v[k]], light)), {0, 0}};
                     }
                 }
                 inside = inside && insideView_[v[k]];
             }
             if (inside) {
                 staged.insert(staged.end(), {placed_[v[0]], placed_[v[1]], placed_[v[2]]});
+                stagedParts.insert(stagedParts.end(), {shaded_[v[0]], shaded_[v[1]], shaded_[v[2]]});
                 continue;
             }
             ClipPoint polygon[kMaxClippedPoints];
@@ -291,9 +341,12 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
             SDL_Vertex screen[kMaxClippedPoints];
             for (int i = 0; i < count; ++i) {
                 Vec2 at = projection.ClipToScreen(polygon[i]);
-                screen[i] = SDL_Vertex{{at.x, at.y}, ToSdlColor(polygon[i].color), {0, 0}};
+                screen[i] = SDL_Vertex{{at.x, at.y}, ToSdlColor(CombineShade(solid.color, polygon[i].color, light)), {0, 0}};
             }
-            for (int i = 1; i + 1 < count; ++i) staged.insert(staged.end(), {screen[0], screen[i], screen[i + 1]});
+            for (int i = 1; i + 1 < count; ++i) {
+                staged.insert(staged.end(), {screen[0], screen[i], screen[i + 1]});
+                stagedParts.insert(stagedParts.end(), {polygon[0].color, polygon[i].color, polygon[i + 1].color});
+            }
         }
         unsigned runCount = static_cast<unsigned>(staged.size()) - runStart;
         if (runCount > 0)

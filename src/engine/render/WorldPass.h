@@ -65,6 +65,13 @@ ViewLighting LightingInView(const LightingDraw& light, const Mat4& view);
 // ambient, plus the directional light by Lambert's law, plus the point light
 // scaled by its intensity and fading to nothing at its range.
 Color Shade(Color base, Vec3 normal, Vec3 point, const ViewLighting& light);
+// Shade in two parts that a point light's new strength or colour recombines
+// without the geometry: r, g, b are the light that does not depend on the
+// point light's strength, a is how much of the point light reaches (0..1).
+// Both are linear, so parts interpolated along an edge recombine exactly as
+// the shades at its ends would have been interpolated.
+Color ShadeParts(Vec3 normal, Vec3 point, const ViewLighting& light);
+Color CombineShade(Color base, Color parts, const ViewLighting& light);
 
 // Keeps the part of a polygon inside the view volume (near and far planes, and
 // a guard band around the sides so screen coordinates stay small). `count` is
@@ -79,7 +86,8 @@ public:
     // Replaces `vertices` with triangles in draw order: solids far to near,
     // then particles far to near. The triangles of a solid are kept from one
     // call to the next and made again only when it, its place in the list,
-    // the camera, the lighting or the viewport changed.
+    // the camera, the lighting or the viewport changed; when only the point
+    // light's strength or colour changed they are coloured again in place.
     void Build(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices);
 
 private:
@@ -91,9 +99,12 @@ private:
     struct SolidTriangles {
         SolidDraw solid;
         bool made = false;
+        bool recolour = false;  // made, but the point light's strength changed
         std::vector<SDL_Vertex> vertices;
+        std::vector<Color> parts;  // ShadeParts of each vertex
         std::vector<SortedRun> runs;
     };
+    static void Recolour(SolidTriangles& kept, const ViewLighting& light);
     void AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light,
                   SolidTriangles& out, unsigned index);
     const Mesh& MeshFor(const SolidDraw& solid);

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/world/ExactType.h"
 
 namespace anvil {
 
@@ -21,7 +22,7 @@ void Camera::OnFrame() {
 Camera* ActiveCamera(const Scene& scene) {
     Camera* best = nullptr;
     for (Component* c : scene.LiveComponents()) {
-        auto* cam = dynamic_cast<Camera*>(c);
+        auto* cam = ExactlyA<Camera>(c);
         if (cam && cam->IsActiveAndEnabled() && (!best || cam->priority > best->priority)) best = cam;
     }
     return best;

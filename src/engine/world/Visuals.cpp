@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/world/Camera.h"
+#include "engine/world/ExactType.h"
 #include "engine/world/WeaponTrail.h"
 
 namespace anvil {
@@ -71,9 +72,29 @@ void ParticleBurst::Gather(std::vector<ParticleDraw>& out) const {
 }
 
 void GatherWorld(const Scene& scene, float aspect, DrawList& out) {
-    Camera* camera = ActiveCamera(scene);
+    // One pass over the components; the light nearest the camera is chosen
+    // once the camera is known.
+    Camera* camera = nullptr;
+    std::vector<const PointLight*> lights;
+    for (Component* c : scene.LiveComponents()) {
+        if (!c->IsActiveAndEnabled()) continue;
+        if (auto* solid = ExactlyA<Solid>(c)) {
+            Color color = solid->color;
+            color.a *= solid->opacity;
+            if (color.a > 0.01f) out.solids.push_back({solid->shape, solid->Object().WorldMatrix(), color});
+        } else if (auto* burst = ExactlyA<ParticleBurst>(c)) {
+            burst->Gather(out.particles);
+        } else if (auto* trail = ExactlyA<WeaponTrail>(c)) {
+            trail->Gather(out.particles);
+        } else if (auto* text = ExactlyA<WorldText>(c)) {
+            if (!text->text.empty()) out.worldTexts.push_back({text->Object().Position(), text->text, text->size, text->color});
+        } else if (auto* light = ExactlyA<PointLight>(c)) {
+            lights.push_back(light);
+        } else if (auto* lens = ExactlyA<Camera>(c)) {
+            if (!camera || lens->priority > camera->priority) camera = lens;
+        }
+    }
     Vec3 eye = camera ? camera->Object().Position() : Vec3{};
-    float nearestLight = std::numeric_limits<float>::infinity();
     if (camera) {
         GameObject& o = camera->Object();
         Mat4 world = Mat4::TRS(o.Position(), o.Rotation(), {1, 1, 1});
@@ -86,29 +107,17 @@ void GatherWorld(const Scene& scene, float aspect, DrawList& out) {
         out.camera.clear = camera->clear;
         camera->aspect = aspect;
     }
+    // One point light is drawn: the one nearest the eye lights what the camera looks at.
     out.light.pointIntensity = 0;
-    for (Component* c : scene.LiveComponents()) {
-        if (!c->IsActiveAndEnabled()) continue;
-        if (auto* solid = dynamic_cast<Solid*>(c)) {
-            Color color = solid->color;
-            color.a *= solid->opacity;
-            if (color.a > 0.01f) out.solids.push_back({solid->shape, solid->Object().WorldMatrix(), color});
-        } else if (auto* text = dynamic_cast<WorldText*>(c)) {
-            if (!text->text.empty()) out.worldTexts.push_back({text->Object().Position(), text->text, text->size, text->color});
-        } else if (auto* light = dynamic_cast<PointLight*>(c)) {
-            // One point light is drawn: the one nearest the eye lights what the camera looks at.
-            float distance = Length(light->Object().Position() - eye);
-            if (distance >= nearestLight) continue;
-            nearestLight = distance;
-            out.light.pointPosition = light->Object().Position();
-            out.light.pointIntensity = light->intensity;
-            out.light.pointRange = light->range;
-            out.light.pointColor = light->color;
-        } else if (auto* burst = dynamic_cast<ParticleBurst*>(c)) {
-            burst->Gather(out.particles);
-        } else if (auto* trail = dynamic_cast<WeaponTrail*>(c)) {
-            trail->Gather(out.particles);
-        }
+    float nearestLight = std::numeric_limits<float>::infinity();
+    for (const PointLight* light : lights) {
+        float distance = Length(light->Object().Position() - eye);
+        if (distance >= nearestLight) continue;
+        nearestLight = distance;
+        out.light.pointPosition = light->Object().Position();
+        out.light.pointIntensity = light->intensity;
+        out.light.pointRange = light->range;
+        out.light.pointColor = light->color;
     }
 }
 

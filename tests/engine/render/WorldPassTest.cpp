@@ -110,5 +110,88 @@ TEST(WorldProjectionTest, CanvasCentreIsStraightAhead) {
     EXPECT_FALSE(projection.ProjectWorld({0, 0, -6}).has_value()) << "behind the camera";
 }
 
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.color.r == b.color.r &&
+           a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+}
+
+// A light that flickers or changes hue recolours the kept triangles; they
+// must come out as a pass that never saw the old light would make them.
+TEST(WorldPassTest, APointLightsNewStrengthColoursAsAFreshPassWould) {
+    DrawList list;
+    list.camera.view = Mat4::TRS({0, 2, -6}, {}, {1, 1, 1}).AffineInverse();
+    list.camera.nearPlane = 0.5f;
+    list.light.pointPosition = {0, 1, 0};
+    list.light.pointColor = {1, 0.6f, 0.3f, 1};
+    list.light.pointIntensity = 1.5f;
+    list.light.pointRange = 6;
+    // A floor cut into cells, one box beside the light, one far outside its
+    // reach, and one reaching behind the eye so that its triangles are cut.
+    list.solids.push_back({SolidShape::Box, Mat4::TRS({0, 0, 0}, {}, {8, 0.2f, 8}), {0.6f, 0.5f, 0.4f, 1}});
+    list.solids.push_back({SolidShape::Box, Mat4::TRS({1, 1, 0}, {}, {1, 1, 1}), {0.3f, 0.7f, 0.9f, 1}});
+    list.solids.push_back({SolidShape::Sphere, Mat4::TRS({0, 1, 40}, {}, {2, 2, 2}), {0.9f, 0.9f, 0.9f, 1}});
+    list.solids.push_back({SolidShape::Box, Mat4::TRS({0, 2, -6}, {}, {3, 3, 3}), {0.8f, 0.2f, 0.2f, 0.5f}});
+    const WorldProjection projection(list.camera, {0, 0, 540, 960});
+
+    struct Change {
+        const char* name;
+        float intensity;
+        Color color;
+    };
+    const Change changes[] = {{"brighter", 2.4f, {1, 0.6f, 0.3f, 1}},
+                              {"another hue", 2.4f, {0.2f, 0.4f, 1, 1}},
+                              {"off", 0, {0.2f, 0.4f, 1, 1}},
+                              {"on again", 0.7f, {1, 1, 1, 1}}};
+    WorldPass kept;
+    std::vector<SDL_Vertex> recoloured, fresh;
+    kept.Build(list, projection, recoloured);
+    for (const Change& change : changes) {
+        list.light.pointIntensity = change.intensity;
+        list.light.pointColor = change.color;
+        kept.Build(list, projection, recoloured);
+        WorldPass once;
+        once.Build(list, projection, fresh);
+        ASSERT_EQ(recoloured.size(), fresh.size()) << change.name;
+        size_t differing = 0;
+        for (size_t i = 0; i < fresh.size(); ++i) differing += SameVertex(recoloured[i], fresh[i]) ? 0 : 1;
+        EXPECT_EQ(differing, 0u) << change.name << ": of " << fresh.size() << " vertices";
+    }
+}
+
+struct EdgeCase {
+    const char* name;
+    Vec3 position;  // of a unit box before a camera at the origin looking along +z
+    bool shows;
+};
+void PrintTo(const EdgeCase& c, std::ostream* out) { *out << c.name; }
+
+class WorldPassEdgeTest : public testing::TestWithParam<EdgeCase> {};
+
+// A 90 degree square view, near 1, far 20: at depth z the view spans -z..z.
+// A box reaching a little way in past any edge still gives triangles; one
+// wholly past an edge gives none.
+TEST_P(WorldPassEdgeTest, LeavesOutOnlyWhatLiesWhollyPastAnEdge) {
+    DrawList list;
+    list.camera.verticalFov = 90;
+    list.camera.nearPlane = 1;
+    list.camera.farPlane = 20;
+    list.solids.push_back({SolidShape::Box, Mat4::TRS(GetParam().position, {}, {1, 1, 1}), {0.5f, 0.5f, 0.5f, 1}});
+    WorldPass pass;
+    std::vector<SDL_Vertex> vertices;
+    pass.Build(list, WorldProjection(list.camera, {0, 0, 200, 200}), vertices);
+    EXPECT_EQ(!vertices.empty(), GetParam().shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, WorldPassEdgeTest,
+    testing::Values(EdgeCase{"Ahead", {0, 0, 10}, true}, EdgeCase{"PokingInAtTheRight", {10.3f, 0, 10}, true},
+                    EdgeCase{"PastTheRight", {11.2f, 0, 10}, false}, EdgeCase{"PokingInAtTheLeft", {-10.3f, 0, 10}, true},
+                    EdgeCase{"PastTheLeft", {-11.2f, 0, 10}, false}, EdgeCase{"PokingInAtTheTop", {0, 10.3f, 10}, true},
+                    EdgeCase{"PastTheTop", {0, 11.2f, 10}, false}, EdgeCase{"PokingInAtTheBottom", {0, -10.3f, 10}, true},
+                    EdgeCase{"PastTheBottom", {0, -11.2f, 10}, false}, EdgeCase{"CrossingTheNearPlane", {2, 0, 1.2f}, true},
+                    EdgeCase{"BehindTheEye", {0, 0, -3}, false}, EdgeCase{"PokingInAtTheFar", {0, 0, 20.3f}, true},
+                    EdgeCase{"PastTheFar", {0, 0, 20.7f}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace anvil
