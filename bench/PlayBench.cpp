@@ -8,38 +8,14 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "app/scenario/ScenarioHost.h"
+#include "app/scenario/GameAppHost.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/store/PreferenceStore.h"
-#include "engine/ui/UiSystem.h"
 
 namespace {
 
 using anvil::app::GameApp;
-
-class BenchHost : public anvil::ScenarioHost {
-public:
-    explicit BenchHost(GameApp& app) : app_(app) {}
-    anvil::Scene& GetScene() override { return app_.GetEngine().GetScene(); }
-    anvil::PreferenceStore& Store() override { return app_.GetEngine().Store(); }
-    anvil::Log& GetLog() override { return app_.GetEngine().GetLog(); }
-    anvil::Input& GetInput() override { return app_.GetEngine().GetInput(); }
-    void Frame(float dt) override { app_.GetEngine().Frame(dt); }
-    void Restart() override { app_.GetEngine().Restart(); }
-    std::optional<anvil::Vec2> TapPoint(const anvil::GameObject& object, anvil::Vec2 fraction) override {
-        return app_.GetEngine().Ui().PointIn(object, fraction);
-    }
-    std::vector<anvil::AudioPlay> TakeSounds() override { return {}; }
-    bool Screenshot(const std::string&, std::string& error) override {
-        error = "no screenshots here";
-        return false;
-    }
-    void WindowShown(bool) override {}
-
-private:
-    GameApp& app_;
-};
 
 std::unique_ptr<GameApp> FreshGame() {
     anvil::app::Options options;
@@ -54,7 +30,7 @@ std::unique_ptr<GameApp> FreshGame() {
 // Runs `script` on a fresh start of the game once per iteration and counts the simulated time.
 void RunScript(benchmark::State& state, const std::string& script) {
     std::unique_ptr<GameApp> app = FreshGame();
-    BenchHost host(*app);
+    anvil::app::GameAppHost host(*app);
     double simulated = 0;
     for (auto _ : state) {
         state.PauseTiming();

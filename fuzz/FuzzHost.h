@@ -10,39 +10,23 @@
 
 #include "app/GameApp.h"
 #include "app/Options.h"
-#include "app/scenario/ScenarioHost.h"
+#include "app/scenario/GameAppHost.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/ui/UiSystem.h"
 
 namespace anvil::fuzz {
 
-class FuzzHost : public ScenarioHost {
+class FuzzHost : public app::GameAppHost {
 public:
-    explicit FuzzHost(app::GameApp& app) : app_(app) {}
-    Scene& GetScene() override { return app_.GetEngine().GetScene(); }
-    PreferenceStore& Store() override { return app_.GetEngine().Store(); }
-    Log& GetLog() override { return app_.GetEngine().GetLog(); }
-    Input& GetInput() override { return app_.GetEngine().GetInput(); }
+    explicit FuzzHost(app::GameApp& app) : GameAppHost(app) {}
     void Frame(float dt) override {
         if (framesLeft_ <= 0) return;
         --framesLeft_;
-        app_.GetEngine().Frame(dt);
-    }
-    void Restart() override { app_.GetEngine().Restart(); }
-    std::optional<Vec2> TapPoint(const GameObject& object, Vec2 fraction) override {
-        return app_.GetEngine().Ui().PointIn(object, fraction);
-    }
-    std::vector<AudioPlay> TakeSounds() override { return {}; }
-    void WindowShown(bool) override {}
-    bool Screenshot(const std::string&, std::string& error) override {
-        error = "no screenshots while fuzzing";
-        return false;
+        GameAppHost::Frame(dt);
     }
     void Budget(long frames) { framesLeft_ = frames; }
 
 private:
-    app::GameApp& app_;
     long framesLeft_ = 0;
 };
 

@@ -7,27 +7,18 @@
 
 #include "app/GameApp.h"
 #include "app/offscreen/OffscreenCanvas.h"
+#include "app/scenario/GameAppHost.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/window/Visibility.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/ui/UiSystem.h"
 
 namespace anvil::app {
 
 namespace {
 
-class HeadlessHost : public anvil::ScenarioHost {
+class HeadlessHost : public GameAppHost {
 public:
-    HeadlessHost(GameApp& app, anvil::NullAudioBackend& audio) : app_(app), audio_(audio) {}
-    anvil::Scene& GetScene() override { return app_.GetEngine().GetScene(); }
-    anvil::PreferenceStore& Store() override { return app_.GetEngine().Store(); }
-    anvil::Log& GetLog() override { return app_.GetEngine().GetLog(); }
-    anvil::Input& GetInput() override { return app_.GetEngine().GetInput(); }
-    void Frame(float dt) override { app_.GetEngine().Frame(dt); }
-    void Restart() override { app_.GetEngine().Restart(); }
-    std::optional<anvil::Vec2> TapPoint(const anvil::GameObject& object, anvil::Vec2 fraction) override {
-        return app_.GetEngine().Ui().PointIn(object, fraction);
-    }
+    HeadlessHost(GameApp& app, anvil::NullAudioBackend& audio) : GameAppHost(app), audio_(audio) {}
     std::vector<anvil::AudioPlay> TakeSounds() override {
         std::vector<anvil::AudioPlay> plays(audio_.Plays().begin(), audio_.Plays().end());
         audio_.ClearPlays();
@@ -45,10 +36,9 @@ public:
         }
     }
 
-    void WindowShown(bool shown) override { ReportVisibility(app_.GetEngine())(shown); }
+    void WindowShown(bool shown) override { ReportVisibility(App().GetEngine())(shown); }
 
 private:
-    GameApp& app_;
     anvil::NullAudioBackend& audio_;
     std::unique_ptr<OffscreenCanvas> canvas_;
 };

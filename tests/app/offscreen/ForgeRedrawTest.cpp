@@ -12,10 +12,9 @@
 
 #include "app/GameApp.h"
 #include "app/offscreen/OffscreenCanvas.h"
-#include "app/scenario/ScenarioHost.h"
+#include "app/scenario/GameAppHost.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/ui/UiSystem.h"
 #include "support/TempPath.h"
 
 namespace anvil::app {
@@ -47,20 +46,9 @@ long DifferentPixels(const std::string& a, const std::string& b) {
 
 // Each screenshot is taken twice: from the canvas kept all along, and from a
 // new one; the test compares the two.
-class ComparingHost : public ScenarioHost {
+class ComparingHost : public GameAppHost {
 public:
-    explicit ComparingHost(GameApp& app) : app_(app) {}
-    Scene& GetScene() override { return app_.GetEngine().GetScene(); }
-    PreferenceStore& Store() override { return app_.GetEngine().Store(); }
-    Log& GetLog() override { return app_.GetEngine().GetLog(); }
-    Input& GetInput() override { return app_.GetEngine().GetInput(); }
-    void Frame(float dt) override { app_.GetEngine().Frame(dt); }
-    void Restart() override { app_.GetEngine().Restart(); }
-    std::optional<Vec2> TapPoint(const GameObject& object, Vec2 fraction) override {
-        return app_.GetEngine().Ui().PointIn(object, fraction);
-    }
-    std::vector<AudioPlay> TakeSounds() override { return {}; }
-    void WindowShown(bool) override {}
+    explicit ComparingHost(GameApp& app) : GameAppHost(app) {}
     bool Screenshot(const std::string& name, std::string& error) override {
         const std::string kept = TempPath("kept-" + name, ".png"), fresh = TempPath("fresh-" + name, ".png");
         OffscreenCanvas newCanvas(720, 1280);
@@ -74,7 +62,6 @@ public:
     std::vector<std::pair<std::string, long>> differences;
 
 private:
-    GameApp& app_;
     OffscreenCanvas kept_{720, 1280};
 };
 
