@@ -1,7 +1,6 @@
 #include "engine/store/StoreBackups.h"
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
@@ -16,15 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string BackupPrefix(const std::string& storePath) { return fs::path(storePath).filename().string() + ".backup-"; }
-
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
 
 // The stamp and the number of a backup's name ("<stamp>-<n>"); n counts up
 // within one second, so newer backups sort later.
@@ -57,7 +47,7 @@ std::vector<std::string> ListBackups(const std::string& storePath) {
 
 std::optional<std::string> MakeBackup(PreferenceStore& store) {
     if (store.Path() == ":memory:") return std::nullopt;
-    const std::string stamp = Timestamp();
+    const std::string stamp = store_file::LocalTimestamp();
     const std::string prefix = BackupPrefix(store.Path());
     long n = 1;
     for (const std::string& earlier : ListBackups(store.Path())) {

@@ -210,15 +210,6 @@ StoreContents ReadThrough(const std::string& name, int flags, const std::string&
     return contents;
 }
 
-std::string LocalTimestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 bool PathTaken(const fs::path& path) {
     std::error_code error;
     return fs::symlink_status(path, error).type() != fs::file_type::not_found;
@@ -263,6 +254,15 @@ void CreateSchema(sqlite3* db, const std::string& path) {
 }
 
 }  // namespace
+
+std::string LocalTimestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
 
 void CloseDatabase::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void FinalizeStatement::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }

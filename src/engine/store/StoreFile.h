@@ -91,6 +91,9 @@ void CopyDatabase(sqlite3* db, const std::string& path);
 // Opens a database in memory with the store's table, for ":memory:".
 DatabasePtr OpenInMemory();
 
+// The local time as "YYYYMMDD-HHMMSS", for the names of files set aside.
+std::string LocalTimestamp();
+
 // Prepares one of the store's own statements; throws std::runtime_error.
 StatementPtr Prepare(sqlite3* db, const char* sql, const std::string& path, unsigned flags = 0);
 

@@ -1,20 +1,15 @@
 #include "game/dungeon/TapDungeon.h"
 
-#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiRect.h"
+#include "game/economy/TapCircle.h"
 
 namespace anvil::game {
 
 void TapDungeon::OnPointerClick() {
     if (!tapCirclePrefab || !canvasTransform) return;
-    Vec2 pointer = GetScene().GetInput().pointer;
-    Vec2 local = canvasTransform->CanvasToLocal(pointer);
-    Vec2 canvasPoint = canvasTransform->LocalToCanvas(local);
-    GameObject& circle = GetScene().Clone(*tapCirclePrefab, &canvasTransform->Object());
-    circle.SetLocalEuler({0, 0, 0});
-    if (auto* rect = circle.GetComponent<UiRect>()) rect->SetCanvasPosition(canvasPoint);
+    SpawnTapCircleAtPointer(GetScene(), *tapCirclePrefab, *canvasTransform);
 }
 
 void TapDungeon::Bind(Binder<TapDungeon> b) {

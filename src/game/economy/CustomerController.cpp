@@ -1,12 +1,12 @@
 #include "game/economy/CustomerController.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiRect.h"
 #include "engine/world/Visuals.h"
 #include "game/economy/MoneyHandler.h"
+#include "game/economy/TapCircle.h"
 #include "game/presentation/QuietSFX.h"
 
 namespace anvil::game {
@@ -19,12 +19,7 @@ void CustomerController::TapCustomer() {
 
 void CustomerController::SpawnTapCircle() {
     if (!tapCirclePrefab || !canvasTransform) return;
-    Vec2 pointer = GetScene().GetInput().pointer;
-    Vec2 local = canvasTransform->CanvasToLocal(pointer);
-    Vec2 canvasPoint = canvasTransform->LocalToCanvas(local);
-    GameObject& circle = GetScene().Clone(*tapCirclePrefab, &canvasTransform->Object());
-    circle.SetLocalEuler({0, 0, 0});
-    if (auto* rect = circle.GetComponent<UiRect>()) rect->SetCanvasPosition(canvasPoint);
+    SpawnTapCircleAtPointer(GetScene(), *tapCirclePrefab, *canvasTransform);
 }
 
 void CustomerController::OnFixedStep() {

@@ -1,12 +1,22 @@
 #include "game/economy/TapCircle.h"
 
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiTweens.h"
 
 namespace anvil::game {
+
+GameObject& SpawnTapCircleAtPointer(Scene& scene, const GameObject& prefab, UiRect& canvas) {
+    const Vec2 canvasPoint = canvas.LocalToCanvas(canvas.CanvasToLocal(scene.GetInput().pointer));
+    GameObject& circle = scene.Clone(prefab, &canvas.Object());
+    circle.SetLocalEuler({0, 0, 0});
+    if (auto* rect = circle.GetComponent<UiRect>()) rect->SetCanvasPosition(canvasPoint);
+    return circle;
+}
 
 void TapCircle::OnCreate() { image = Object().GetComponent<Image>(); }
 

@@ -4,7 +4,10 @@
 #include "engine/tween/TweenRunner.h"
 
 namespace anvil {
+class GameObject;
 class Image;
+class Scene;
+class UiRect;
 }
 
 namespace anvil::game {
@@ -24,5 +27,8 @@ public:
 private:
     Routine EndOfLife();
 };
+
+// A circle made from `prefab` on `canvas`, where the pointer is.
+GameObject& SpawnTapCircleAtPointer(Scene& scene, const GameObject& prefab, UiRect& canvas);
 
 }  // namespace anvil::game
