@@ -28,4 +28,14 @@ Camera* ActiveCamera(const Scene& scene) {
     return best;
 }
 
+std::optional<Vec2> ViewportPoint(const Camera& camera, Vec3 world, float aspect) {
+    const GameObject& eye = camera.Object();
+    Vec3 v = Mat4::TRS(eye.Position(), eye.Rotation(), {1, 1, 1}).AffineInverse().TransformPoint(world);
+    if (v.z < camera.nearPlane || v.z > camera.farPlane) return std::nullopt;
+    Mat4 lens = camera.orthographic ? Mat4::Orthographic(camera.orthographicSize, aspect, camera.nearPlane, camera.farPlane)
+                                    : Mat4::Perspective(camera.verticalFov, aspect, camera.nearPlane, camera.farPlane);
+    Vec3 ndc = lens.Project(v);
+    return Vec2{ndc.x * 0.5f + 0.5f, 0.5f - ndc.y * 0.5f};
+}
+
 }  // namespace anvil

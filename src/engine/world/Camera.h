@@ -3,6 +3,9 @@
 // field of view, or orthographic with a size. The active camera with the
 // highest priority is what the window draws. When `lookAt` is set the camera
 // turns toward it every frame.
+#include <optional>
+
+#include "engine/Math.h"
 #include "engine/scene/Component.h"
 
 namespace anvil {
@@ -26,5 +29,10 @@ public:
 
 // The camera the window draws: the active one with the highest priority.
 Camera* ActiveCamera(const Scene& scene);
+
+// Where a world point falls in the camera's picture of the given width/height
+// ratio, as fractions of its width and height from the top-left corner; none
+// when the point is before the near plane or beyond the far one.
+std::optional<Vec2> ViewportPoint(const Camera& camera, Vec3 world, float aspect);
 
 }  // namespace anvil

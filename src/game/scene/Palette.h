@@ -7,6 +7,7 @@ namespace anvil::game::palette {
 inline constexpr Color kText{0.98f, 0.94f, 0.86f, 1};
 inline constexpr Color kTextDim{0.80f, 0.72f, 0.60f, 1};
 inline constexpr Color kGold{1.0f, 0.80f, 0.30f, 1};
+inline constexpr Color kPointer{1.0f, 0.88f, 0.45f, 1};  // the tutorial's arrows, over the lit room too
 inline constexpr Color kIncome{0.55f, 0.90f, 0.45f, 1};
 inline constexpr Color kPanel{0.20f, 0.13f, 0.09f, 0.97f};
 inline constexpr Color kPanelEdge{0.44f, 0.28f, 0.15f, 1};

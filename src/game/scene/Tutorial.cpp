@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/animation/Animator.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -60,8 +61,13 @@ TutorialPart BuildTutorial(Scene& scene, const GameContent& content, const Inter
             step.buttonPositions = &ui::Rect(scene, "ButtonPlace", step.group,
                                              {.anchor = {0.5f, 1}, .pivot = {0.5f, 0.5f}, .position = {0, -kMainButtonFromBottom}, .size = {300, 90}});
         if (data.arrowTarget != TutorialTarget::None) {
-            GameObject& arrowObject = ui::Rect(scene, "Arrow", step.group, {.anchor = {0, 0}, .pivot = {0.5f, 1}, .size = {80, 80}});
-            ui::AddLabel(arrowObject, "\u25BC", 64, kGold, UiTextDraw::Centre, true);
+            // A sideways arrow stands right of its target and points left; the others stand above it.
+            const bool sideways = data.arrowAnimation == kArrowSideways;
+            GameObject& arrowObject = ui::Rect(scene, "Arrow", step.group,
+                                               {.anchor = {0, 0}, .pivot = sideways ? Vec2{0, 0.5f} : Vec2{0.5f, 1}, .size = {80, 80}});
+            GameObject& glyph = ui::Rect(scene, "Glyph", &arrowObject, {.size = {80, 80}});
+            ui::AddLabel(glyph, sideways ? "\u25C0" : "\u25BC", 64, kPointer, UiTextDraw::Centre, true);
+            arrowObject.AddComponent<Animator>(RequireController(content, "Arrow"));
             step.arrow = &arrowObject.AddComponent<CursorArrow>();
             step.arrow->animationIndex = data.arrowAnimation;
             step.arrowTarget = static_cast<int32_t>(data.arrowTarget);
@@ -111,6 +117,7 @@ void WireTutorial(const ForgeScene& forge) {
     ftue.rewardPanel = forge.dungeon.rewardPanel;
     ftue.dungeonTapArea = forge.dungeon.tapArea;
     ftue.collectButton = forge.dungeon.closeButton;
+    ftue.customerHead = forge.room.customer->FindChild("Body/Head");
     for (BottomButton* b : forge.panels.bottomButtons) ftue.boottomButtonsList.push_back(b->Object().GetComponent<Button>());
     forge.dungeon.tapArea->GetComponent<Button>()->BindOperation(ftue, "ResetTimeScaleOnHit");
     ftue.mainButton->BindOperation(*forge.audio.sfx, "PlayClick");

@@ -226,7 +226,7 @@ bool FTUESystem::InstructionHolds(int32_t number) {
 
 GameObject* FTUESystem::ArrowTarget(int32_t target) const {
     switch (static_cast<TutorialTarget>(target)) {
-        case TutorialTarget::Customer: return panelsHandler ? panelsHandler->tapArea : nullptr;
+        case TutorialTarget::Customer: return customerHead;
         case TutorialTarget::FirstRowBuy: return firstItem ? firstItem->buyButton : nullptr;
         case TutorialTarget::DungeonButton:
             return panelsHandler && panelsHandler->bottomButtons.size() > 2 && panelsHandler->bottomButtons[2]
@@ -275,6 +275,7 @@ void FTUESystem::Bind(Binder<FTUESystem> b) {
     b.Field("isActive", &FTUESystem::isActive);
     b.Field("dungeonTapArea", &FTUESystem::dungeonTapArea);
     b.Field("collectButton", &FTUESystem::collectButton);
+    b.Field("customerHead", &FTUESystem::customerHead);
     b.Op("ChangeState", &FTUESystem::ChangeState);
     b.Op("CheckTrainingState", &FTUESystem::CheckTrainingState);
     b.Op("ResetTimeScaleOnHit", &FTUESystem::ResetTimeScaleOnHit);

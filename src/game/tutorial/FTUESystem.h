@@ -58,6 +58,7 @@ public:
     bool isActive = false;
     GameObject* dungeonTapArea = nullptr;   // where the strike is tapped
     GameObject* collectButton = nullptr;    // the reward panel's
+    GameObject* customerHead = nullptr;     // in the room: what the first arrow points at
 
     void ChangeState();
     void CheckTrainingState();
