@@ -18,6 +18,7 @@
 #include "game/panels/BottomButton.h"
 #include "game/panels/CraftPanelItemsManager.h"
 #include "game/progression/DungeonHubManager.h"
+#include "game/progression/PanelItemInHub.h"
 #include "game/tutorial/CursorArrow.h"
 #include "game/tutorial/TutorialContent.h"
 
@@ -232,10 +233,15 @@ GameObject* FTUESystem::ArrowTarget(int32_t target) const {
             return panelsHandler && panelsHandler->bottomButtons.size() > 2 && panelsHandler->bottomButtons[2]
                        ? &panelsHandler->bottomButtons[2]->Object()
                        : nullptr;
-        case TutorialTarget::FirstWeapon:
-            return dungeonHubManager && dungeonHubManager->weaponContent && !dungeonHubManager->weaponContent->Children().empty()
-                       ? dungeonHubManager->weaponContent->Children().front().get()
-                       : nullptr;
+        case TutorialTarget::FirstWeapon: {
+            if (!dungeonHubManager || !dungeonHubManager->weaponContent || dungeonHubManager->weaponContent->Children().empty()) return nullptr;
+            // The row's button that is showing: the one to tap.
+            GameObject* row = dungeonHubManager->weaponContent->Children().front().get();
+            if (const PanelItemInHub* item = row->GetComponent<PanelItemInHub>())
+                for (const Button* button : {item->selectedWeaponButton, item->buyButtonComponent})
+                    if (button && button->Object().ActiveInHierarchy()) return &button->Object();
+            return row;
+        }
         case TutorialTarget::EnterButton: return panelsHandler && panelsHandler->buttonToDungeon ? &panelsHandler->buttonToDungeon->Object() : nullptr;
         case TutorialTarget::TapArea: return dungeonTapArea;
         case TutorialTarget::CollectButton: return collectButton;
