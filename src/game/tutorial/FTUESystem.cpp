@@ -185,6 +185,16 @@ void FTUESystem::FirstInitialization() {
     moneyHandler->moneyCount = 0;
 }
 
+bool FTUESystem::ReturnToTheDungeonPanel() {
+    constexpr int32_t kDungeonPanel = 2;
+    if (!panelsHandler || panelsHandler->currentIndex == kDungeonPanel) return false;
+    // Through the bottom bar's own button, so the dungeon's view, the title and
+    // the button's highlight come back with the panel.
+    if (boottomButtonsList.size() > kDungeonPanel && boottomButtonsList[kDungeonPanel]) boottomButtonsList[kDungeonPanel]->Press();
+    if (panelsHandler->currentIndex != kDungeonPanel) panelsHandler->OpenPanel(kDungeonPanel);
+    return true;
+}
+
 bool FTUESystem::InstructionHolds(int32_t number) {
     switch (number) {
         case 1:
@@ -198,12 +208,13 @@ bool FTUESystem::InstructionHolds(int32_t number) {
             Show(armorText, false);
             return panelsHandler && panelsHandler->currentIndex == 2;
         case 4:
-            if (panelsHandler && panelsHandler->currentIndex != 2) panelsHandler->OpenPanel(2);
+            // The panel opens on its armour page; the weapon to select is on the other.
+            if (ReturnToTheDungeonPanel() && dungeonHubManager) dungeonHubManager->OpenPanel(0);
             Show(armorButton, false);
             Show(armorText, false);
             return dungeonHubManager && dungeonHubManager->weaponActivatePanel;
         case 5:
-            if (panelsHandler && panelsHandler->currentIndex != 2) panelsHandler->OpenPanel(2);
+            ReturnToTheDungeonPanel();
             return dungeonHubManager && dungeonHubManager->currentIndex == 3;
         case 6:
             if (dungeonCharacter && dungeonCharacter->canAttack && !isActive) {

@@ -80,6 +80,7 @@ public:
 private:
     void Initialize();
     bool InstructionHolds(int32_t number);
+    bool ReturnToTheDungeonPanel();  // false when the dungeon panel is already open
     void SetTime(float scale);
     const ViewUI* Current() const;
     GameObject* ArrowTarget(int32_t target) const;
