@@ -13,6 +13,7 @@
 #include "app/HeadlessRun.h"
 #include "app/SaveCommands.h"
 #include "app/Options.h"
+#include "app/StartTrace.h"
 #include "app/window/WindowRun.h"
 
 namespace {
@@ -26,6 +27,7 @@ std::optional<uint64_t> ParseSeed(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    anvil::app::TraceStart("main");
     // The heap is small, and the store's commits grow and free its top every
     // few frames; without this the freed top goes back to the kernel each
     // time and comes back as fresh pages, which costs more than the frame.
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
                         ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
     if (restore->count() > 0) options.restoreBackup = restoreChoice;
+    anvil::app::TraceStart("options parsed");
 
     options.seedGiven = seed->count() > 0;
     if (options.seedGiven) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/GameApp.h"
+#include "app/StartTrace.h"
 
 #include <SDL2/SDL_clipboard.h>
 #include "app/window/FramePacer.h"
@@ -88,9 +89,12 @@ int RunFrames(Window& window, anvil::Engine& engine, const Options& options, Lat
             lastFrame = Clock::now();  // the time away is not game time
             continue;
         }
+        if (loop.Costs().Frames() == 0) TraceStart("first frame's events");
         loop.RunFrame(ClampedFrameTime(SecondsBetween(lastFrame, frameStart)));
+        if (loop.Costs().Frames() == 0) TraceStart("first frame updated");
         lastFrame = frameStart;
         loop.Draw();
+        if (loop.Costs().Frames() == 0) TraceStart("first frame drawn");
         if (wantsScreenshot && SecondsBetween(started, Clock::now()) >= options.screenshotAfter) {
             std::string error;
             if (!loop.SaveScreenshot(options.screenshot, error)) {
@@ -101,6 +105,7 @@ int RunFrames(Window& window, anvil::Engine& engine, const Options& options, Lat
             return 0;
         }
         loop.Present();
+        if (loop.Costs().Frames() == 1) TraceStart("first frame presented");
         if (!sound.IsOpen()) sound.Open(engine.GetLog());
         if (options.frames > 0 && loop.Costs().Frames() >= options.frames) {
             std::cout << loop.Costs().Json() << std::endl;
@@ -115,6 +120,7 @@ int RunFrames(Window& window, anvil::Engine& engine, const Options& options, Lat
 int RunWindow(const Options& options) {
     std::unique_ptr<Window> window = OpenWindow(options);
     if (!window) return 1;
+    TraceStart("window ready");
 
     // The sound device opens once the first frame is up (see RunFrames).
     auto audio = std::make_unique<LateAudio>(&anvil::SdlMixerBackend::Create);
@@ -131,6 +137,7 @@ int RunWindow(const Options& options) {
     app.GetEngine().GetClipboard().writeSystem = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
     anvil::Engine& engine = app.GetEngine();
     PlaceWindow(*window, engine.Store(), options);
+    TraceStart("window placed");
     engine.GetLog().Write(window->Describe());
     const int status = RunFrames(*window, engine, options, sound);
     // A screenshot run is no player's choice of place.
