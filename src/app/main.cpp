@@ -33,6 +33,11 @@ int main(int argc, char** argv) {
     // time and comes back as fresh pages, which costs more than the frame.
     mallopt(M_TRIM_THRESHOLD, 8 << 20);
     mallopt(M_TOP_PAD, 1 << 20);
+    // Fixing those stops the allocator from raising its own threshold for
+    // mapping a block apart; the software renderer's scratch buffers of a few
+    // hundred kilobytes would then each be mapped, zeroed and unmapped again,
+    // many times a frame and most of all in the first one.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
     anvil::app::Options options;
     CLI::App cli{"Anvilheart: run a blacksmith's forge."};
     cli.add_flag("--headless", options.headless, "Run without a window (needs --script)");
