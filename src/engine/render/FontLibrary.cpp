@@ -16,53 +16,55 @@ bool IsFile(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ignored);
 }
 
-std::string Locate(const FontSources& sources, bool bold) {
-    if (sources.askFontconfig) {
-        std::string matched = MatchDejaVuFile(bold);
-        if (IsFile(matched)) return matched;
-    }
-    const std::string& fallback = bold ? sources.boldFallback : sources.regularFallback;
+std::string Pick(const std::string& matched, const std::string& fallback) {
+    if (IsFile(matched)) return matched;
     return IsFile(fallback) ? fallback : std::string();
+}
+
+std::string Match(FcConfig* config, bool bold) {
+    std::string result;
+    FcPattern* pattern =
+        FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
+    if (!pattern) return result;
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult matchResult = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &matchResult);
+    if (match) {
+        FcChar8* file = nullptr;
+        FcChar8* family = nullptr;
+        int weight = 0;
+        bool isDejaVu = FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+                        std::string_view(reinterpret_cast<const char*>(family)) == "DejaVu Sans";
+        bool weightFits = FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+                          (bold ? weight >= FC_WEIGHT_BOLD : weight < FC_WEIGHT_BOLD);
+        if (isDejaVu && weightFits && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+            result = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return result;
 }
 
 }  // namespace
 
-std::string MatchDejaVuFile(bool bold) {
+DejaVuFiles MatchDejaVuFiles() {
+    // Loading the configuration and its font lists is most of the cost.
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return {};
-    std::string result;
-    FcPattern* pattern =
-        FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
-    if (pattern) {
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult matchResult = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(config, pattern, &matchResult);
-        if (match) {
-            FcChar8* file = nullptr;
-            FcChar8* family = nullptr;
-            int weight = 0;
-            bool isDejaVu = FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-                            std::string_view(reinterpret_cast<const char*>(family)) == "DejaVu Sans";
-            bool weightFits = FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
-                              (bold ? weight >= FC_WEIGHT_BOLD : weight < FC_WEIGHT_BOLD);
-            if (isDejaVu && weightFits && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-                result = reinterpret_cast<const char*>(file);
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pattern);
-    }
+    DejaVuFiles files{Match(config, false), Match(config, true)};
     FcConfigDestroy(config);
-    return result;
+    return files;
 }
 
 FontLibrary::FontLibrary(const FontSources& sources) {
-    regularPath_ = Locate(sources, false);
+    const DejaVuFiles matched = sources.askFontconfig ? MatchDejaVuFiles() : DejaVuFiles{};
+    regularPath_ = Pick(matched.regular, sources.regularFallback);
     if (regularPath_.empty())
         throw std::runtime_error("No DejaVu Sans font found (" +
                                  std::string(sources.askFontconfig ? "asked fontconfig, then " : "") + "looked for " +
                                  sources.regularFallback + "). Install the Debian package fonts-dejavu-core.");
-    boldPath_ = Locate(sources, true);
+    boldPath_ = Pick(matched.bold, sources.boldFallback);
     if (boldPath_.empty()) boldPath_ = regularPath_;
     if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf failed to start: ") + TTF_GetError());
     try {

@@ -43,8 +43,12 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
 };
 
-// Fontconfig's file for a "DejaVu Sans" (or bold) request, or "" when what
-// it offers is some other family.
-std::string MatchDejaVuFile(bool bold);
+// Fontconfig's files for a "DejaVu Sans" request and a bold one, from one
+// loading of its configuration; each "" when what it offers is some other
+// family or weight.
+struct DejaVuFiles {
+    std::string regular, bold;
+};
+DejaVuFiles MatchDejaVuFiles();
 
 }  // namespace anvil
