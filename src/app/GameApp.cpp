@@ -17,8 +17,16 @@ std::string AnalyticsFileBeside(const std::string& storePath) {
     return (std::filesystem::path(storePath).parent_path() / "analytics.jsonl").string();
 }
 
-GameApp::GameApp(const Options& options, std::unique_ptr<anvil::AudioBackend> audio) {
-    content_ = game::LoadGameContent(FindContentFolder(options.content, ExecutableFolder()));
+std::unique_ptr<game::GameContent> LoadContent(const Options& options) {
+    return game::LoadGameContent(FindContentFolder(options.content, ExecutableFolder()));
+}
+
+GameApp::GameApp(const Options& options, std::unique_ptr<anvil::AudioBackend> audio)
+    : GameApp(options, LoadContent(options), std::move(audio)) {}
+
+GameApp::GameApp(const Options& options, std::unique_ptr<game::GameContent> loaded,
+                 std::unique_ptr<anvil::AudioBackend> audio)
+    : content_(std::move(loaded)) {
     TraceStart("content read");
     // Without output nothing reads the samples; lengths still pace the music.
     game::PreparedSounds sounds = game::PrepareSounds({audio->HasOutput(), game::DefaultSoundCacheFolder()});

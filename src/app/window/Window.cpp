@@ -54,7 +54,7 @@ bool FellBackToInvisibleDriver(std::string_view current, std::string_view asked)
     return (current == "offscreen" || current == "dummy") && asked.empty();
 }
 
-Window::Window(const WindowSettings& settings) {
+Window::Window(const WindowSettings& settings, const anvil::FontSources& fonts) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowUnavailable("SDL could not start its video system: " + SdlReason());
     TraceStart("SDL video started");
@@ -74,7 +74,7 @@ Window::Window(const WindowSettings& settings) {
     try {
         MakeRenderer();
         TraceStart("renderer made");
-        fonts_ = std::make_unique<anvil::FontLibrary>();
+        fonts_ = std::make_unique<anvil::FontLibrary>(fonts);
         TraceStart("fonts opened");
         renderer_ = std::make_unique<anvil::Renderer>(
             sdl_, *fonts_, surface_ ? anvil::Renderer::Output::Kept : anvil::Renderer::Output::Cleared);

@@ -1,6 +1,7 @@
 #include "app/window/WindowRun.h"
 
 #include <chrono>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "app/window/Window.h"
 #include "app/window/WindowLoop.h"
 #include "engine/audio/SdlMixerBackend.h"
+#include "game/scene/GameContent.h"
 
 namespace anvil::app {
 
@@ -28,14 +30,16 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
-std::unique_ptr<Window> OpenWindow(const Options& options) {
+std::unique_ptr<Window> OpenWindow(const Options& options, std::shared_future<anvil::DejaVuFiles> fontFiles) {
     WindowSettings settings;
+    anvil::FontSources fonts;
+    fonts.match = [fontFiles] { return fontFiles.get(); };
     if (options.width > 0 && options.height > 0) {
         settings.width = options.width;
         settings.height = options.height;
     }
     try {
-        return std::make_unique<Window>(settings);
+        return std::make_unique<Window>(settings, fonts);
     } catch (const WindowUnavailable& error) {
         std::cerr << "anvilheart: cannot open the game's window. " << error.what() << "\n"
                   << "Run it from a desktop session, or under a virtual display:\n"
@@ -118,7 +122,11 @@ int RunFrames(Window& window, anvil::Engine& engine, const Options& options, Lat
 }  // namespace
 
 int RunWindow(const Options& options) {
-    std::unique_ptr<Window> window = OpenWindow(options);
+    // What the game reads from disk is read while SDL connects to the display.
+    std::future<std::unique_ptr<game::GameContent>> content =
+        std::async(std::launch::async, [&options] { return LoadContent(options); });
+    std::unique_ptr<Window> window =
+        OpenWindow(options, std::async(std::launch::async, anvil::MatchDejaVuFiles).share());
     if (!window) return 1;
     TraceStart("window ready");
 
@@ -126,7 +134,7 @@ int RunWindow(const Options& options) {
     auto audio = std::make_unique<LateAudio>(&anvil::SdlMixerBackend::Create);
     LateAudio& sound = *audio;
     // Made after the window so that it goes first: the engine's end flushes the store.
-    GameApp app(options, std::move(audio));
+    GameApp app(options, content.get(), std::move(audio));
     // Save export and import go through the system's clipboard.
     app.GetEngine().GetClipboard().readSystem = [] {
         char* text = SDL_GetClipboardText();

@@ -58,7 +58,7 @@ DejaVuFiles MatchDejaVuFiles() {
 }
 
 FontLibrary::FontLibrary(const FontSources& sources) {
-    const DejaVuFiles matched = sources.askFontconfig ? MatchDejaVuFiles() : DejaVuFiles{};
+    const DejaVuFiles matched = sources.askFontconfig ? sources.match() : DejaVuFiles{};
     regularPath_ = Pick(matched.regular, sources.regularFallback);
     if (regularPath_.empty())
         throw std::runtime_error("No DejaVu Sans font found (" +

@@ -3,15 +3,26 @@
 // fontconfig, opened once per pixel size on demand.
 #include <SDL2/SDL_ttf.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 
 namespace anvil {
 
+// Fontconfig's files for a "DejaVu Sans" request and a bold one, from one
+// loading of its configuration; each "" when what it offers is some other
+// family or weight.
+struct DejaVuFiles {
+    std::string regular, bold;
+};
+DejaVuFiles MatchDejaVuFiles();
+
 // Where to look for the font files: fontconfig first, then fixed paths.
 struct FontSources {
     bool askFontconfig = true;
+    // How fontconfig is asked: at once, or for an answer asked for earlier.
+    std::function<DejaVuFiles()> match = MatchDejaVuFiles;
     std::string regularFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string boldFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 };
@@ -42,13 +53,5 @@ private:
     std::string boldPath_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
 };
-
-// Fontconfig's files for a "DejaVu Sans" request and a bold one, from one
-// loading of its configuration; each "" when what it offers is some other
-// family or weight.
-struct DejaVuFiles {
-    std::string regular, bold;
-};
-DejaVuFiles MatchDejaVuFiles();
 
 }  // namespace anvil
