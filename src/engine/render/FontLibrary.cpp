@@ -1,13 +1,48 @@
 #include "engine/render/FontLibrary.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
 
 namespace anvil {
+
+class MappedFile {
+public:
+    explicit MappedFile(const std::string& path) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= INT_MAX) {
+            void* mapped = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (mapped != MAP_FAILED) {
+                data_ = mapped;
+                size_ = static_cast<size_t>(info.st_size);
+            }
+        }
+        close(fd);
+    }
+    ~MappedFile() {
+        if (data_) munmap(data_, size_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    // A stream over the file for SDL_ttf, which closes it with the font;
+    // null when the file could not be mapped.
+    SDL_RWops* Stream() const { return data_ ? SDL_RWFromConstMem(data_, static_cast<int>(size_)) : nullptr; }
+
+private:
+    void* data_ = nullptr;
+    size_t size_ = 0;
+};
 
 namespace {
 
@@ -66,6 +101,8 @@ FontLibrary::FontLibrary(const FontSources& sources) {
                                  sources.regularFallback + "). Install the Debian package fonts-dejavu-core.");
     boldPath_ = Pick(matched.bold, sources.boldFallback);
     if (boldPath_.empty()) boldPath_ = regularPath_;
+    regularFile_ = std::make_unique<MappedFile>(regularPath_);
+    boldFile_ = boldPath_ == regularPath_ ? nullptr : std::make_unique<MappedFile>(boldPath_);
     if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf failed to start: ") + TTF_GetError());
     try {
         Font(16, false);
@@ -87,7 +124,9 @@ TTF_Font* FontLibrary::Font(int pixelSize, bool bold) {
     auto key = std::make_pair(pixelSize, bold);
     if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
     const std::string& path = bold ? boldPath_ : regularPath_;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    const MappedFile& file = bold && boldFile_ ? *boldFile_ : *regularFile_;
+    SDL_RWops* stream = file.Stream();
+    TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, pixelSize) : TTF_OpenFont(path.c_str(), pixelSize);
     if (!font)
         throw std::runtime_error("Cannot open font " + path + " at " + std::to_string(pixelSize) +
                                  " px: " + TTF_GetError() + ". Reinstalling fonts-dejavu-core may help.");

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -26,6 +27,8 @@ struct FontSources {
     std::string regularFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string boldFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 };
+
+class MappedFile;
 
 class FontLibrary {
 public:
@@ -51,6 +54,9 @@ public:
 private:
     std::string regularPath_;
     std::string boldPath_;
+    // The files in memory, read by every size opened from them; without a
+    // mapping a size reads its file through seeks and small reads.
+    std::unique_ptr<MappedFile> regularFile_, boldFile_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
 };
 
