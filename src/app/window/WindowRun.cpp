@@ -1,6 +1,7 @@
 #include "app/window/WindowRun.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -25,6 +26,26 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kHiddenWaitMilliseconds = 100;
+
+// The game reads keys and never typed text, so the table of compose
+// sequences that Xlib reads when SDL opens its input method (thousands of
+// lines, a good part of connecting to the display) serves nothing: while the
+// display is connected an empty one is named instead, unless the player
+// names one. Set before the start's other threads run and taken back once
+// they are done, as the environment is not safe to change beside them.
+class NoComposeTable {
+public:
+    NoComposeTable() : named_(!std::getenv(kVariable) && setenv(kVariable, "/dev/null", 0) == 0) {}
+    ~NoComposeTable() {
+        if (named_) unsetenv(kVariable);
+    }
+    NoComposeTable(const NoComposeTable&) = delete;
+    NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+private:
+    static constexpr const char* kVariable = "XCOMPOSEFILE";
+    bool named_;
+};
 
 double SecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -122,6 +143,7 @@ int RunFrames(Window& window, anvil::Engine& engine, const Options& options, Lat
 }  // namespace
 
 int RunWindow(const Options& options) {
+    auto noComposeTable = std::make_unique<NoComposeTable>();
     // What the game reads from disk is read while SDL connects to the display.
     std::future<std::unique_ptr<game::GameContent>> content =
         std::async(std::launch::async, [&options] { return LoadContent(options); });
@@ -129,12 +151,14 @@ int RunWindow(const Options& options) {
         OpenWindow(options, std::async(std::launch::async, anvil::MatchDejaVuFiles).share());
     if (!window) return 1;
     TraceStart("window ready");
+    std::unique_ptr<game::GameContent> loaded = content.get();
+    noComposeTable.reset();
 
     // The sound device opens once the first frame is up (see RunFrames).
     auto audio = std::make_unique<LateAudio>(&anvil::SdlMixerBackend::Create);
     LateAudio& sound = *audio;
     // Made after the window so that it goes first: the engine's end flushes the store.
-    GameApp app(options, content.get(), std::move(audio));
+    GameApp app(options, std::move(loaded), std::move(audio));
     // Save export and import go through the system's clipboard.
     app.GetEngine().GetClipboard().readSystem = [] {
         char* text = SDL_GetClipboardText();
