@@ -1,7 +1,6 @@
 #include "app/window/WindowRun.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <SDL2/SDL_clipboard.h>
 #include "app/window/FramePacer.h"
 #include "app/window/LateAudio.h"
+#include "app/window/NoComposeTable.h"
 #include "app/window/Placement.h"
 #include "app/window/Window.h"
 #include "app/window/WindowLoop.h"
@@ -27,25 +27,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kHiddenWaitMilliseconds = 100;
 
-// The game reads keys and never typed text, so the table of compose
-// sequences that Xlib reads when SDL opens its input method (thousands of
-// lines, a good part of connecting to the display) serves nothing: while the
-// display is connected an empty one is named instead, unless the player
-// names one. Set before the start's other threads run and taken back once
-// they are done, as the environment is not safe to change beside them.
-class NoComposeTable {
-public:
-    NoComposeTable() : named_(!std::getenv(kVariable) && setenv(kVariable, "/dev/null", 0) == 0) {}
-    ~NoComposeTable() {
-        if (named_) unsetenv(kVariable);
-    }
-    NoComposeTable(const NoComposeTable&) = delete;
-    NoComposeTable& operator=(const NoComposeTable&) = delete;
-
-private:
-    static constexpr const char* kVariable = "XCOMPOSEFILE";
-    bool named_;
-};
 
 double SecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
