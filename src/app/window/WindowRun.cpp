@@ -14,6 +14,7 @@
 #include "app/window/LateAudio.h"
 #include "app/window/NoComposeTable.h"
 #include "app/window/Placement.h"
+#include "app/window/ReadAhead.h"
 #include "app/window/Window.h"
 #include "app/window/WindowLoop.h"
 #include "engine/audio/SdlMixerBackend.h"
@@ -26,7 +27,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kHiddenWaitMilliseconds = 100;
-
 
 double SecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -126,10 +126,8 @@ int RunFrames(Window& window, anvil::Engine& engine, const Options& options, Lat
 int RunWindow(const Options& options) {
     auto noComposeTable = std::make_unique<NoComposeTable>();
     // What the game reads from disk is read while SDL connects to the display.
-    std::future<std::unique_ptr<game::GameContent>> content =
-        std::async(std::launch::async, [&options] { return LoadContent(options); });
-    std::unique_ptr<Window> window =
-        OpenWindow(options, std::async(std::launch::async, anvil::MatchDejaVuFiles).share());
+    std::future<std::unique_ptr<game::GameContent>> content = ReadAhead([&options] { return LoadContent(options); });
+    std::unique_ptr<Window> window = OpenWindow(options, ReadAhead(anvil::MatchDejaVuFiles).share());
     if (!window) return 1;
     TraceStart("window ready");
     std::unique_ptr<game::GameContent> loaded = content.get();
