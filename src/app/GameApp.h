@@ -16,10 +16,15 @@ namespace anvil::app {
 // Names the game's folder under the user's data folder.
 inline constexpr const char* kApplicationName = "anvilheart";
 
+// The content in the folder the options name, else the one found beside the
+// binary. Throws with a message a person can act on.
+std::unique_ptr<game::GameContent> LoadContent(const Options& options);
+
 class GameApp {
 public:
     // Throws with a message a person can act on when the content or the store cannot be used.
     GameApp(const Options& options, std::unique_ptr<anvil::AudioBackend> audio);
+    GameApp(const Options& options, std::unique_ptr<game::GameContent> content, std::unique_ptr<anvil::AudioBackend> audio);
     ~GameApp();
 
     anvil::Engine& GetEngine() { return *engine_; }

@@ -13,6 +13,7 @@
 #include "app/HeadlessRun.h"
 #include "app/SaveCommands.h"
 #include "app/Options.h"
+#include "app/StartTrace.h"
 #include "app/window/WindowRun.h"
 
 namespace {
@@ -26,11 +27,17 @@ std::optional<uint64_t> ParseSeed(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    anvil::app::TraceStart("main");
     // The heap is small, and the store's commits grow and free its top every
     // few frames; without this the freed top goes back to the kernel each
     // time and comes back as fresh pages, which costs more than the frame.
     mallopt(M_TRIM_THRESHOLD, 8 << 20);
     mallopt(M_TOP_PAD, 1 << 20);
+    // Fixing those stops the allocator from raising its own threshold for
+    // mapping a block apart; the software renderer's scratch buffers of a few
+    // hundred kilobytes would then each be mapped, zeroed and unmapped again,
+    // many times a frame and most of all in the first one.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
     anvil::app::Options options;
     CLI::App cli{"Anvilheart: run a blacksmith's forge."};
     cli.add_flag("--headless", options.headless, "Run without a window (needs --script)");
@@ -59,6 +66,7 @@ int main(int argc, char** argv) {
                         ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
     if (restore->count() > 0) options.restoreBackup = restoreChoice;
+    anvil::app::TraceStart("options parsed");
 
     options.seedGiven = seed->count() > 0;
     if (options.seedGiven) {

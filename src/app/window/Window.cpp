@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include "app/StartTrace.h"
+#include "app/window/GlRoute.h"
+
 namespace anvil::app {
 
 namespace {
@@ -51,9 +54,10 @@ bool FellBackToInvisibleDriver(std::string_view current, std::string_view asked)
     return (current == "offscreen" || current == "dummy") && asked.empty();
 }
 
-Window::Window(const WindowSettings& settings) {
+Window::Window(const WindowSettings& settings, const anvil::FontSources& fonts) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowUnavailable("SDL could not start its video system: " + SdlReason());
+    TraceStart("SDL video started");
     RequireVisibleDriver();
     // A windowed game has no reason to switch the desktop's compositor off.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -66,9 +70,12 @@ Window::Window(const WindowSettings& settings) {
         throw WindowUnavailable("SDL could not make a window: " + reason);
     }
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+    TraceStart("window made");
     try {
         MakeRenderer();
-        fonts_ = std::make_unique<anvil::FontLibrary>();
+        TraceStart("renderer made");
+        fonts_ = std::make_unique<anvil::FontLibrary>(fonts);
+        TraceStart("fonts opened");
         renderer_ = std::make_unique<anvil::Renderer>(
             sdl_, *fonts_, surface_ ? anvil::Renderer::Output::Kept : anvil::Renderer::Output::Cleared);
     } catch (...) {
@@ -81,13 +88,18 @@ Window::Window(const WindowSettings& settings) {
 }
 
 void Window::MakeRenderer() {
-    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl_) {
-        whySurface_ = "no accelerated renderer";
-    } else if (std::string why = RasterisesOnTheCpu(sdl_); !why.empty()) {
-        whySurface_ = std::move(why);
-        SDL_DestroyRenderer(sdl_);
-        sdl_ = nullptr;
+    // Known from the display alone, the accelerated renderer is not made at all.
+    whySurface_ = KnownCpuGl(ObserveGlRoute(window_));
+    if (whySurface_.empty()) {
+        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        TraceStart("accelerated renderer made");
+        if (!sdl_) {
+            whySurface_ = "no accelerated renderer";
+        } else if (std::string why = RasterisesOnTheCpu(sdl_); !why.empty()) {
+            whySurface_ = std::move(why);
+            SDL_DestroyRenderer(sdl_);
+            sdl_ = nullptr;
+        }
     }
     if (!sdl_) {
         // Else SDL would show the window's surface through a texture of the

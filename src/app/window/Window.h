@@ -41,7 +41,7 @@ struct WindowSettings {
 class Window {
 public:
     // Throws WindowUnavailable with SDL's reason.
-    explicit Window(const WindowSettings& settings);
+    explicit Window(const WindowSettings& settings, const anvil::FontSources& fonts = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/NullAudioBackend.h"
 
 namespace anvil {
@@ -50,7 +51,7 @@ std::vector<uint8_t> ConvertToDevice(const AudioClip& clip, const std::vector<fl
 
 }  // namespace
 
-void SdlMixerBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+void SdlMixerBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const { free(chunk); }
 
 std::unique_ptr<AudioBackend> SdlMixerBackend::Create(Log& log) {
     try {
@@ -66,10 +67,11 @@ std::unique_ptr<AudioBackend> SdlMixerBackend::Create(Log& log) {
 }
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open() {
+    const MixerLibrary mix = LoadMixerLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         throw std::runtime_error(std::string("SDL could not start its audio system (") + SDL_GetError() + ").");
     }
-    if (Mix_OpenAudio(kDeviceFrequency, MIX_DEFAULT_FORMAT, 2, kDeviceChunkSize) != 0) {
+    if (mix.OpenAudio(kDeviceFrequency, MIX_DEFAULT_FORMAT, 2, kDeviceChunkSize) != 0) {
         std::string reason = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw std::runtime_error("no audio device could be opened (" + reason + ").");
@@ -77,25 +79,27 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open() {
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    Mix_AllocateChannels(kLastOneShotChannel + 1);
-    Mix_ReserveChannels(kFirstOneShotChannel);  // keeps the song channel out of automatic picks
-    Mix_GroupChannels(kFirstOneShotChannel, kLastOneShotChannel, kOneShotGroup);
+    mix.QuerySpec(&frequency, &format, &channels);
+    mix.AllocateChannels(kLastOneShotChannel + 1);
+    mix.ReserveChannels(kFirstOneShotChannel);  // keeps the song channel out of automatic picks
+    mix.GroupChannels(kFirstOneShotChannel, kLastOneShotChannel, kOneShotGroup);
     const char* driver = SDL_GetCurrentAudioDriver();
     return std::unique_ptr<SdlMixerBackend>(
-        new SdlMixerBackend(frequency, format, channels, driver ? driver : "unknown"));
+        new SdlMixerBackend(mix, frequency, format, channels, driver ? driver : "unknown"));
 }
 
-SdlMixerBackend::SdlMixerBackend(int frequency, uint16_t format, int channels, std::string driverName)
-    : frequency_(frequency),
+SdlMixerBackend::SdlMixerBackend(const MixerLibrary& mixer, int frequency, uint16_t format, int channels,
+                                 std::string driverName)
+    : mixer_(std::make_unique<MixerLibrary>(mixer)),
+      frequency_(frequency),
       format_(format),
       channels_(channels),
       driverName_(std::move(driverName)),
       hasOutput_(driverName_ != "dummy" && driverName_ != "disk") {}
 
 SdlMixerBackend::~SdlMixerBackend() {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    mixer_->HaltChannel(-1);
+    mixer_->CloseAudio();
     chunks_.clear();  // only once the mixer can no longer read them
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -135,15 +139,15 @@ void SdlMixerBackend::StartOneShot(const AudioClip& clip, float volume) {
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
     const int channel = FreeOrOldestOneShotChannel();
-    Mix_HaltChannel(channel);
-    Mix_Volume(channel, MixerVolume(volume * Mix().effects));
-    Mix_PlayChannel(channel, chunk, 0);
+    mixer_->HaltChannel(channel);
+    mixer_->Volume(channel, MixerVolume(volume * Mix().effects));
+    mixer_->PlayChannel(channel, chunk, 0);
 }
 
 void SdlMixerBackend::StartSong(const AudioClip& clip, float volume) {
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
-    Mix_HaltChannel(kSongChannel);
+    mixer_->HaltChannel(kSongChannel);
     // Songs are long: only the one playing is kept converted.
     if (song_ && song_ != &clip) {
         if (auto old = chunks_.find(song_); old != chunks_.end()) {
@@ -153,30 +157,30 @@ void SdlMixerBackend::StartSong(const AudioClip& clip, float volume) {
     }
     song_ = &clip;
     songVolume_ = volume;
-    Mix_Volume(kSongChannel, MixerVolume(volume * Mix().music));
-    Mix_PlayChannel(kSongChannel, chunk, 0);
+    mixer_->Volume(kSongChannel, MixerVolume(volume * Mix().music));
+    mixer_->PlayChannel(kSongChannel, chunk, 0);
 }
 
 void SdlMixerBackend::OnMixChanged() {
-    Mix_Volume(kSongChannel, MixerVolume(songVolume_ * Mix().music));
+    mixer_->Volume(kSongChannel, MixerVolume(songVolume_ * Mix().music));
     for (int channel = kFirstOneShotChannel; channel <= kLastOneShotChannel; ++channel)
-        if (Mix_Playing(channel) && Mix().effects == 0.0f) Mix_HaltChannel(channel);
+        if (mixer_->Playing(channel) && Mix().effects == 0.0f) mixer_->HaltChannel(channel);
 }
 
 int SdlMixerBackend::OneShotsPlaying() const {
     int playing = 0;
     for (int channel = kFirstOneShotChannel; channel <= kLastOneShotChannel; ++channel) {
-        playing += Mix_Playing(channel) ? 1 : 0;
+        playing += mixer_->Playing(channel) ? 1 : 0;
     }
     return playing;
 }
 
-bool SdlMixerBackend::SongPlaying() const { return Mix_Playing(kSongChannel) != 0; }
+bool SdlMixerBackend::SongPlaying() const { return mixer_->Playing(kSongChannel) != 0; }
 
 int SdlMixerBackend::FreeOrOldestOneShotChannel() const {
-    const int free = Mix_GroupAvailable(kOneShotGroup);
+    const int free = mixer_->GroupAvailable(kOneShotGroup);
     if (free >= 0) return free;
-    const int oldest = Mix_GroupOldest(kOneShotGroup);
+    const int oldest = mixer_->GroupOldest(kOneShotGroup);
     return oldest >= 0 ? oldest : kFirstOneShotChannel;
 }
 
@@ -211,7 +215,9 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
     }
     if (converted.bytes.empty()) return nullptr;
     // The chunk borrows the bytes; Mix_FreeChunk leaves them to the vector.
-    converted.chunk.reset(Mix_QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(converted.bytes.size())));
+    converted.chunk = std::unique_ptr<Mix_Chunk, ChunkDeleter>(
+        mixer_->QuickLoadRaw(converted.bytes.data(), static_cast<Uint32>(converted.bytes.size())),
+        ChunkDeleter{mixer_->FreeChunk});
     if (!converted.chunk) {
         throw std::runtime_error("cannot hand sound '" + clip.name + "' to the mixer: " + Mix_GetError());
     }
@@ -220,7 +226,7 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
 
 void SdlMixerBackend::HaltChannelsPlaying(const Mix_Chunk* chunk) {
     for (int channel = kSongChannel; channel <= kLastOneShotChannel; ++channel) {
-        if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk) Mix_HaltChannel(channel);
+        if (mixer_->Playing(channel) && mixer_->GetChunk(channel) == chunk) mixer_->HaltChannel(channel);
     }
 }
 

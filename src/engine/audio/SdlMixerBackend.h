@@ -20,6 +20,8 @@ struct Mix_Chunk;
 
 namespace anvil {
 
+struct MixerLibrary;
+
 class SdlMixerBackend : public AudioBackend {
 public:
     static constexpr int kOneShotChannels = 32;
@@ -58,6 +60,7 @@ protected:
 
 private:
     struct ChunkDeleter {
+        void (*free)(Mix_Chunk*);  // the mixer's own, from the loaded library
         void operator()(Mix_Chunk* chunk) const;
     };
     struct ConvertedClip {
@@ -75,7 +78,7 @@ private:
         double askedAt;
     };
 
-    SdlMixerBackend(int frequency, uint16_t format, int channels, std::string driverName);
+    SdlMixerBackend(const MixerLibrary& mixer, int frequency, uint16_t format, int channels, std::string driverName);
     void StartOneShot(const AudioClip& clip, float volume);
     void StartSong(const AudioClip& clip, float volume);
     void DropWaitingSong();
@@ -84,6 +87,7 @@ private:
     void HaltChannelsPlaying(const Mix_Chunk* chunk);
     int FreeOrOldestOneShotChannel() const;
 
+    std::unique_ptr<const MixerLibrary> mixer_;
     int frequency_;
     uint16_t format_;
     int channels_;

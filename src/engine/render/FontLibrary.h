@@ -3,18 +3,32 @@
 // fontconfig, opened once per pixel size on demand.
 #include <SDL2/SDL_ttf.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
 namespace anvil {
 
+// Fontconfig's files for a "DejaVu Sans" request and a bold one, from one
+// loading of its configuration; each "" when what it offers is some other
+// family or weight.
+struct DejaVuFiles {
+    std::string regular, bold;
+};
+DejaVuFiles MatchDejaVuFiles();
+
 // Where to look for the font files: fontconfig first, then fixed paths.
 struct FontSources {
     bool askFontconfig = true;
+    // How fontconfig is asked: at once, or for an answer asked for earlier.
+    std::function<DejaVuFiles()> match = MatchDejaVuFiles;
     std::string regularFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string boldFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 };
+
+class MappedFile;
 
 class FontLibrary {
 public:
@@ -40,11 +54,10 @@ public:
 private:
     std::string regularPath_;
     std::string boldPath_;
+    // The files in memory, read by every size opened from them; without a
+    // mapping a size reads its file through seeks and small reads.
+    std::unique_ptr<MappedFile> regularFile_, boldFile_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
 };
-
-// Fontconfig's file for a "DejaVu Sans" (or bold) request, or "" when what
-// it offers is some other family.
-std::string MatchDejaVuFile(bool bold);
 
 }  // namespace anvil

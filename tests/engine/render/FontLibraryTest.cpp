@@ -38,6 +38,34 @@ TEST(FontLibraryTest, FallsBackToTheFixedPathAndSaysWhatToInstallWhenNothingIsTh
     }
 }
 
+TEST(FontLibraryTest, TakesFontconfigsAnswerFromWhoeverAskedAndChecksItLikeItsOwn) {
+    const FontSources defaults;
+    struct Case {
+        const char* what;
+        DejaVuFiles answer;
+        std::string regular, bold;
+    };
+    for (const Case& c : {
+             Case{"both faces answered", {defaults.regularFallback, defaults.boldFallback}, defaults.regularFallback,
+                  defaults.boldFallback},
+             Case{"no bold face answered", {defaults.regularFallback, ""}, defaults.regularFallback, defaults.boldFallback},
+             Case{"an answer naming no file", {"/nonexistent/a.ttf", "/nonexistent/b.ttf"}, defaults.regularFallback,
+                  defaults.boldFallback},
+         }) {
+        FontSources sources;
+        int asked = 0;
+        sources.match = [&] {
+            ++asked;
+            return c.answer;
+        };
+        FontLibrary fonts(sources);
+        EXPECT_EQ(asked, 1) << c.what;
+        EXPECT_EQ(fonts.RegularPath(), c.regular) << c.what;
+        EXPECT_EQ(fonts.BoldPath(), c.bold) << c.what;
+        EXPECT_NE(fonts.Font(30, true), nullptr) << c.what;
+    }
+}
+
 TEST(FontLibraryTest, MissingBoldFaceEmboldensTheRegularOne) {
     FontSources regularOnly;
     regularOnly.askFontconfig = false;
