@@ -6,6 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/world/Visuals.h"
 
 namespace anvil {
@@ -80,6 +82,13 @@ void Animator::CaptureRest() {
     restCaptured_ = true;
     sampled_ = false;
     rest_.clear();
+    bool onInterface = false;
+    for (const std::string& path : controller_->targets) {
+        GameObject* object = path.empty() ? &Object() : Object().FindChild(path);
+        onInterface = onInterface || (object && object->GetComponent<UiRect>());
+    }
+    // A layout may place the targets: their rest is where it puts them.
+    if (onInterface) EnsureLayout(GetScene());
     for (const std::string& path : controller_->targets) {
         Rest r;
         r.object = path.empty() ? &Object() : Object().FindChild(path);

@@ -74,11 +74,19 @@ bool LayoutWatch::Changed(const Scene& scene) const {
 }
 
 bool LayoutWatch::Ensure(const Scene& scene) {
+    if (running_) return false;
     const bool restructured = !collected_ || structure_ != scene.StructureVersion();
     if (restructured) Collect(scene);
     else if (!settling_ && !Changed(scene)) return false;
     Record(scene);
-    ApplyLayouts(scene);
+    running_ = true;
+    try {
+        ApplyLayouts(scene);
+    } catch (...) {
+        running_ = false;
+        throw;
+    }
+    running_ = false;
     // The pass runs again on the next call, and on until a pass moves
     // nothing, so what settles over passes settles as it did when every
     // frame laid out.
