@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Log.h"
 #include "engine/scene/GameObject.h"
@@ -141,6 +142,9 @@ void Animator::Apply(bool absolute) {
 }
 
 void Animator::Defer() {
+    pendingAbsolute_ = absolutePosition;
+    // Nothing has read or written the objects since they were last told to wait: they still wait for this one.
+    if (posePending_) return;
     DeferredPose* self = this;
     // Owed again each frame, as the pose moved on.
     for (const Rest& r : rest_) {
@@ -150,7 +154,6 @@ void Animator::Defer() {
         r.object->DeferPose(self);
     }
     posePending_ = true;
-    pendingAbsolute_ = absolutePosition;
 }
 
 void Animator::Settle() {
@@ -164,10 +167,18 @@ void Animator::Settle() {
 
 void Animator::Advance(float scaledDt, bool deferPose) {
     if (!runtime_) return;
+    // A controller at rest moves nothing and fires nothing; with its pose still owed by objects
+    // nothing has touched since, the frame changes nothing. Whatever sets a parameter or a state
+    // settles the pose first, so the next frame advances in full.
+    const double scaled = static_cast<double>(scaledDt) * static_cast<double>(speed);
+    if (deferPose && posePending_ && restingAfterAdvance_ && pendingAbsolute_ == absolutePosition &&
+        std::isfinite(scaled) && scaled > 0)
+        return;
     if (!restCaptured_) CaptureRest();
     runtime_->speed = speed;
     events_.clear();
     runtime_->Advance(scaledDt, events_);
+    restingAfterAdvance_ = runtime_->AtRest();
     // A pose not yet laid is replaced whole by this one: the same properties of the same objects.
     if (deferPose && !movesOpacity_) Defer();
     else {

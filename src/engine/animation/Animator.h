@@ -98,6 +98,7 @@ private:
     uint64_t sampledVersion_ = 0;
     bool posePending_ = false;  // its objects wait for the pose
     bool pendingAbsolute_ = false;
+    bool restingAfterAdvance_ = false;  // the runtime was at rest after the last Advance
 };
 
 class AnimationSystem : public FrameSystem {
