@@ -7,7 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/UiRect.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/world/Visuals.h"
 
@@ -83,13 +83,13 @@ void Animator::CaptureRest() {
     restCaptured_ = true;
     sampled_ = false;
     rest_.clear();
-    bool onInterface = false;
+    bool placed = false;
     for (const std::string& path : controller_->targets) {
-        GameObject* object = path.empty() ? &Object() : Object().FindChild(path);
-        onInterface = onInterface || (object && object->GetComponent<UiRect>());
+        const GameObject* object = path.empty() ? &Object() : Object().FindChild(path);
+        placed = placed || (object && object->Parent() && PlacesChildren(*object->Parent()));
     }
-    // A layout may place the targets: their rest is where it puts them.
-    if (onInterface) EnsureLayout(GetScene());
+    // A target's rest is where its layout puts it.
+    if (placed) EnsureLayout(GetScene());
     for (const std::string& path : controller_->targets) {
         Rest r;
         r.object = path.empty() ? &Object() : Object().FindChild(path);

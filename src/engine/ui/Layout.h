@@ -60,5 +60,7 @@ private:
 // scene up to date rather than changing it.
 void ApplyLayouts(const Scene& scene);
 void ApplyLayouts(GameObject& root);
+// Whether the object holds a layout or scroll view, which moves its children.
+bool PlacesChildren(const GameObject& object);
 
 }  // namespace anvil

@@ -19,15 +19,6 @@ bool ReadByLayouts(const Component& c) {
            tag == ScrollView::Tag() || tag == Canvas::Tag();
 }
 
-// A layout or scroll view moves its children: a child moved by anything else is placed again.
-bool PlacesChildren(const GameObject& o) {
-    for (auto& c : o.Components()) {
-        const void* tag = c->ClassTag();
-        if (tag == VerticalLayout::Tag() || tag == GridLayout::Tag() || tag == ScrollView::Tag()) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 void LayoutWatch::Collect(const Scene& scene) {
@@ -43,6 +34,7 @@ void LayoutWatch::Collect(const Scene& scene) {
                 parts_.push_back({data, bytes, size});
                 bytes += size;
             }
+        // A child that a layout or scroll view moved by anything else is placed again.
         if (placed) placed_.push_back(&object);
         const bool places = PlacesChildren(object);
         for (auto& child : object.Children()) self(self, *child, places);
