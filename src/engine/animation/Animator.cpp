@@ -1,7 +1,7 @@
 #include "engine/animation/Animator.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/scene/GameObject.h"
@@ -25,6 +25,13 @@ void SetOpacity(GameObject& o, float opacity) {
     if (auto* l = o.GetComponent<Label>()) l->color.a = opacity;
     if (auto* s = o.GetComponent<Solid>()) s->opacity = opacity;
 }
+
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+}  // namespace
 
 Animator::Animator(const Animator& other)
     : ComponentOf<Animator>(other), speed(other.speed), absolutePosition(other.absolutePosition) {
@@ -128,11 +135,16 @@ void Animator::Resample(bool absolute) {
 void Animator::Apply(bool absolute) {
     if (!sampled_ || sampledVersion_ != runtime_->PoseVersion() || sampledAbsolute_ != absolute) Resample(absolute);
     auto animates = [](const Rest& r, TrackProperty property) { return r.animates[static_cast<size_t>(property)]; };
+    // A transform written moves every kept world matrix of the scene out of date: a pose that
+    // stands still is laid only over what something else changed.
     for (const Rest& r : rest_) {
         if (!r.object) continue;
-        if (animates(r, TrackProperty::Position)) r.object->SetLocalPosition(r.posedPosition);
-        if (animates(r, TrackProperty::Scale)) r.object->SetLocalScale(r.posedScale);
-        if (animates(r, TrackProperty::Rotation)) r.object->SetLocalRotation(r.posedRotation);
+        if (animates(r, TrackProperty::Position) && !SameBits(r.object->LocalPosition(), r.posedPosition))
+            r.object->SetLocalPosition(r.posedPosition);
+        if (animates(r, TrackProperty::Scale) && !SameBits(r.object->LocalScale(), r.posedScale))
+            r.object->SetLocalScale(r.posedScale);
+        if (animates(r, TrackProperty::Rotation) && !SameBits(r.object->LocalRotation(), r.posedRotation))
+            r.object->SetLocalRotation(r.posedRotation);
         if (animates(r, TrackProperty::Opacity)) {
             if (r.image) r.image->color.a = r.posedOpacity;
             if (r.label) r.label->color.a = r.posedOpacity;
@@ -166,14 +178,7 @@ void Animator::Settle() {
 }
 
 void Animator::Advance(float scaledDt, bool deferPose) {
-    if (!runtime_) return;
-    // A controller at rest moves nothing and fires nothing; with its pose still owed by objects
-    // nothing has touched since, the frame changes nothing. Whatever sets a parameter or a state
-    // settles the pose first, so the next frame advances in full.
-    const double scaled = static_cast<double>(scaledDt) * static_cast<double>(speed);
-    if (deferPose && posePending_ && restingAfterAdvance_ && pendingAbsolute_ == absolutePosition &&
-        std::isfinite(scaled) && scaled > 0)
-        return;
+    if (!runtime_ || Sleeps(scaledDt, deferPose)) return;
     if (!restCaptured_) CaptureRest();
     runtime_->speed = speed;
     events_.clear();
@@ -249,7 +254,8 @@ void AnimationSystem::Unregister(Animator* a) { std::erase(animators_, a); }
 void AnimationSystem::OnAnimation(Scene&, float scaledDt) {
     // An event may enable or disable animators; walk a stable count.
     const size_t count = animators_.size();
-    for (size_t i = 0; i < count && i < animators_.size(); ++i) animators_[i]->Advance(scaledDt, deferPoses_);
+    for (size_t i = 0; i < count && i < animators_.size(); ++i)
+        if (Animator* a = animators_[i]; !a->Sleeps(scaledDt, deferPoses_)) a->Advance(scaledDt, deferPoses_);
 }
 
 }  // namespace anvil
