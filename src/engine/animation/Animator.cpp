@@ -1,11 +1,14 @@
 #include "engine/animation/Animator.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/world/Visuals.h"
 
 namespace anvil {
@@ -22,6 +25,13 @@ void SetOpacity(GameObject& o, float opacity) {
     if (auto* l = o.GetComponent<Label>()) l->color.a = opacity;
     if (auto* s = o.GetComponent<Solid>()) s->opacity = opacity;
 }
+
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+}  // namespace
 
 Animator::Animator(const Animator& other)
     : ComponentOf<Animator>(other), speed(other.speed), absolutePosition(other.absolutePosition) {
@@ -80,6 +90,13 @@ void Animator::CaptureRest() {
     restCaptured_ = true;
     sampled_ = false;
     rest_.clear();
+    bool placed = false;
+    for (const std::string& path : controller_->targets) {
+        const GameObject* object = path.empty() ? &Object() : Object().FindChild(path);
+        placed = placed || (object && object->Parent() && PlacesChildren(*object->Parent()));
+    }
+    // A target's rest is where its layout puts it.
+    if (placed) EnsureLayout(GetScene());
     for (const std::string& path : controller_->targets) {
         Rest r;
         r.object = path.empty() ? &Object() : Object().FindChild(path);
@@ -118,11 +135,16 @@ void Animator::Resample(bool absolute) {
 void Animator::Apply(bool absolute) {
     if (!sampled_ || sampledVersion_ != runtime_->PoseVersion() || sampledAbsolute_ != absolute) Resample(absolute);
     auto animates = [](const Rest& r, TrackProperty property) { return r.animates[static_cast<size_t>(property)]; };
+    // A transform written moves every kept world matrix of the scene out of date: a pose that
+    // stands still is laid only over what something else changed.
     for (const Rest& r : rest_) {
         if (!r.object) continue;
-        if (animates(r, TrackProperty::Position)) r.object->SetLocalPosition(r.posedPosition);
-        if (animates(r, TrackProperty::Scale)) r.object->SetLocalScale(r.posedScale);
-        if (animates(r, TrackProperty::Rotation)) r.object->SetLocalRotation(r.posedRotation);
+        if (animates(r, TrackProperty::Position) && !SameBits(r.object->LocalPosition(), r.posedPosition))
+            r.object->SetLocalPosition(r.posedPosition);
+        if (animates(r, TrackProperty::Scale) && !SameBits(r.object->LocalScale(), r.posedScale))
+            r.object->SetLocalScale(r.posedScale);
+        if (animates(r, TrackProperty::Rotation) && !SameBits(r.object->LocalRotation(), r.posedRotation))
+            r.object->SetLocalRotation(r.posedRotation);
         if (animates(r, TrackProperty::Opacity)) {
             if (r.image) r.image->color.a = r.posedOpacity;
             if (r.label) r.label->color.a = r.posedOpacity;
@@ -132,6 +154,9 @@ void Animator::Apply(bool absolute) {
 }
 
 void Animator::Defer() {
+    pendingAbsolute_ = absolutePosition;
+    // Nothing has read or written the objects since they were last told to wait: they still wait for this one.
+    if (posePending_) return;
     DeferredPose* self = this;
     // Owed again each frame, as the pose moved on.
     for (const Rest& r : rest_) {
@@ -141,7 +166,6 @@ void Animator::Defer() {
         r.object->DeferPose(self);
     }
     posePending_ = true;
-    pendingAbsolute_ = absolutePosition;
 }
 
 void Animator::Settle() {
@@ -154,11 +178,12 @@ void Animator::Settle() {
 }
 
 void Animator::Advance(float scaledDt, bool deferPose) {
-    if (!runtime_) return;
+    if (!runtime_ || Sleeps(scaledDt, deferPose)) return;
     if (!restCaptured_) CaptureRest();
     runtime_->speed = speed;
     events_.clear();
     runtime_->Advance(scaledDt, events_);
+    restingAfterAdvance_ = runtime_->AtRest();
     // A pose not yet laid is replaced whole by this one: the same properties of the same objects.
     if (deferPose && !movesOpacity_) Defer();
     else {
@@ -229,7 +254,8 @@ void AnimationSystem::Unregister(Animator* a) { std::erase(animators_, a); }
 void AnimationSystem::OnAnimation(Scene&, float scaledDt) {
     // An event may enable or disable animators; walk a stable count.
     const size_t count = animators_.size();
-    for (size_t i = 0; i < count && i < animators_.size(); ++i) animators_[i]->Advance(scaledDt, deferPoses_);
+    for (size_t i = 0; i < count && i < animators_.size(); ++i)
+        if (Animator* a = animators_[i]; !a->Sleeps(scaledDt, deferPoses_)) a->Advance(scaledDt, deferPoses_);
 }
 
 }  // namespace anvil

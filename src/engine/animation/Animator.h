@@ -9,6 +9,7 @@
 // that moves no opacity lays its pose only when one of its objects' transforms
 // is next read or written; events fire on time either way.
 #include <array>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,15 @@ public:
     // Called by the animation system once a frame; `deferPose`: lay the pose
     // only when something reads it.
     void Advance(float scaledDt, bool deferPose = false);
+    // This frame's Advance would change nothing: the controller is at rest
+    // and its pose is still owed by objects nothing has touched since.
+    // Whatever sets a parameter or a state settles the pose first, so the
+    // next frame advances in full.
+    bool Sleeps(float scaledDt, bool deferPose) const {
+        const double scaled = static_cast<double>(scaledDt) * static_cast<double>(speed);
+        return deferPose && posePending_ && restingAfterAdvance_ && pendingAbsolute_ == absolutePosition &&
+               scaled > 0 && scaled <= std::numeric_limits<double>::max();
+    }
 
     static void Bind(Binder<Animator> b);
     // Each clip event's receivers: the components of this object with the operation it names.
@@ -98,6 +108,7 @@ private:
     uint64_t sampledVersion_ = 0;
     bool posePending_ = false;  // its objects wait for the pose
     bool pendingAbsolute_ = false;
+    bool restingAfterAdvance_ = false;  // the runtime was at rest after the last Advance
 };
 
 class AnimationSystem : public FrameSystem {

@@ -3,7 +3,8 @@
 // their object's height to fit them. Positions are written into the
 // children's local positions and sizes into the UiRects, so the layout pass
 // must run after anything that changes sizes or activity and before the
-// interface is hit tested or drawn; UiSystem and GatherUi run it.
+// interface is hit tested, drawn or otherwise read; UiSystem::EnsureLayout
+// runs it for each such reader.
 #include <stdexcept>
 
 #include "engine/scene/Component.h"
@@ -60,5 +61,7 @@ private:
 // scene up to date rather than changing it.
 void ApplyLayouts(const Scene& scene);
 void ApplyLayouts(GameObject& root);
+// Whether the object holds a layout or scroll view, which moves its children.
+bool PlacesChildren(const GameObject& object);
 
 }  // namespace anvil

@@ -19,15 +19,6 @@ bool ReadByLayouts(const Component& c) {
            tag == ScrollView::Tag() || tag == Canvas::Tag();
 }
 
-// A layout or scroll view moves its children: a child moved by anything else is placed again.
-bool PlacesChildren(const GameObject& o) {
-    for (auto& c : o.Components()) {
-        const void* tag = c->ClassTag();
-        if (tag == VerticalLayout::Tag() || tag == GridLayout::Tag() || tag == ScrollView::Tag()) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 void LayoutWatch::Collect(const Scene& scene) {
@@ -43,6 +34,7 @@ void LayoutWatch::Collect(const Scene& scene) {
                 parts_.push_back({data, bytes, size});
                 bytes += size;
             }
+        // A child that a layout or scroll view moved by anything else is placed again.
         if (placed) placed_.push_back(&object);
         const bool places = PlacesChildren(object);
         for (auto& child : object.Children()) self(self, *child, places);
@@ -74,11 +66,19 @@ bool LayoutWatch::Changed(const Scene& scene) const {
 }
 
 bool LayoutWatch::Ensure(const Scene& scene) {
+    if (running_) return false;
     const bool restructured = !collected_ || structure_ != scene.StructureVersion();
     if (restructured) Collect(scene);
     else if (!settling_ && !Changed(scene)) return false;
     Record(scene);
-    ApplyLayouts(scene);
+    running_ = true;
+    try {
+        ApplyLayouts(scene);
+    } catch (...) {
+        running_ = false;
+        throw;
+    }
+    running_ = false;
     // The pass runs again on the next call, and on until a pass moves
     // nothing, so what settles over passes settles as it did when every
     // frame laid out.

@@ -3,8 +3,9 @@
 // scene's structure (objects made, removed, moved or reordered, activated or
 // deactivated, components added), the screen's size, or, on an active
 // interface object, the bytes of its rect, layout, scroll view or canvas, and
-// the position of one that a layout or scroll view places. A frame where the interface stood still costs one
-// comparison of those bytes.
+// the position of one that a layout or scroll view places. A call where the
+// interface stood still costs one comparison of those bytes; a call made while
+// the pass runs (a scroll view reading its viewport) does nothing.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -45,6 +46,7 @@ private:
     uint64_t structure_ = 0;
     bool collected_ = false;
     bool settling_ = false;
+    bool running_ = false;
 };
 
 }  // namespace anvil

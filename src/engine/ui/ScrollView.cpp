@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiFrame.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 
 namespace anvil {
 
@@ -23,6 +24,7 @@ bool ScrollView::ContentUsable() const {
 
 float ScrollView::MaxScroll() const {
     if (!ContentUsable()) return 0;
+    EnsureLayout(GetScene());
     UiFrame viewport = FrameOf(Object());
     UiFrame inViewport{viewport.local, {0, 0}, {1, 1}};
     UiFrame c = ChildFrame(inViewport, *content->GetComponent<UiRect>());
@@ -34,6 +36,8 @@ void ScrollView::SetScrollPosition(float position) {
         scroll_ = 0;
         return;
     }
+    // The layout pass itself calls this through Refresh; then this does nothing.
+    EnsureLayout(GetScene());
     const UiRect& rect = *content->GetComponent<UiRect>();
     UiFrame viewport = FrameOf(Object());
     // Work in the viewport's own unscaled space.

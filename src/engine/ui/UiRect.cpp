@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiFrame.h"
+#include "engine/ui/UiSystem.h"
 
 namespace anvil {
 
@@ -15,19 +16,25 @@ UiRect UiRect::Stretched(float left, float top, float right, float bottom) {
     return r;
 }
 
+UiFrame UiRect::LaidOutFrame() const {
+    EnsureLayout(Object().GetScene());
+    return FrameOf(Object());
+}
+
 Vec2 UiRect::Size() const {
-    CanvasRect local = FrameOf(Object()).local;
+    CanvasRect local = LaidOutFrame().local;
     return {local.w, local.h};
 }
 
-CanvasRect UiRect::WorldRect() const { return FrameOf(Object()).World(); }
+CanvasRect UiRect::WorldRect() const { return LaidOutFrame().World(); }
 
-Vec2 UiRect::CanvasToLocal(Vec2 canvasPoint) const { return FrameOf(Object()).ToLocal(canvasPoint); }
+Vec2 UiRect::CanvasToLocal(Vec2 canvasPoint) const { return LaidOutFrame().ToLocal(canvasPoint); }
 
-Vec2 UiRect::LocalToCanvas(Vec2 localPoint) const { return FrameOf(Object()).ToCanvas(localPoint); }
+Vec2 UiRect::LocalToCanvas(Vec2 localPoint) const { return LaidOutFrame().ToCanvas(localPoint); }
 
 void UiRect::SetCanvasPosition(Vec2 canvasPoint) {
     GameObject& o = Object();
+    EnsureLayout(o.GetScene());
     UiFrame parent = o.Parent() ? FrameOf(*o.Parent()) : CanvasFrame(o.GetScene());
     Vec3 s = o.LocalScale();
     // The pivot moves with the offset times the parent's scale.

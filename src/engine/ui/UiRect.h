@@ -3,10 +3,12 @@
 // is the offset of the pivot from the anchor point in canvas units, y down;
 // its local scale (x, y) scales the rect, and everything under it, about the
 // pivot. On an axis that stretches, the rect spans the parent's rect less the
-// insets, and the position shifts it.
+// insets, and the position shifts it. What reads the rect's place on the
+// canvas brings the scene's layouts up to date first.
 #include "engine/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/UiFrame.h"
 
 namespace anvil {
 
@@ -42,6 +44,9 @@ public:
     void SetCanvasPosition(Vec2 canvasPoint);
 
     static void Bind(Binder<UiRect> b);
+
+private:
+    UiFrame LaidOutFrame() const;
 };
 
 }  // namespace anvil

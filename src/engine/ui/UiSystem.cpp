@@ -54,7 +54,16 @@ void UiSystem::OnInput(Scene& scene) {
     }
 }
 
-void UiSystem::OnAnimation(Scene&, float) { EnsureLayout(); }
+void UiSystem::EnsureLayout() {
+    // Nested layouts settle within a few passes; a pass that never settles is not chased for ever.
+    constexpr int kMaxPasses = 4;
+    for (int pass = 0; pass < kMaxPasses && layout_.Ensure(scene_); ++pass) {
+    }
+}
+
+void EnsureLayout(const Scene& scene) {
+    if (UiSystem* ui = scene.FindSystem<UiSystem>()) ui->EnsureLayout();
+}
 
 GameObject* UiSystem::HitTest(Vec2 canvasPoint) {
     EnsureLayout();

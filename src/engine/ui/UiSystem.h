@@ -7,6 +7,9 @@
 // press is dropped; with no scroll view to drag, the press stays. A release
 // over the same button completes the tap. The wheel scrolls the scroll view
 // under the pointer.
+//
+// Layouts are brought up to date only when something reads them: a pointer
+// event, a hit test, the draw list, a rect's or scroll view's own reading.
 #include <optional>
 
 #include "engine/Math.h"
@@ -27,16 +30,14 @@ public:
     // Starts the input frame, brings the layouts up to date, then handles
     // this frame's pointer events in order.
     void OnInput(Scene& scene) override;
-    // Brings the layouts up to date after the frame's game code, so rects
-    // read between frames are current.
-    void OnAnimation(Scene& scene, float) override;
     void OnObjectRemoved(Scene&, GameObject& object) override;
     // Everything is going: drop the gesture without touching its parts.
     void OnSceneCleared(Scene&) override;
 
-    // Lays out when anything the layouts read has changed since they last ran.
-    // Whatever reads rects between frames calls this first.
-    void EnsureLayout() { layout_.Ensure(scene_); }
+    // Lays out when anything the layouts read has changed since they last
+    // ran, pass after pass until one moves nothing. Whatever reads laid-out
+    // rects calls this first.
+    void EnsureLayout();
 
     // These bring the layouts up to date first.
     // The topmost active element under the point that takes taps.
@@ -66,5 +67,8 @@ private:
     bool dragging_ = false;
     float scrollAtStart_ = 0;
 };
+
+// UiSystem::EnsureLayout for the scene's interface, when it has one.
+void EnsureLayout(const Scene& scene);
 
 }  // namespace anvil

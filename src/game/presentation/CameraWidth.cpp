@@ -33,7 +33,13 @@ void CameraWidth::OnFrame() {
     if (componentCamera->orthographic)
         componentCamera->orthographicSize = Lerp(initialSize * targetAspect / aspect, initialSize, blend);
     else
-        componentCamera->verticalFov = Lerp(CalcVerticalFov(horizontalFov, aspect), initialFov, blend);
+        componentCamera->verticalFov = Lerp(FittedVerticalFov(aspect), initialFov, blend);
+}
+
+float CameraWidth::FittedVerticalFov(float aspect) {
+    if (!fitted_.known || fitted_.horizontalFov != horizontalFov || fitted_.aspect != aspect)
+        fitted_ = {horizontalFov, aspect, CalcVerticalFov(horizontalFov, aspect), true};
+    return fitted_.verticalFov;
 }
 
 void CameraWidth::Bind(Binder<CameraWidth> b) {

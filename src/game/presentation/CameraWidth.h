@@ -34,6 +34,15 @@ public:
     void OnFirstFrame() override;
     void OnFrame() override;
     static void Bind(Binder<CameraWidth> b);
+
+private:
+    // The last CalcVerticalFov worked out, and what from: the screen's shape rarely changes.
+    struct FittedFov {
+        float horizontalFov = 0, aspect = 0, verticalFov = 0;
+        bool known = false;
+    };
+    float FittedVerticalFov(float aspect);
+    FittedFov fitted_;
 };
 
 }  // namespace anvil::game

@@ -1,6 +1,7 @@
 #include "game/presentation/LookAtTarget.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -11,7 +12,15 @@ void LookAtTarget::OnFrame() {
     if (!_target) return;
     const float step = std::clamp(GetScene().GetTime().deltaTime * _speed, 0.0f, 1.0f);
     _lookAtTarget += (_target->Position() - _lookAtTarget) * step;
-    Object().LookAt(_lookAtTarget);
+    GameObject& self = Object();
+    const Vec3 along = _lookAtTarget - self.Position();
+    if (Length(along) < 1e-6f) return;
+    if (!looked_ || std::memcmp(&along, &lookedAlong_, sizeof along) != 0) {
+        lookedAlong_ = along;
+        lookRotation_ = Quat::LookRotation(along, {0, 1, 0});
+        looked_ = true;
+    }
+    self.SetRotation(lookRotation_);
 }
 
 void LookAtTarget::Bind(Binder<LookAtTarget> b) {

@@ -17,6 +17,13 @@ public:
 
     void OnFrame() override;
     static void Bind(Binder<LookAtTarget> b);
+
+private:
+    // The last direction looked along and the rotation it gave: once the look
+    // point has closed on a still target, the same rotation is set again.
+    Vec3 lookedAlong_{};
+    Quat lookRotation_{};
+    bool looked_ = false;
 };
 
 }  // namespace anvil::game

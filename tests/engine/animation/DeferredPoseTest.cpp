@@ -162,5 +162,67 @@ TEST_F(DeferredPoseTest, APoseThatStandsStillIsStillLaidOverWhatGameCodeWrote) {
     ExpectSameReads("disabled");
 }
 
+// A pop that ends and rests, held at its last pose, in both modes side by side.
+struct Popper {
+    Log log;
+    Random random;
+    Input input;
+    AnimationSystem animation;
+    Scene scene{Services{&log, &random, nullptr, nullptr, &input}};
+    GameObject* box = nullptr;
+    Animator* animator = nullptr;
+
+    Popper(const AnimationLibrary& library, bool defer) {
+        animation.DeferPoses(defer);
+        scene.AddSystem(&animation);
+        box = &scene.CreateObject("Box");
+        box->SetLocalPosition({1, 0, 0});
+        animator = &box->AddComponent<Animator>(library.FindController("Popper"));
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene.Frame(kFrame);
+    }
+};
+
+TEST(DeferredPoseAtRestTest, ARestingPoseAnswersEveryChangeAsALaidOneDoes) {
+    const AnimationLibrary library = AnimationLibrary::Parse(R"({
+      "clips": {"Pop": {"length": 0.5,
+        "tracks": [{"target": "", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [0, 3, 0]}]}]}},
+      "controllers": {"Popper": {"parameters": [{"name": "Pop", "type": "trigger"}],
+        "layers": [{"states": [{"name": "Pop", "clip": "Pop"}], "anyState": [{"to": "Pop", "conditions": [{"trigger": "Pop"}]}]}]}}
+    })", "test clips");
+    struct Case {
+        const char* change;
+        std::function<void(Popper&)> make;
+    };
+    const Case cases[] = {
+        {"game code moves the object once", [](Popper& p) { p.box->SetLocalPosition({7, 7, 7}); }},
+        {"a trigger plays the pop again", [](Popper& p) { p.animator->SetTrigger("Pop"); }},
+        {"a state played halfway", [](Popper& p) { p.animator->Play("Pop", 0, 0.5f); }},
+        {"positions turn absolute", [](Popper& p) { p.animator->absolutePosition = true; }},
+        {"playback slowed", [](Popper& p) {
+             p.animator->speed = 0.5f;
+             p.animator->SetTrigger("Pop");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Popper eager{library, false}, deferred{library, true};
+        eager.Frames(60);
+        deferred.Frames(60);
+        ExpectSame(deferred.box->LocalPosition(), Vec3{1, 3, 0}, "at rest");
+        // Frames pass with nothing reading the deferred box, then the change.
+        eager.Frames(30);
+        deferred.Frames(30);
+        c.make(eager);
+        c.make(deferred);
+        for (int frames : {1, 10, 60}) {
+            eager.Frames(frames);
+            deferred.Frames(frames);
+            ExpectSame(deferred.box->LocalPosition(), eager.box->LocalPosition(), "after the change");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace anvil::testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "engine/audio/AudioSource.h"
@@ -99,6 +100,14 @@ TEST_F(CameraWidthFitTest, ASizeChangeTakesEffectOnTheNextFrameAndAnOffFitLeaves
     fit->SetEnabled(true);
     Frames(1);
     EXPECT_NEAR(camera->verticalFov, 60, 1e-3f) << "the authored lens, not the tweened one, is the base";
+}
+
+TEST_F(CameraWidthFitTest, AWiderAuthoredViewTakesEffectOnTheNextFrame) {
+    Build({"", 1080, 2340, false, 0, false, 70.26f});
+    fit->horizontalFov = 2 * fit->horizontalFov;
+    Frames(1);
+    EXPECT_NEAR(camera->verticalFov, CameraWidth::CalcVerticalFov(fit->horizontalFov, 1080.0f / 2340.0f), 1e-4f);
+    EXPECT_GT(camera->verticalFov, 100);
 }
 
 TEST_F(CameraWidthFitTest, WithoutACameraItDoesNothing) {
@@ -272,6 +281,43 @@ TEST_F(SceneTest, TheLookPointSwingsFromTheOriginTowardTheTarget) {
     Frames(1, 5);  // a long frame closes the whole distance, never more
     EXPECT_NEAR(look->_lookAtTarget.x, 10, 1e-4f);
     EXPECT_NEAR(look->_lookAtTarget.z, 10, 1e-4f);
+}
+
+TEST_F(SceneTest, ALookPointAtRestStillAimsWhateverMovesTheEye) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& eye, GameObject& holder)> change;
+    };
+    const Case cases[] = {
+        {"the eye moves", [](GameObject& eye, GameObject&) { eye.SetLocalPosition({-5, 2, -10}); }},
+        {"something else turns the eye", [](GameObject& eye, GameObject&) { eye.SetEuler({0, 90, 0}); }},
+        {"the eye's holder turns", [](GameObject&, GameObject& holder) { holder.SetEuler({0, 45, 0}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s{Services{&log, &random, nullptr, nullptr, &input}};
+        GameObject* eye = nullptr;
+        GameObject* holder = nullptr;
+        LookAtTarget* look = nullptr;
+        s.Load([&](Scene& sc) {
+            GameObject& target = sc.CreateObject("Target");
+            target.SetLocalPosition({10, 0, 10});
+            holder = &sc.CreateObject("Holder");
+            eye = &sc.CreateObject("Eye", holder);
+            eye->SetLocalPosition({0, 0, -10});
+            look = &eye->AddComponent<LookAtTarget>();
+            look->_target = &target;
+        });
+        s.Frame(5);  // the look point reaches the target
+        s.Frame(kFrame);
+        c.change(*eye, *holder);
+        s.Frame(kFrame);
+        const Vec3 forward = eye->Rotation() * Vec3{0, 0, 1};
+        const Vec3 wanted = Normalized(look->_lookAtTarget - eye->Position());
+        EXPECT_NEAR(forward.x, wanted.x, 1e-4f);
+        EXPECT_NEAR(forward.y, wanted.y, 1e-4f);
+        EXPECT_NEAR(forward.z, wanted.z, 1e-4f);
+    }
 }
 
 }  // namespace
