@@ -1,5 +1,7 @@
 #include "engine/Math.h"
 
+#include <cstring>
+
 namespace anvil {
 
 namespace {
@@ -149,6 +151,16 @@ Vec3 Mat4::Project(Vec3 p, float* wOut) const {
     if (wOut) *wOut = w;
     if (std::fabs(w) < 1e-12f) return v;
     return v / w;
+}
+
+Quat KeptLookRotation::Along(Vec3 forward, Vec3 up) {
+    if (!kept_ || std::memcmp(&forward, &forward_, sizeof forward) != 0 || std::memcmp(&up, &up_, sizeof up) != 0) {
+        rotation_ = Quat::LookRotation(forward, up);
+        forward_ = forward;
+        up_ = up;
+        kept_ = true;
+    }
+    return rotation_;
 }
 
 }  // namespace anvil

@@ -105,4 +105,17 @@ struct Mat4 {
     friend Mat4 operator*(const Mat4& a, const Mat4& b);
 };
 
+// Quat::LookRotation along a direction that seldom changes (a camera or a
+// head turned toward something still): worked out again only when the
+// direction, to the bit, did.
+class KeptLookRotation {
+public:
+    Quat Along(Vec3 forward, Vec3 up = {0, 1, 0});
+
+private:
+    Vec3 forward_{}, up_{};
+    Quat rotation_{};
+    bool kept_ = false;
+};
+
 }  // namespace anvil

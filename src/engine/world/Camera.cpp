@@ -16,7 +16,10 @@ void Camera::Bind(Binder<Camera> b) {
 }
 
 void Camera::OnFrame() {
-    if (lookAt) Object().LookAt(lookAt->Position());
+    if (!lookAt) return;
+    GameObject& eye = Object();
+    const Vec3 along = lookAt->Position() - eye.Position();
+    if (Length(along) >= 1e-6f) eye.SetRotation(look_.Along(along));
 }
 
 Camera* ActiveCamera(const Scene& scene) {

@@ -25,6 +25,9 @@ public:
 
     static void Bind(Binder<Camera> b);
     void OnFrame() override;
+
+private:
+    KeptLookRotation look_;
 };
 
 // The camera the window draws: the active one with the highest priority.

@@ -1,7 +1,6 @@
 #include "game/presentation/LookAtTarget.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -15,12 +14,7 @@ void LookAtTarget::OnFrame() {
     GameObject& self = Object();
     const Vec3 along = _lookAtTarget - self.Position();
     if (Length(along) < 1e-6f) return;
-    if (!looked_ || std::memcmp(&along, &lookedAlong_, sizeof along) != 0) {
-        lookedAlong_ = along;
-        lookRotation_ = Quat::LookRotation(along, {0, 1, 0});
-        looked_ = true;
-    }
-    self.SetRotation(lookRotation_);
+    self.SetRotation(look_.Along(along));
 }
 
 void LookAtTarget::Bind(Binder<LookAtTarget> b) {

@@ -19,11 +19,7 @@ public:
     static void Bind(Binder<LookAtTarget> b);
 
 private:
-    // The last direction looked along and the rotation it gave: once the look
-    // point has closed on a still target, the same rotation is set again.
-    Vec3 lookedAlong_{};
-    Quat lookRotation_{};
-    bool looked_ = false;
+    KeptLookRotation look_;  // once the look point has closed on a still target, the same rotation again
 };
 
 }  // namespace anvil::game
