@@ -123,15 +123,11 @@ void GameObject::DeferPose(DeferredPose* pose) {
     if (pose) ++*transformEpoch_;
 }
 
-Mat4 GameObject::WorldMatrix() const {
-    SettledPose();
-    if (worldEpoch_ != *transformEpoch_) RefreshWorld();
-    return world_;
-}
+Mat4 GameObject::WorldMatrix() const { return KeptWorld(); }
 
 void GameObject::RefreshWorld() const {
     // The parent first: settling a pose on the way may move this object too.
-    const uint64_t parentStamp = parent_ ? (parent_->WorldMatrix(), parent_->worldStamp_) : 0;
+    const uint64_t parentStamp = parent_ ? (parent_->KeptWorld(), parent_->worldStamp_) : 0;
     const bool sameBase = worldEpoch_ != 0 && parent_ == worldParent_ && parentStamp == parentStamp_;
     if (localChanged_ || !sameBase) {
         const Mat4 local = LocalMatrix();
@@ -150,12 +146,12 @@ void GameObject::RefreshWorld() const {
 
 Vec3 GameObject::Position() const {
     SettledPose();
-    return parent_ ? parent_->WorldMatrix().TransformPoint(localPosition_) : localPosition_;
+    return parent_ ? parent_->KeptWorld().TransformPoint(localPosition_) : localPosition_;
 }
 
 void GameObject::SetPosition(Vec3 world) {
     SettledPose();
-    Write(localPosition_, parent_ ? parent_->WorldMatrix().AffineInverse().TransformPoint(world) : world);
+    Write(localPosition_, parent_ ? parent_->KeptWorld().AffineInverse().TransformPoint(world) : world);
 }
 
 Quat GameObject::Rotation() const {

@@ -140,6 +140,11 @@ private:
     }
     // Brings world_ up to date with the parent's and this object's transform.
     void RefreshWorld() const;
+    const Mat4& KeptWorld() const {
+        SettledPose();
+        if (worldEpoch_ != *transformEpoch_) RefreshWorld();
+        return world_;
+    }
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
     void UpdateActiveInHierarchy(bool parentActive);

@@ -297,12 +297,13 @@ void TweenRunner::Update(float scaledDt) {
         bool& flag;
         ~UpdateScope() { flag = false; }
     } scope{inUpdate_};
+    if (active_ == 0) return;
     inUpdate_ = true;
     ++updateSerial_;
     // Entries appended by callbacks lie past `count` and wait for the next update.
-    const size_t count = pool_.size();
+    const size_t count = slots_.size();
     for (size_t i = 0; i < count; ++i) {
-        Entry& entry = pool_[i];
+        Entry& entry = *slots_[i];
         if (!entry.inUse || entry.killed || entry.busy || entry.startedInUpdate == updateSerial_) continue;
         Run(entry, entry.elapsed + dt);
     }
@@ -441,6 +442,7 @@ TweenRunner::Entry& TweenRunner::Acquire(uint64_t owner) {
         index = static_cast<uint32_t>(pool_.size());
         pool_.emplace_back();
         pool_.back().index = index;
+        slots_.push_back(&pool_.back());
     }
     Entry& entry = pool_[index];
     entry.inUse = true;
