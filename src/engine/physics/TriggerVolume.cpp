@@ -143,9 +143,9 @@ bool VolumesOverlap(const TriggerVolume& a, const TriggerVolume& b) { return Sha
 void TriggerSystem::Reshape(Entry& e) {
     const TriggerVolume& v = *e.volume;
     // Compared byte by byte, so it has no padding.
-    static_assert(sizeof(ShapeKey) == sizeof(Mat4) + 3 * sizeof(Vec3) + 5 * sizeof(float));
+    static_assert(sizeof(ShapeKey) == sizeof(uint64_t) + 3 * sizeof(Vec3) + 5 * sizeof(float));
     ShapeKey key{};
-    key.world = v.Object().WorldMatrix();
+    key.worldStamp = v.Object().WorldStamp();
     if (v.shape == TriggerVolume::Shape::Capsule) key.lossyScale = v.Object().LossyScale();
     key.shape = v.shape;
     key.centre = v.centre;

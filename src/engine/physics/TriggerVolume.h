@@ -54,7 +54,7 @@ public:
 private:
     // Everything a volume's world shape and its meetings follow from.
     struct ShapeKey {
-        Mat4 world;
+        uint64_t worldStamp;
         Vec3 lossyScale;  // capsule
         TriggerVolume::Shape shape;
         Vec3 centre, size;

@@ -75,6 +75,9 @@ public:
     // Kept from the last call; worked out again only when this object's or an
     // ancestor's transform was written since.
     Mat4 WorldMatrix() const;
+    // Moves on whenever the world matrix changes value: while it reads the
+    // same, so does WorldMatrix().
+    uint64_t WorldStamp() const { return KeptWorld(), worldStamp_; }
     Vec3 Position() const;
     void SetPosition(Vec3 world);
     Quat Rotation() const;
