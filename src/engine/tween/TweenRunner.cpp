@@ -323,6 +323,28 @@ void TweenRunner::Run(Entry& entry, double target) {
 void TweenRunner::RunUnguarded(Entry& entry, double target) {
     entry.busy = true;
     bool killed = false;
+    if (entry.steps.size() == 1 && entry.firstPending == 0) {
+        // The common case: one running tween that stays short of its end in
+        // this update, which the walk below would bring to one apply.
+        Step& step = entry.steps[0];
+        if (step.phase == Phase::Running && step.start == 0 && target < step.duration - kEndTolerance) {
+            if (step.apply) step.apply(Evaluate(step.ease, static_cast<float>(target / step.duration)));
+            entry.busy = false;
+            if (entry.killed) {
+                Release(entry);
+                return;
+            }
+            if (!entry.completeRequested) {
+                entry.elapsed = target;
+                return;
+            }
+            // Complete() from its own apply: the walk below runs it to the end.
+            entry.busy = true;
+            entry.completeRequested = false;
+            entry.elapsed = target;
+            target = kForever;
+        }
+    }
     double now = entry.elapsed;
     // Visits every step start and end between `now` and `target` in time order,
     // so one long update calls back in the same order as many short ones.
