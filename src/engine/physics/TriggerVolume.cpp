@@ -23,7 +23,7 @@ void TriggerVolume::OnDisable() {
 
 void TriggerSystem::Register(TriggerVolume* v) {
     if (std::none_of(volumes_.begin(), volumes_.end(), [v](const Entry& e) { return e.volume == v; }))
-        volumes_.push_back(Entry{v, {}, {}, {}, {}});
+        volumes_.push_back(Entry{v, &v->Object(), {}, {}, {}, {}});
 }
 
 void TriggerSystem::Unregister(TriggerVolume* v) {
@@ -180,16 +180,15 @@ void TriggerSystem::Reshape(Entry& e) {
 }
 
 void TriggerSystem::TestPair(size_t i, size_t j) {
+    // Only what this step's Reshape left in the entries is read: the layers are the volumes' own as of now.
     const Entry& ea = volumes_[i];
     const Entry& eb = volumes_[j];
-    TriggerVolume* a = ea.volume;
-    TriggerVolume* b = eb.volume;
-    if (&a->Object() == &b->Object()) return;
-    if (!(a->collidesWith & (1u << b->layer)) || !(b->collidesWith & (1u << a->layer))) return;
     if (ea.boundsMin.x > eb.boundsMax.x || eb.boundsMin.x > ea.boundsMax.x || ea.boundsMin.y > eb.boundsMax.y ||
         eb.boundsMin.y > ea.boundsMax.y || ea.boundsMin.z > eb.boundsMax.z || eb.boundsMin.z > ea.boundsMax.z)
         return;
-    if (ShapesOverlap(ea.shape, eb.shape)) now_.emplace_back(a, b);
+    if (ea.object == eb.object) return;
+    if (!(ea.key.collidesWith & (1u << eb.key.layer)) || !(eb.key.collidesWith & (1u << ea.key.layer))) return;
+    if (ShapesOverlap(ea.shape, eb.shape)) now_.emplace_back(ea.volume, eb.volume);
 }
 
 void TriggerSystem::AfterFixedStep(Scene&) {

@@ -64,6 +64,7 @@ private:
     };
     struct Entry {
         TriggerVolume* volume;
+        const GameObject* object;
         ShapeKey key;
         WorldTriggerShape shape;
         Vec3 boundsMin, boundsMax;  // around the shape, with room for rounding

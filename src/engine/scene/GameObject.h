@@ -138,7 +138,8 @@ private:
     void Write(T& field, const T& value) {
         SettledPose();
         if (std::memcmp(&field, &value, sizeof value) == 0) return;
-        Moved();
+        ++*transformEpoch_;
+        localChanged_ = true;
         field = value;
     }
     // Brings world_ up to date with the parent's and this object's transform.
