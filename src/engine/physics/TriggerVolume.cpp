@@ -1,6 +1,7 @@
 #include "engine/physics/TriggerVolume.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/scene/GameObject.h"
 
@@ -21,11 +22,12 @@ void TriggerVolume::OnDisable() {
 }
 
 void TriggerSystem::Register(TriggerVolume* v) {
-    if (std::find(volumes_.begin(), volumes_.end(), v) == volumes_.end()) volumes_.push_back(v);
+    if (std::none_of(volumes_.begin(), volumes_.end(), [v](const Entry& e) { return e.volume == v; }))
+        volumes_.push_back(Entry{v, &v->Object(), {}, {}, {}, {}});
 }
 
 void TriggerSystem::Unregister(TriggerVolume* v) {
-    std::erase(volumes_, v);
+    std::erase_if(volumes_, [v](const Entry& e) { return e.volume == v; });
     std::erase_if(overlapping_, [v](auto& p) { return p.first == v || p.second == v; });
 }
 
@@ -138,23 +140,85 @@ bool ShapesOverlap(const WorldTriggerShape& a, const WorldTriggerShape& b) {
 
 bool VolumesOverlap(const TriggerVolume& a, const TriggerVolume& b) { return ShapesOverlap(ShapeOf(a), ShapeOf(b)); }
 
+void TriggerSystem::Reshape(Entry& e) {
+    const TriggerVolume& v = *e.volume;
+    // Compared byte by byte, so it has no padding.
+    static_assert(sizeof(ShapeKey) == sizeof(uint64_t) + 3 * sizeof(Vec3) + 5 * sizeof(float));
+    ShapeKey key{};
+    key.worldStamp = v.Object().WorldStamp();
+    if (v.shape == TriggerVolume::Shape::Capsule) key.lossyScale = v.Object().LossyScale();
+    key.shape = v.shape;
+    key.centre = v.centre;
+    key.size = v.size;
+    key.radius = v.radius;
+    key.height = v.height;
+    key.layer = v.layer;
+    key.collidesWith = v.collidesWith;
+    e.changed = !e.shaped || std::memcmp(&key, &e.key, sizeof key) != 0;
+    if (!e.changed) return;
+    e.key = key;
+    e.shaped = true;
+    e.shape = ShapeOf(v);
+    Vec3 lo = e.shape.min, hi = e.shape.max;
+    if (e.shape.shape == TriggerVolume::Shape::Capsule) {
+        const Vec3 r{e.shape.radius, e.shape.radius, e.shape.radius};
+        lo = Vec3{std::min(e.shape.a.x, e.shape.b.x), std::min(e.shape.a.y, e.shape.b.y), std::min(e.shape.a.z, e.shape.b.z)} - r;
+        hi = Vec3{std::max(e.shape.a.x, e.shape.b.x), std::max(e.shape.a.y, e.shape.b.y), std::max(e.shape.a.z, e.shape.b.z)} + r;
+    }
+    // Bounds only ever rule a pair out, so they are kept a little wide of the
+    // shape: the close test's rounding never lands outside them.
+    auto widen = [](float& low, float& high) {
+        const float slack = 1e-3f + 1e-4f * std::max(std::fabs(low), std::fabs(high));
+        low -= slack;
+        high += slack;
+    };
+    widen(lo.x, hi.x);
+    widen(lo.y, hi.y);
+    widen(lo.z, hi.z);
+    e.boundsMin = lo;
+    e.boundsMax = hi;
+}
+
+void TriggerSystem::TestPair(size_t i, size_t j) {
+    // Only what this step's Reshape left in the entries is read: the layers are the volumes' own as of now.
+    const Entry& ea = volumes_[i];
+    const Entry& eb = volumes_[j];
+    if (ea.boundsMin.x > eb.boundsMax.x || eb.boundsMin.x > ea.boundsMax.x || ea.boundsMin.y > eb.boundsMax.y ||
+        eb.boundsMin.y > ea.boundsMax.y || ea.boundsMin.z > eb.boundsMax.z || eb.boundsMin.z > ea.boundsMax.z)
+        return;
+    if (ea.object == eb.object) return;
+    if (!(ea.key.collidesWith & (1u << eb.key.layer)) || !(eb.key.collidesWith & (1u << ea.key.layer))) return;
+    if (ShapesOverlap(ea.shape, eb.shape)) now_.emplace_back(ea.volume, eb.volume);
+}
+
 void TriggerSystem::AfterFixedStep(Scene&) {
     now_.clear();
-    // Each volume's world shape once per step, then every pair.
-    shapes_.clear();
-    for (TriggerVolume* v : volumes_) shapes_.push_back(ShapeOf(*v));
-    for (size_t i = 0; i < volumes_.size(); ++i)
-        for (size_t j = i + 1; j < volumes_.size(); ++j) {
-            TriggerVolume* a = volumes_[i];
-            TriggerVolume* b = volumes_[j];
-            if (&a->Object() == &b->Object()) continue;
-            if (!(a->collidesWith & (1u << b->layer)) || !(b->collidesWith & (1u << a->layer))) continue;
-            if (ShapesOverlap(shapes_[i], shapes_[j])) now_.emplace_back(a, b);
+    changed_.clear();
+    for (size_t i = 0; i < volumes_.size(); ++i) {
+        Reshape(volumes_[i]);
+        if (volumes_[i].changed) changed_.push_back(i);
+    }
+    // Pairs in which something changed, in the order of the volumes: a
+    // changed volume against every later one, an unchanged one against the
+    // later changed ones.
+    for (size_t i = 0; i < volumes_.size(); ++i) {
+        if (volumes_[i].changed) {
+            for (size_t j = i + 1; j < volumes_.size(); ++j) TestPair(i, j);
+        } else {
+            for (auto k = std::upper_bound(changed_.begin(), changed_.end(), i); k != changed_.end(); ++k) TestPair(i, *k);
         }
+    }
     // Entries are the pairs that overlap now and did not at the last step.
     entered_.clear();
     for (auto& p : now_)
         if (std::find(overlapping_.begin(), overlapping_.end(), p) == overlapping_.end()) entered_.push_back(p);
+    // A pair in which nothing changed overlaps as it did.
+    auto unchanged = [this](TriggerVolume* v) {
+        auto it = std::find_if(volumes_.begin(), volumes_.end(), [v](const Entry& e) { return e.volume == v; });
+        return it != volumes_.end() && !it->changed;
+    };
+    for (auto& p : overlapping_)
+        if (unchanged(p.first) && unchanged(p.second)) now_.push_back(p);
     overlapping_.swap(now_);
     // Both sides of a pair hear of its entry, even when the first one's
     // callback switches a volume off (a fighter that stops meeting enemies

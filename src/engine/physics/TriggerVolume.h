@@ -37,6 +37,10 @@ struct WorldTriggerShape {
 WorldTriggerShape ShapeOf(const TriggerVolume& v);
 bool ShapesOverlap(const WorldTriggerShape& a, const WorldTriggerShape& b);
 
+// Meets volumes pair by pair after every fixed step. A volume is shaped
+// again only when its world matrix or its own settings changed; a pair of
+// volumes neither of which changed keeps the last step's answer, and a pair
+// whose bounds lie apart is not looked at closer.
 class TriggerSystem : public FrameSystem {
 public:
     void Register(TriggerVolume* v);
@@ -48,11 +52,33 @@ public:
     }
 
 private:
-    std::vector<TriggerVolume*> volumes_;
+    // Everything a volume's world shape and its meetings follow from.
+    struct ShapeKey {
+        uint64_t worldStamp;
+        Vec3 lossyScale;  // capsule
+        TriggerVolume::Shape shape;
+        Vec3 centre, size;
+        float radius, height;
+        int layer;
+        uint32_t collidesWith;
+    };
+    struct Entry {
+        TriggerVolume* volume;
+        const GameObject* object;
+        ShapeKey key;
+        WorldTriggerShape shape;
+        Vec3 boundsMin, boundsMax;  // around the shape, with room for rounding
+        bool shaped = false;
+        bool changed = true;
+    };
+    void Reshape(Entry& e);
+    void TestPair(size_t i, size_t j);
+
+    std::vector<Entry> volumes_;
+    std::vector<size_t> changed_;
     std::vector<std::pair<TriggerVolume*, TriggerVolume*>> overlapping_;
     std::vector<std::pair<TriggerVolume*, TriggerVolume*>> now_;
     std::vector<std::pair<TriggerVolume*, TriggerVolume*>> entered_;
-    std::vector<WorldTriggerShape> shapes_;
 };
 
 bool VolumesOverlap(const TriggerVolume& a, const TriggerVolume& b);

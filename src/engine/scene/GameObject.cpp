@@ -81,6 +81,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
 
     parent_ = newParent;
     ++*transformEpoch_;
+    localChanged_ = true;
     (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
     scene_->NoteStructureChange();
 
@@ -122,28 +123,35 @@ void GameObject::DeferPose(DeferredPose* pose) {
     if (pose) ++*transformEpoch_;
 }
 
-Mat4 GameObject::WorldMatrix() const {
-    SettledPose();
-    const uint64_t epoch = *transformEpoch_;
-    if (worldEpoch_ == epoch) return world_;
-    Mat4 local = LocalMatrix();
-    Mat4 world = parent_ ? parent_->WorldMatrix() * local : local;
-    // A pose settled on the way leaves nothing to keep.
-    if (*transformEpoch_ == epoch) {
-        world_ = world;
-        worldEpoch_ = epoch;
+Mat4 GameObject::WorldMatrix() const { return KeptWorld(); }
+
+void GameObject::RefreshWorld() const {
+    // The parent first: settling a pose on the way may move this object too.
+    const uint64_t parentStamp = parent_ ? (parent_->KeptWorld(), parent_->worldStamp_) : 0;
+    const bool sameBase = worldEpoch_ != 0 && parent_ == worldParent_ && parentStamp == parentStamp_;
+    if (localChanged_ || !sameBase) {
+        const Mat4 local = LocalMatrix();
+        const Mat4 world = parent_ ? parent_->world_ * local : local;
+        // Children built on the old value need not work theirs out again when it did not change.
+        if (worldEpoch_ == 0 || std::memcmp(&world, &world_, sizeof world) != 0) {
+            world_ = world;
+            worldStamp_ = *transformEpoch_;
+        }
+        worldParent_ = parent_;
+        parentStamp_ = parentStamp;
+        localChanged_ = false;
     }
-    return world;
+    worldEpoch_ = *transformEpoch_;
 }
 
 Vec3 GameObject::Position() const {
     SettledPose();
-    return parent_ ? parent_->WorldMatrix().TransformPoint(localPosition_) : localPosition_;
+    return parent_ ? parent_->KeptWorld().TransformPoint(localPosition_) : localPosition_;
 }
 
 void GameObject::SetPosition(Vec3 world) {
-    Moved();
-    localPosition_ = parent_ ? parent_->WorldMatrix().AffineInverse().TransformPoint(world) : world;
+    SettledPose();
+    Write(localPosition_, parent_ ? parent_->KeptWorld().AffineInverse().TransformPoint(world) : world);
 }
 
 Quat GameObject::Rotation() const {
@@ -152,8 +160,8 @@ Quat GameObject::Rotation() const {
 }
 
 void GameObject::SetRotation(Quat world) {
-    Moved();
-    localRotation_ = parent_ ? parent_->Rotation().Inverse() * world : world;
+    SettledPose();
+    Write(localRotation_, parent_ ? parent_->Rotation().Inverse() * world : world);
 }
 
 Vec3 GameObject::LossyScale() const {

@@ -2,6 +2,7 @@
 // A node of the scene: a name, a parent, ordered children, an active flag,
 // a transform and components. The scene owns every object; parents own their
 // children.
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -57,21 +58,26 @@ public:
     void SetActive(bool active);
 
     // Transform. Rotations read and written as Euler degrees about x, y, z.
+    // Writing the value a transform already holds changes nothing and moves nothing.
     Vec3 LocalPosition() const { return SettledPose().localPosition_; }
-    void SetLocalPosition(Vec3 p) { Moved().localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) { Write(localPosition_, p); }
     Quat LocalRotation() const { return SettledPose().localRotation_; }
-    void SetLocalRotation(Quat q) { Moved().localRotation_ = q; }
+    void SetLocalRotation(Quat q) { Write(localRotation_, q); }
     Vec3 LocalEuler() const { return SettledPose().localRotation_.ToEuler(); }
-    void SetLocalEuler(Vec3 degrees) { Moved().localRotation_ = Quat::Euler(degrees); }
+    void SetLocalEuler(Vec3 degrees) { Write(localRotation_, Quat::Euler(degrees)); }
     Vec3 LocalScale() const { return SettledPose().localScale_; }
-    void SetLocalScale(Vec3 s) { Moved().localScale_ = s; }
+    void SetLocalScale(Vec3 s) { Write(localScale_, s); }
 
     Mat4 LocalMatrix() const {
         const GameObject& o = SettledPose();
         return Mat4::TRS(o.localPosition_, o.localRotation_, o.localScale_);
     }
-    // Kept from the last call until any transform in the scene is written.
+    // Kept from the last call; worked out again only when this object's or an
+    // ancestor's transform was written since.
     Mat4 WorldMatrix() const;
+    // Moves on whenever the world matrix changes value: while it reads the
+    // same, so does WorldMatrix().
+    uint64_t WorldStamp() const { return KeptWorld(), worldStamp_; }
     Vec3 Position() const;
     void SetPosition(Vec3 world);
     Quat Rotation() const;
@@ -120,11 +126,28 @@ private:
             deferredPose_->Settle();
         return *this;
     }
-    // Settles, then marks every kept world matrix of the scene out of date.
+    // Settles, then marks this object's kept world matrix out of date and
+    // every other one as needing a look at its ancestors.
     GameObject& Moved() {
         SettledPose();
         ++*transformEpoch_;
+        localChanged_ = true;
         return *this;
+    }
+    template <class T>
+    void Write(T& field, const T& value) {
+        SettledPose();
+        if (std::memcmp(&field, &value, sizeof value) == 0) return;
+        ++*transformEpoch_;
+        localChanged_ = true;
+        field = value;
+    }
+    // Brings world_ up to date with the parent's and this object's transform.
+    void RefreshWorld() const;
+    const Mat4& KeptWorld() const {
+        SettledPose();
+        if (worldEpoch_ != *transformEpoch_) RefreshWorld();
+        return world_;
     }
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
@@ -145,8 +168,16 @@ private:
     Vec3 localScale_{1, 1, 1};
     DeferredPose* deferredPose_ = nullptr;
     uint64_t* transformEpoch_;  // the scene's
+    // A kept world matrix is good for as long as the scene's transform epoch
+    // stays at worldEpoch_. After that it still holds if this object was not
+    // moved and its parent's world matrix kept the stamp it was built on; a
+    // stamp is the epoch in which a world matrix last changed value.
     mutable Mat4 world_;
-    mutable uint64_t worldEpoch_ = 0;  // the scene's transform epoch world_ was worked out in; 0 none
+    mutable uint64_t worldEpoch_ = 0;  // 0: never worked out
+    mutable uint64_t worldStamp_ = 0;
+    mutable uint64_t parentStamp_ = 0;
+    mutable const GameObject* worldParent_ = nullptr;
+    mutable bool localChanged_ = true;
 };
 
 }  // namespace anvil

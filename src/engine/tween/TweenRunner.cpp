@@ -297,12 +297,13 @@ void TweenRunner::Update(float scaledDt) {
         bool& flag;
         ~UpdateScope() { flag = false; }
     } scope{inUpdate_};
+    if (active_ == 0) return;
     inUpdate_ = true;
     ++updateSerial_;
     // Entries appended by callbacks lie past `count` and wait for the next update.
-    const size_t count = pool_.size();
+    const size_t count = slots_.size();
     for (size_t i = 0; i < count; ++i) {
-        Entry& entry = pool_[i];
+        Entry& entry = *slots_[i];
         if (!entry.inUse || entry.killed || entry.busy || entry.startedInUpdate == updateSerial_) continue;
         Run(entry, entry.elapsed + dt);
     }
@@ -322,6 +323,28 @@ void TweenRunner::Run(Entry& entry, double target) {
 void TweenRunner::RunUnguarded(Entry& entry, double target) {
     entry.busy = true;
     bool killed = false;
+    if (entry.steps.size() == 1 && entry.firstPending == 0) {
+        // The common case: one running tween that stays short of its end in
+        // this update, which the walk below would bring to one apply.
+        Step& step = entry.steps[0];
+        if (step.phase == Phase::Running && step.start == 0 && target < step.duration - kEndTolerance) {
+            if (step.apply) step.apply(Evaluate(step.ease, static_cast<float>(target / step.duration)));
+            entry.busy = false;
+            if (entry.killed) {
+                Release(entry);
+                return;
+            }
+            if (!entry.completeRequested) {
+                entry.elapsed = target;
+                return;
+            }
+            // Complete() from its own apply: the walk below runs it to the end.
+            entry.busy = true;
+            entry.completeRequested = false;
+            entry.elapsed = target;
+            target = kForever;
+        }
+    }
     double now = entry.elapsed;
     // Visits every step start and end between `now` and `target` in time order,
     // so one long update calls back in the same order as many short ones.
@@ -441,6 +464,7 @@ TweenRunner::Entry& TweenRunner::Acquire(uint64_t owner) {
         index = static_cast<uint32_t>(pool_.size());
         pool_.emplace_back();
         pool_.back().index = index;
+        slots_.push_back(&pool_.back());
     }
     Entry& entry = pool_[index];
     entry.inUse = true;

@@ -201,6 +201,7 @@ private:
 
     // A deque, so entries stay put while callbacks start new tweens.
     std::deque<Entry> pool_;
+    std::vector<Entry*> slots_;  // pool_'s entries in order, walked without the deque's index arithmetic
     std::vector<uint32_t> free_;
     size_t active_ = 0;
     uint64_t updateSerial_ = 0;

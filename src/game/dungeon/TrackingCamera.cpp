@@ -7,7 +7,9 @@ namespace anvil::game {
 void TrackingCamera::OnFrame() {
     if (!target) return;
     Vec3 p = Object().Position();
-    Object().SetPosition({p.x, p.y, target->Position().z - targetDistance});
+    const float z = target->Position().z - targetDistance;
+    // A still target leaves the camera where it is, not a rounding away from it.
+    if (z != p.z) Object().SetPosition({p.x, p.y, z});
 }
 
 void TrackingCamera::Bind(Binder<TrackingCamera> b) {

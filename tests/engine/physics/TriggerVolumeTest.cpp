@@ -1,5 +1,7 @@
 #include "engine/physics/TriggerVolume.h"
 
+#include <algorithm>
+
 #include "../scene/SceneFixture.h"
 
 namespace anvil::testing {
@@ -121,6 +123,106 @@ TEST(TriggerShapes, OverlapTests) {
         b->Object().SetPosition(c.offset);
         EXPECT_EQ(VolumesOverlap(*a, *b), c.overlap) << c.offset.x << "," << c.offset.y << "," << c.offset.z;
     }
+}
+
+// Writes every entry it hears of into a log shared by all volumes.
+class EntryLog : public ComponentOf<EntryLog> {
+public:
+    static constexpr std::string_view kTypeName = "EntryLog";
+    explicit EntryLog(std::vector<std::string>* log = nullptr) : log(log) {}
+    std::vector<std::string>* log;
+    void OnTriggerEntry(TriggerVolume& other) override { log->push_back(Object().Name() + ">" + other.Object().Name()); }
+};
+
+// Volumes wander, turn, grow, change layers and switch on and off, some under
+// a moving parent and some standing still; the entries heard are exactly
+// those that testing every pair at every step gives.
+TEST(TriggerSystemMeetings, AreThoseOfEveryPairTestedAtEveryStep) {
+    Log log;
+    Random random{7};
+    Input input;
+    TriggerSystem triggers;
+    Scene scene{Services{&log, &random, nullptr, nullptr, &input}};
+    scene.AddSystem(&triggers);
+    std::vector<std::string> heard;
+    std::vector<TriggerVolume*> volumes;
+    GameObject* carrier = nullptr;
+    scene.Load([&](Scene& s) {
+        carrier = &s.CreateObject("Carrier");
+        for (int i = 0; i < 14; ++i) {
+            GameObject& o = s.CreateObject("V" + std::to_string(i), i % 4 == 3 ? carrier : nullptr);
+            o.SetPosition({static_cast<float>(i % 5) * 1.5f, 0, static_cast<float>(i / 5) * 2.0f});
+            auto& v = o.AddComponent<TriggerVolume>();
+            v.shape = i % 3 == 0 ? TriggerVolume::Shape::Capsule : TriggerVolume::Shape::Box;
+            v.SetEnabled(false);
+            o.AddComponent<EntryLog>(&heard);
+            volumes.push_back(&v);
+        }
+    });
+    // Switched on after the load, so they are met in this order.
+    std::vector<TriggerVolume*> order;
+    for (TriggerVolume* v : volumes) {
+        v->SetEnabled(true);
+        order.push_back(v);
+    }
+
+    Random moves{11};
+    std::vector<std::pair<TriggerVolume*, TriggerVolume*>> was;
+    std::vector<std::string> expected;
+    int entries = 0;
+    for (int frame = 0; frame < 900; ++frame) {
+        auto pick = [&]() -> TriggerVolume& { return *volumes[static_cast<size_t>(moves.RandInt(0, 14))]; };
+        float roll = moves.RandFloat(0, 1);
+        TriggerVolume& v = pick();
+        GameObject& o = v.Object();
+        if (roll < 0.35f) {
+            o.SetPosition(o.Position() + Vec3{moves.RandFloat(-0.6f, 0.6f), moves.RandFloat(-0.3f, 0.3f), moves.RandFloat(-0.6f, 0.6f)});
+        } else if (roll < 0.45f) {
+            carrier->SetPosition(carrier->Position() + Vec3{moves.RandFloat(-0.5f, 0.5f), 0, moves.RandFloat(-0.5f, 0.5f)});
+        } else if (roll < 0.5f) {
+            carrier->SetLocalEuler({0, moves.RandFloat(-90, 90), 0});
+        } else if (roll < 0.55f) {
+            o.SetLocalEuler({moves.RandFloat(-40, 40), moves.RandFloat(-90, 90), 0});
+        } else if (roll < 0.6f) {
+            o.SetLocalScale(Vec3{1, 1, 1} * moves.RandFloat(0.5f, 1.8f));
+        } else if (roll < 0.65f) {
+            v.radius = moves.RandFloat(0.2f, 0.9f);
+            v.size = {moves.RandFloat(0.5f, 2), 1, moves.RandFloat(0.5f, 2)};
+        } else if (roll < 0.68f) {
+            v.centre = {0, 0, moves.RandFloat(-1, 1)};
+        } else if (roll < 0.72f) {
+            v.layer = moves.RandInt(0, 3);
+            v.collidesWith = moves.RandInt(0, 2) ? ~0u : 0b101u;
+        } else if (roll < 0.8f) {
+            v.SetEnabled(!v.Enabled());
+            std::erase(order, &v);
+            if (v.Enabled()) order.push_back(&v);
+            std::erase_if(was, [&](auto& p) { return p.first == &v || p.second == &v; });
+        } else if (roll < 0.85f) {
+            o.SetPosition(o.Position());
+        }
+        const uint64_t steps = scene.GetTime().fixedStepCount;
+        scene.Frame(kFrame);
+        for (uint64_t k = steps; k < scene.GetTime().fixedStepCount; ++k) {
+            std::vector<std::pair<TriggerVolume*, TriggerVolume*>> now;
+            for (size_t i = 0; i < order.size(); ++i)
+                for (size_t j = i + 1; j < order.size(); ++j) {
+                    TriggerVolume* a = order[i];
+                    TriggerVolume* b = order[j];
+                    if (!(a->collidesWith & (1u << b->layer)) || !(b->collidesWith & (1u << a->layer))) continue;
+                    if (VolumesOverlap(*a, *b)) now.emplace_back(a, b);
+                }
+            for (auto& p : now)
+                if (std::find(was.begin(), was.end(), p) == was.end()) {
+                    expected.push_back(p.first->Object().Name() + ">" + p.second->Object().Name());
+                    expected.push_back(p.second->Object().Name() + ">" + p.first->Object().Name());
+                    ++entries;
+                }
+            was = std::move(now);
+        }
+        ASSERT_EQ(heard, expected) << "at frame " << frame;
+    }
+    EXPECT_GT(entries, 40) << "the wandering should make and break many overlaps";
 }
 
 }  // namespace

@@ -34,6 +34,28 @@ TEST_F(SceneTest, AKeptWorldMatrixFollowsEveryWriteAbove) {
         {"a new parent above", [&] { arm.SetParent(&other, false); }},
         {"a new parent keeping the place", [&] { arm.SetParent(&root, true); }},
         {"its own local rotation", [&] { hand.SetLocalRotation(Quat::Euler({0, 0, 45})); }},
+        {"a move above, read below, and back", [&] {
+             const Vec3 was = arm.LocalPosition();
+             arm.SetLocalPosition(was + Vec3{0, 3, 0});
+             (void)hand.Position();
+             arm.SetLocalPosition(was);
+         }},
+        {"the value it holds, written above", [&] { root.SetLocalPosition(root.LocalPosition()); }},
+        {"two above, one read between", [&] {
+             root.SetLocalPosition({0, 1, 0});
+             (void)arm.Position();
+             arm.SetLocalScale({1, 3, 1});
+         }},
+        {"a new parent worked out in the same step as the old", [&] {
+             GameObject& left = scene.CreateObject("Left");
+             GameObject& right = scene.CreateObject("Right");
+             left.SetLocalPosition({-7, 0, 0});
+             right.SetLocalPosition({7, 0, 0});
+             arm.SetParent(&left, false);
+             (void)hand.Position();
+             (void)right.Position();
+             arm.SetParent(&right, false);
+         }},
     };
     for (const auto& w : writes) {
         SCOPED_TRACE(w.what);

@@ -206,19 +206,25 @@ TEST_F(TweenRunnerTest, TweenCanKillItselfAndOthersFromItsCallbacks) {
 }
 
 TEST_F(TweenRunnerTest, CompleteFromItsOwnCallbackFinishesOnce) {
-    int completions = 0;
-    TweenHandle self;
-    TweenSpec spec = ValueSpec(value, 10.0f, 1.0f);
-    spec.apply = [&, write = spec.apply](float t) {
-        write(t);
-        if (t > 0) runner.Complete(self);
-    };
-    spec.onComplete = [&] { ++completions; };
-    self = runner.Start(kOwner, std::move(spec));
-    runner.Update(0.1f);
-    EXPECT_EQ(value, 10.0f);
-    EXPECT_EQ(completions, 1);
-    EXPECT_FALSE(runner.IsActive(self));
+    // On the update that starts it, and on a later one while it runs.
+    for (int completeAt : {1, 3}) {
+        SCOPED_TRACE(completeAt);
+        int completions = 0, applies = 0;
+        TweenHandle self;
+        TweenSpec spec = ValueSpec(value, 10.0f, 1.0f);
+        spec.apply = [&, write = spec.apply](float t) {
+            write(t);
+            if (++applies == completeAt) runner.Complete(self);
+        };
+        spec.onComplete = [&] { ++completions; };
+        self = runner.Start(kOwner, std::move(spec));
+        for (int i = 0; i < completeAt; ++i) runner.Update(0.1f);
+        EXPECT_EQ(value, 10.0f);
+        EXPECT_EQ(completions, 1);
+        EXPECT_FALSE(runner.IsActive(self));
+        runner.Update(0.1f);
+        EXPECT_EQ(completions, 1);
+    }
 }
 
 TEST_F(TweenRunnerTest, UpdateFromInsideACallbackIsAnError) {
