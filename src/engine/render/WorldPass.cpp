@@ -198,11 +198,24 @@ bool OutsideView(const SolidDraw& solid, const Mat4& modelView, const WorldProje
 
 WorldPass::WorldPass(int roundSegments) : meshes_(BuildShapeMeshes(roundSegments)) {}
 
+namespace {
+
+bool DrawnBefore(const WorldPass::SortedRun& a, const WorldPass::SortedRun& b) {
+    if (a.farthest != b.farthest) return a.farthest > b.farthest;
+    if (a.centre != b.centre) return a.centre > b.centre;
+    return a.solid != b.solid ? a.solid < b.solid : a.first < b.first;
+}
+
+}  // namespace
+
 void WorldPass::Build(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices) {
     vertices.clear();
-    runs_.clear();
     const ViewportPixels vp = projection.Viewport();
-    if (vp.w <= 0 || vp.h <= 0) return;
+    if (vp.w <= 0 || vp.h <= 0) {
+        runs_.clear();
+        runsKept_ = false;
+        return;
+    }
     const bool sameView = SameCamera(madeFor_, list.camera) && madeIn_.x == vp.x && madeIn_.y == vp.y &&
                           madeIn_.w == vp.w && madeIn_.h == vp.h;
     if (!sameView || !(madeWith_ == list.light)) {
@@ -218,19 +231,36 @@ void WorldPass::Build(const DrawList& list, const WorldProjection& projection, s
     }
     if (solids_.size() < list.solids.size()) solids_.resize(list.solids.size());
     ViewLighting light = LightingInView(list.light, list.camera.view);
+    remade_.assign(list.solids.size(), 0);
+    madeRuns_.clear();
     for (unsigned i = 0; i < list.solids.size(); ++i) {
         SolidTriangles& kept = solids_[i];
-        if (!kept.made || !SameSolid(kept.solid, list.solids[i])) AddSolid(list.solids[i], projection, light, kept, i);
-        else if (kept.recolour) Recolour(kept, light);
-        runs_.insert(runs_.end(), kept.runs.begin(), kept.runs.end());
+        if (!kept.made || !SameSolid(kept.solid, list.solids[i])) {
+            AddSolid(list.solids[i], projection, light, kept, i);
+            remade_[i] = 1;
+            madeRuns_.insert(madeRuns_.end(), kept.runs.begin(), kept.runs.end());
+        } else if (kept.recolour) {
+            Recolour(kept, light);
+        }
     }
     for (size_t i = list.solids.size(); i < solids_.size(); ++i) solids_[i].made = false;
 
-    std::sort(runs_.begin(), runs_.end(), [](const SortedRun& a, const SortedRun& b) {
-        if (a.farthest != b.farthest) return a.farthest > b.farthest;
-        if (a.centre != b.centre) return a.centre > b.centre;
-        return a.solid != b.solid ? a.solid < b.solid : a.first < b.first;
-    });
+    // The runs of solids kept as they were stay in the order they had; only
+    // those made again are sorted, and merged in among them.
+    if (!runsKept_) {
+        runs_.clear();
+        for (unsigned i = 0; i < list.solids.size(); ++i)
+            if (!remade_[i]) runs_.insert(runs_.end(), solids_[i].runs.begin(), solids_[i].runs.end());
+        std::sort(runs_.begin(), runs_.end(), DrawnBefore);
+    } else {
+        std::erase_if(runs_, [&](const SortedRun& run) { return run.solid >= remade_.size() || remade_[run.solid]; });
+    }
+    std::sort(madeRuns_.begin(), madeRuns_.end(), DrawnBefore);
+    mergedRuns_.resize(runs_.size() + madeRuns_.size());
+    std::merge(runs_.begin(), runs_.end(), madeRuns_.begin(), madeRuns_.end(), mergedRuns_.begin(), DrawnBefore);
+    std::swap(runs_, mergedRuns_);
+    runsKept_ = true;
+
     for (const SortedRun& run : runs_) {
         const std::vector<SDL_Vertex>& from = solids_[run.solid].vertices;
         vertices.insert(vertices.end(), from.begin() + run.first, from.begin() + run.first + run.count);

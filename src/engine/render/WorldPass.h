@@ -90,12 +90,13 @@ public:
     // light's strength or colour changed they are coloured again in place.
     void Build(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices);
 
-private:
     struct SortedRun {
         float farthest, centre;  // view depths used for ordering
         unsigned solid;          // index into solids_
         unsigned first, count;   // range in that solid's vertices
     };
+
+private:
     struct SolidTriangles {
         SolidDraw solid;
         bool made = false;
@@ -123,7 +124,10 @@ private:
     CameraView madeFor_;
     LightingDraw madeWith_;
     ViewportPixels madeIn_;
-    std::vector<SortedRun> runs_;
+    std::vector<SortedRun> runs_;  // in draw order, as the last Build left them
+    bool runsKept_ = false;        // runs_ holds every run of the solids made
+    std::vector<SortedRun> madeRuns_, mergedRuns_;
+    std::vector<char> remade_;
     std::vector<std::pair<float, unsigned>> particleOrder_;
 };
 
