@@ -200,10 +200,31 @@ WorldPass::WorldPass(int roundSegments) : meshes_(BuildShapeMeshes(roundSegments
 
 namespace {
 
-bool DrawnBefore(const WorldPass::SortedRun& a, const WorldPass::SortedRun& b) {
-    if (a.farthest != b.farthest) return a.farthest > b.farthest;
-    if (a.centre != b.centre) return a.centre > b.centre;
-    return a.solid != b.solid ? a.solid < b.solid : a.first < b.first;
+struct DrawnBefore {
+    bool operator()(const WorldPass::SortedRun& a, const WorldPass::SortedRun& b) const {
+        if (a.farthest != b.farthest) return a.farthest > b.farthest;
+        if (a.centre != b.centre) return a.centre > b.centre;
+        return a.solid != b.solid ? a.solid < b.solid : a.first < b.first;
+    }
+};
+
+// Sorts runs that are nearly in order already by moving each back to its
+// place, or, when that turns out to be far for many, sorts them anew. The
+// order is total, so both give the same.
+void SortNearlySorted(std::vector<WorldPass::SortedRun>& runs) {
+    const DrawnBefore before;
+    size_t moves = 0;
+    const size_t budget = 4 * runs.size() + 64;
+    for (size_t i = 1; i < runs.size(); ++i) {
+        const WorldPass::SortedRun run = runs[i];
+        size_t j = i;
+        for (; j > 0 && before(run, runs[j - 1]) && moves <= budget; --j, ++moves) runs[j] = runs[j - 1];
+        runs[j] = run;
+        if (moves > budget) {
+            std::sort(runs.begin(), runs.end(), before);
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -211,11 +232,7 @@ bool DrawnBefore(const WorldPass::SortedRun& a, const WorldPass::SortedRun& b) {
 void WorldPass::Build(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices) {
     vertices.clear();
     const ViewportPixels vp = projection.Viewport();
-    if (vp.w <= 0 || vp.h <= 0) {
-        runs_.clear();
-        runsKept_ = false;
-        return;
-    }
+    if (vp.w <= 0 || vp.h <= 0) return;
     const bool sameView = SameCamera(madeFor_, list.camera) && madeIn_.x == vp.x && madeIn_.y == vp.y &&
                           madeIn_.w == vp.w && madeIn_.h == vp.h;
     if (!sameView || !(madeWith_ == list.light)) {
@@ -231,35 +248,31 @@ void WorldPass::Build(const DrawList& list, const WorldProjection& projection, s
     }
     if (solids_.size() < list.solids.size()) solids_.resize(list.solids.size());
     ViewLighting light = LightingInView(list.light, list.camera.view);
-    remade_.assign(list.solids.size(), 0);
-    madeRuns_.clear();
     for (unsigned i = 0; i < list.solids.size(); ++i) {
         SolidTriangles& kept = solids_[i];
-        if (!kept.made || !SameSolid(kept.solid, list.solids[i])) {
-            AddSolid(list.solids[i], projection, light, kept, i);
-            remade_[i] = 1;
-            madeRuns_.insert(madeRuns_.end(), kept.runs.begin(), kept.runs.end());
-        } else if (kept.recolour) {
-            Recolour(kept, light);
-        }
+        if (!kept.made || !SameSolid(kept.solid, list.solids[i])) AddSolid(list.solids[i], projection, light, kept, i);
+        else if (kept.recolour) Recolour(kept, light);
     }
     for (size_t i = list.solids.size(); i < solids_.size(); ++i) solids_[i].made = false;
 
-    // The runs of solids kept as they were stay in the order they had; only
-    // those made again are sorted, and merged in among them.
-    if (!runsKept_) {
-        runs_.clear();
-        for (unsigned i = 0; i < list.solids.size(); ++i)
-            if (!remade_[i]) runs_.insert(runs_.end(), solids_[i].runs.begin(), solids_[i].runs.end());
-        std::sort(runs_.begin(), runs_.end(), DrawnBefore);
-    } else {
-        std::erase_if(runs_, [&](const SortedRun& run) { return run.solid >= remade_.size() || remade_[run.solid]; });
+    // Last frame's order is where each solid's runs start from: what was
+    // kept is in place already, and what was made again (a character
+    // breathing, the view moving a little) is near it.
+    const size_t solidCount = list.solids.size();
+    runsBefore_.assign(solidCount, 0);
+    orderedRuns_.clear();
+    for (const SortedRun& was : runs_) {
+        if (was.solid >= solidCount) continue;
+        const std::vector<SortedRun>& now = solids_[was.solid].runs;
+        ++runsBefore_[was.solid];
+        if (was.ordinal < now.size()) orderedRuns_.push_back(now[was.ordinal]);
     }
-    std::sort(madeRuns_.begin(), madeRuns_.end(), DrawnBefore);
-    mergedRuns_.resize(runs_.size() + madeRuns_.size());
-    std::merge(runs_.begin(), runs_.end(), madeRuns_.begin(), madeRuns_.end(), mergedRuns_.begin(), DrawnBefore);
-    std::swap(runs_, mergedRuns_);
-    runsKept_ = true;
+    for (size_t i = 0; i < solidCount; ++i) {
+        const std::vector<SortedRun>& now = solids_[i].runs;
+        for (size_t k = runsBefore_[i]; k < now.size(); ++k) orderedRuns_.push_back(now[k]);
+    }
+    std::swap(runs_, orderedRuns_);
+    SortNearlySorted(runs_);
 
     for (const SortedRun& run : runs_) {
         const std::vector<SDL_Vertex>& from = solids_[run.solid].vertices;
@@ -380,7 +393,8 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
         }
         unsigned runCount = static_cast<unsigned>(staged.size()) - runStart;
         if (runCount > 0)
-            out.runs.push_back({farthest, depthSum / static_cast<float>((end - first) * 3), index, runStart, runCount});
+            out.runs.push_back({farthest, depthSum / static_cast<float>((end - first) * 3), index, runStart, runCount,
+                                static_cast<unsigned>(out.runs.size())});
     }
 }
 

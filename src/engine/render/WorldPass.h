@@ -94,6 +94,7 @@ public:
         float farthest, centre;  // view depths used for ordering
         unsigned solid;          // index into solids_
         unsigned first, count;   // range in that solid's vertices
+        unsigned ordinal;        // among that solid's runs
     };
 
 private:
@@ -125,9 +126,8 @@ private:
     LightingDraw madeWith_;
     ViewportPixels madeIn_;
     std::vector<SortedRun> runs_;  // in draw order, as the last Build left them
-    bool runsKept_ = false;        // runs_ holds every run of the solids made
-    std::vector<SortedRun> madeRuns_, mergedRuns_;
-    std::vector<char> remade_;
+    std::vector<SortedRun> orderedRuns_;
+    std::vector<size_t> runsBefore_;  // of each solid in runs_
     std::vector<std::pair<float, unsigned>> particleOrder_;
 };
 

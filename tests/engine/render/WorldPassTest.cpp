@@ -158,8 +158,8 @@ TEST(WorldPassTest, APointLightsNewStrengthColoursAsAFreshPassWould) {
     }
 }
 
-// Solids that move, come and go between frames: the kept pass, which makes
-// again only what changed and keeps the order of the rest, must give the
+// Solids that move, come and go between frames and a view that moves: the
+// kept pass, which starts from the last frame's order, must give the
 // triangles, in their order, that a pass seeing the frame alone gives.
 TEST(WorldPassTest, KeptSolidsAndRemadeOnesComeOutInAFreshPasssOrder) {
     DrawList list;
@@ -169,13 +169,17 @@ TEST(WorldPassTest, KeptSolidsAndRemadeOnesComeOutInAFreshPasssOrder) {
     list.solids.push_back({SolidShape::Box, Mat4::TRS({1, 1, 0}, {}, {1, 1, 1}), {0.3f, 0.7f, 0.9f, 1}});
     list.solids.push_back({SolidShape::Sphere, Mat4::TRS({-1, 1, 1}, {}, {1, 1, 1}), {0.9f, 0.9f, 0.9f, 1}});
     list.solids.push_back({SolidShape::Capsule, Mat4::TRS({0, 1, 2}, {}, {0.5f, 0.5f, 0.5f}), {0.2f, 0.9f, 0.2f, 0.5f}});
-    const WorldProjection projection(list.camera, {0, 0, 540, 960});
+    const ViewportPixels viewport{0, 0, 540, 960};
 
     struct Step {
         const char* name;
         void (*apply)(DrawList&);
     };
     const Step steps[] = {
+        {"the view moves a little",
+         [](DrawList& l) { l.camera.view = Mat4::TRS({0.2f, 2, -6}, Quat::Euler({2, 3, 0}), {1, 1, 1}).AffineInverse(); }},
+        {"the view turns to the other side",
+         [](DrawList& l) { l.camera.view = Mat4::TRS({0.5f, 2, 7}, Quat::Euler({0, 180, 0}), {1, 1, 1}).AffineInverse(); }},
         {"nothing changes", [](DrawList&) {}},
         {"the sphere moves behind the box",
          [](DrawList& l) { l.solids[2].world = Mat4::TRS({1, 1, 1.5f}, {}, {1, 1, 1}); }},
@@ -189,9 +193,10 @@ TEST(WorldPassTest, KeptSolidsAndRemadeOnesComeOutInAFreshPasssOrder) {
     };
     WorldPass kept;
     std::vector<SDL_Vertex> keptVertices, fresh;
-    kept.Build(list, projection, keptVertices);
+    kept.Build(list, WorldProjection(list.camera, viewport), keptVertices);
     for (const Step& step : steps) {
         step.apply(list);
+        const WorldProjection projection(list.camera, viewport);
         kept.Build(list, projection, keptVertices);
         WorldPass once;
         once.Build(list, projection, fresh);
