@@ -110,19 +110,27 @@ ViewLighting LightingInView(const LightingDraw& light, const Mat4& view) {
     return out;
 }
 
-Color ShadeParts(Vec3 normal, Vec3 point, const ViewLighting& light) {
+Color FaceLight(Vec3 normal, const ViewLighting& light) {
     Color sum = Add(light.ambient, light.directional, std::max(0.0f, Dot(normal, light.towardDirectional)));
     sum.a = 0;
+    return sum;
+}
+
+Color AddPointReach(Color faceLight, Vec3 normal, Vec3 point, const ViewLighting& light) {
     if (light.pointRange > 0) {
         Vec3 toLight = light.pointPosition - point;
         float distance = Length(toLight);
         if (distance < light.pointRange) {
             float falloff = 1.0f - distance / light.pointRange;
             float facing = distance > 1e-6f ? std::max(0.0f, Dot(normal, toLight / distance)) : 1.0f;
-            sum.a = falloff * falloff * facing;
+            faceLight.a = falloff * falloff * facing;
         }
     }
-    return sum;
+    return faceLight;
+}
+
+Color ShadeParts(Vec3 normal, Vec3 point, const ViewLighting& light) {
+    return AddPointReach(FaceLight(normal, light), normal, point, light);
 }
 
 Color CombineShade(Color base, Color parts, const ViewLighting& light) {
@@ -250,7 +258,10 @@ void WorldPass::Build(const DrawList& list, const WorldProjection& projection, s
     ViewLighting light = LightingInView(list.light, list.camera.view);
     for (unsigned i = 0; i < list.solids.size(); ++i) {
         SolidTriangles& kept = solids_[i];
-        if (!kept.made || !SameSolid(kept.solid, list.solids[i])) AddSolid(list.solids[i], projection, light, kept, i);
+        // Parts are kept only of what the point light reaches.
+        const bool recolourable = kept.parts.size() == kept.vertices.size();
+        if (!kept.made || !SameSolid(kept.solid, list.solids[i]) || (kept.recolour && !recolourable))
+            AddSolid(list.solids[i], projection, light, WithinReach(list.solids[i], list.light), kept, i);
         else if (kept.recolour) Recolour(kept, light);
     }
     for (size_t i = list.solids.size(); i < solids_.size(); ++i) solids_[i].made = false;
@@ -300,7 +311,7 @@ void WorldPass::Recolour(SolidTriangles& kept, const ViewLighting& light) {
 }
 
 void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light,
-                         SolidTriangles& out, unsigned index) {
+                         bool reached, SolidTriangles& out, unsigned index) {
     out.solid = solid;
     out.made = true;
     out.recolour = false;
@@ -320,16 +331,23 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
     const size_t vertexCount = mesh.positions.size();
     viewPositions_.resize(vertexCount);
     clipPositions_.resize(vertexCount);
+    screenPositions_.resize(vertexCount);
     shaded_.resize(vertexCount);
-    placed_.resize(vertexCount);
+    shadedColors_.resize(vertexCount);
     insideView_.resize(vertexCount);
     shadedForFace_.assign(vertexCount, -1);
     for (size_t i = 0; i < vertexCount; ++i) {
         viewPositions_[i] = modelView.TransformPoint(mesh.positions[i]);
         clipPositions_[i] = projection.ViewToClip(viewPositions_[i]);
         insideView_[i] = InsideView(clipPositions_[i]);
+        if (insideView_[i]) {
+            const Vec2 at = projection.ClipToScreen(clipPositions_[i]);
+            screenPositions_[i] = {at.x, at.y};
+        }
     }
     auto corner = [&](size_t index) { return viewPositions_[static_cast<size_t>(mesh.indices[index])]; };
+    staged.reserve(mesh.indices.size() / 2 + 16);
+    if (reached) stagedParts.reserve(staged.capacity());
 
     for (size_t face = 0; face < mesh.FaceCount(); ++face) {
         size_t first = static_cast<size_t>(mesh.faceStarts[face]), end = mesh.FaceEnd(face);
@@ -351,33 +369,35 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
         }
         if (farthest < camera.nearPlane || nearest > camera.farPlane) continue;
 
+        // Out of the point light's reach a flat face has one colour.
+        const Color faceLight = FaceLight(normal, light);
+        const SDL_Color faceColor = ToSdlColor(CombineShade(solid.color, faceLight, light));
+        auto partsAt = [&](size_t v) {
+            if (!reached) return faceLight;
+            if (shadedForFace_[v] != static_cast<long>(face)) {
+                // A corner shared by triangles of this face is shaded once.
+                shaded_[v] = AddPointReach(faceLight, normal, viewPositions_[v], light);
+                shadedColors_[v] = ToSdlColor(CombineShade(solid.color, shaded_[v], light));
+                shadedForFace_[v] = static_cast<long>(face);
+            }
+            return shaded_[v];
+        };
+
         unsigned runStart = static_cast<unsigned>(staged.size());
         for (size_t t = first; t < end; ++t) {
             size_t v[3];
-            bool inside = true;
-            for (size_t k = 0; k < 3; ++k) {
-                // A corner shared by triangles of this face is shaded and placed once.
-                v[k] = static_cast<size_t>(mesh.indices[t * 3 + k]);
-                if (shadedForFace_[v[k]] != static_cast<long>(face)) {
-                    shaded_[v[k]] = ShadeParts(normal, viewPositions_[v[k]], light);
-                    shadedForFace_[v[k]] = static_cast<long>(face);
-                    if (insideView_[v[k]]) {
-                        const Vec2 at = projection.ClipToScreen(clipPositions_[v[k]]);
-                        placed_[v[k]] =
-                            SDL_Vertex{{at.x, at.y}, ToSdlColor(CombineShade(solid.color, shaded_[v[k]], light)), {0, 0}};
-                    }
+            for (size_t k = 0; k < 3; ++k) v[k] = static_cast<size_t>(mesh.indices[t * 3 + k]);
+            if (insideView_[v[0]] && insideView_[v[1]] && insideView_[v[2]]) {
+                for (size_t k = 0; k < 3; ++k) {
+                    if (reached) stagedParts.push_back(partsAt(v[k]));
+                    staged.push_back(SDL_Vertex{screenPositions_[v[k]], reached ? shadedColors_[v[k]] : faceColor, {0, 0}});
                 }
-                inside = inside && insideView_[v[k]];
-            }
-            if (inside) {
-                staged.insert(staged.end(), {placed_[v[0]], placed_[v[1]], placed_[v[2]]});
-                stagedParts.insert(stagedParts.end(), {shaded_[v[0]], shaded_[v[1]], shaded_[v[2]]});
                 continue;
             }
             ClipPoint polygon[kMaxClippedPoints];
             for (size_t k = 0; k < 3; ++k) {
                 polygon[k] = clipPositions_[v[k]];
-                polygon[k].color = shaded_[v[k]];
+                polygon[k].color = partsAt(v[k]);
             }
             int count = 3;
             ClipToViewVolume(polygon, count);
@@ -388,7 +408,7 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
             }
             for (int i = 1; i + 1 < count; ++i) {
                 staged.insert(staged.end(), {screen[0], screen[i], screen[i + 1]});
-                stagedParts.insert(stagedParts.end(), {polygon[0].color, polygon[i].color, polygon[i + 1].color});
+                if (reached) stagedParts.insert(stagedParts.end(), {polygon[0].color, polygon[i].color, polygon[i + 1].color});
             }
         }
         unsigned runCount = static_cast<unsigned>(staged.size()) - runStart;

@@ -71,6 +71,10 @@ Color Shade(Color base, Vec3 normal, Vec3 point, const ViewLighting& light);
 // Both are linear, so parts interpolated along an edge recombine exactly as
 // the shades at its ends would have been interpolated.
 Color ShadeParts(Vec3 normal, Vec3 point, const ViewLighting& light);
+// The two halves of ShadeParts: what does not depend on the point, and the
+// point light's reach added to that.
+Color FaceLight(Vec3 normal, const ViewLighting& light);
+Color AddPointReach(Color faceLight, Vec3 normal, Vec3 point, const ViewLighting& light);
 Color CombineShade(Color base, Color parts, const ViewLighting& light);
 
 // Keeps the part of a polygon inside the view volume (near and far planes, and
@@ -103,11 +107,12 @@ private:
         bool made = false;
         bool recolour = false;  // made, but the point light's strength changed
         std::vector<SDL_Vertex> vertices;
-        std::vector<Color> parts;  // ShadeParts of each vertex
+        std::vector<Color> parts;  // ShadeParts of each vertex, when the point light reaches the solid
         std::vector<SortedRun> runs;
     };
     static void Recolour(SolidTriangles& kept, const ViewLighting& light);
-    void AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light,
+    // `reached`: whether the point light can reach any of the solid.
+    void AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light, bool reached,
                   SolidTriangles& out, unsigned index);
     const Mesh& MeshFor(const SolidDraw& solid);
     void AddParticles(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices);
@@ -117,9 +122,10 @@ private:
     int boxGridCells_[3] = {0, 0, 0};
     std::vector<Vec3> viewPositions_;
     std::vector<ClipPoint> clipPositions_;
+    std::vector<SDL_FPoint> screenPositions_;  // of corners inside the view
     std::vector<Color> shaded_;
+    std::vector<SDL_Color> shadedColors_;
     std::vector<long> shadedForFace_;
-    std::vector<SDL_Vertex> placed_;  // of corners inside the view, for the face last shaded
     std::vector<char> insideView_;
     std::vector<SolidTriangles> solids_;
     CameraView madeFor_;
