@@ -116,21 +116,27 @@ Color FaceLight(Vec3 normal, const ViewLighting& light) {
     return sum;
 }
 
-Color AddPointReach(Color faceLight, Vec3 normal, Vec3 point, const ViewLighting& light) {
-    if (light.pointRange > 0) {
-        Vec3 toLight = light.pointPosition - point;
-        float distance = Length(toLight);
-        if (distance < light.pointRange) {
-            float falloff = 1.0f - distance / light.pointRange;
-            float facing = distance > 1e-6f ? std::max(0.0f, Dot(normal, toLight / distance)) : 1.0f;
-            faceLight.a = falloff * falloff * facing;
-        }
-    }
+PointReach PointReachAt(Vec3 point, const ViewLighting& light) {
+    PointReach reach;
+    if (light.pointRange <= 0) return reach;
+    const Vec3 toLight = light.pointPosition - point;
+    const float distance = Length(toLight);
+    if (distance >= light.pointRange) return reach;
+    const float falloff = 1.0f - distance / light.pointRange;
+    reach.strength = falloff * falloff;
+    reach.reaches = true;
+    reach.atTheLight = distance <= 1e-6f;
+    if (!reach.atTheLight) reach.toward = toLight / distance;
+    return reach;
+}
+
+Color AddPointReach(Color faceLight, Vec3 normal, const PointReach& reach) {
+    if (reach.reaches) faceLight.a = reach.strength * (reach.atTheLight ? 1.0f : std::max(0.0f, Dot(normal, reach.toward)));
     return faceLight;
 }
 
 Color ShadeParts(Vec3 normal, Vec3 point, const ViewLighting& light) {
-    return AddPointReach(FaceLight(normal, light), normal, point, light);
+    return AddPointReach(FaceLight(normal, light), normal, PointReachAt(point, light));
 }
 
 Color CombineShade(Color base, Color parts, const ViewLighting& light) {
@@ -335,6 +341,7 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
     shaded_.resize(vertexCount);
     shadedColors_.resize(vertexCount);
     insideView_.resize(vertexCount);
+    if (reached) reaches_.resize(vertexCount);
     shadedForFace_.assign(vertexCount, -1);
     for (size_t i = 0; i < vertexCount; ++i) {
         viewPositions_[i] = modelView.TransformPoint(mesh.positions[i]);
@@ -344,6 +351,7 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
             const Vec2 at = projection.ClipToScreen(clipPositions_[i]);
             screenPositions_[i] = {at.x, at.y};
         }
+        if (reached) reaches_[i] = PointReachAt(viewPositions_[i], light);
     }
     auto corner = [&](size_t index) { return viewPositions_[static_cast<size_t>(mesh.indices[index])]; };
     staged.reserve(mesh.indices.size() / 2 + 16);
@@ -376,8 +384,8 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
             if (!reached) return faceLight;
             if (shadedForFace_[v] != static_cast<long>(face)) {
                 // A corner shared by triangles of this face is shaded once.
-                shaded_[v] = AddPointReach(faceLight, normal, viewPositions_[v], light);
-                shadedColors_[v] = ToSdlColor(CombineShade(solid.color, shaded_[v], light));
+                shaded_[v] = AddPointReach(faceLight, normal, reaches_[v]);
+                shadedColors_[v] = shaded_[v].a == 0 ? faceColor : ToSdlColor(CombineShade(solid.color, shaded_[v], light));
                 shadedForFace_[v] = static_cast<long>(face);
             }
             return shaded_[v];

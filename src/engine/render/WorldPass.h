@@ -71,10 +71,17 @@ Color Shade(Color base, Vec3 normal, Vec3 point, const ViewLighting& light);
 // Both are linear, so parts interpolated along an edge recombine exactly as
 // the shades at its ends would have been interpolated.
 Color ShadeParts(Vec3 normal, Vec3 point, const ViewLighting& light);
-// The two halves of ShadeParts: what does not depend on the point, and the
-// point light's reach added to that.
+// ShadeParts in pieces: what does not depend on the point, how the point
+// light reaches the point, and the two put together for a face.
 Color FaceLight(Vec3 normal, const ViewLighting& light);
-Color AddPointReach(Color faceLight, Vec3 normal, Vec3 point, const ViewLighting& light);
+struct PointReach {
+    bool reaches = false;     // the point lies within the light's range
+    bool atTheLight = false;  // so near that every face there is lit
+    float strength = 0;       // the fall-off with distance, squared
+    Vec3 toward;              // unit vector from the point to the light
+};
+PointReach PointReachAt(Vec3 point, const ViewLighting& light);
+Color AddPointReach(Color faceLight, Vec3 normal, const PointReach& reach);
 Color CombineShade(Color base, Color parts, const ViewLighting& light);
 
 // Keeps the part of a polygon inside the view volume (near and far planes, and
@@ -127,6 +134,7 @@ private:
     std::vector<SDL_Color> shadedColors_;
     std::vector<long> shadedForFace_;
     std::vector<char> insideView_;
+    std::vector<PointReach> reaches_;
     std::vector<SolidTriangles> solids_;
     CameraView madeFor_;
     LightingDraw madeWith_;
