@@ -272,30 +272,49 @@ void WorldPass::Build(const DrawList& list, const WorldProjection& projection, s
     }
     for (size_t i = list.solids.size(); i < solids_.size(); ++i) solids_[i].made = false;
 
-    // Last frame's order is where each solid's runs start from: what was
-    // kept is in place already, and what was made again (a character
-    // breathing, the view moving a little) is near it.
-    const size_t solidCount = list.solids.size();
-    runsBefore_.assign(solidCount, 0);
-    orderedRuns_.clear();
-    for (const SortedRun& was : runs_) {
-        if (was.solid >= solidCount) continue;
-        const std::vector<SortedRun>& now = solids_[was.solid].runs;
-        ++runsBefore_[was.solid];
-        if (was.ordinal < now.size()) orderedRuns_.push_back(now[was.ordinal]);
-    }
-    for (size_t i = 0; i < solidCount; ++i) {
-        const std::vector<SortedRun>& now = solids_[i].runs;
-        for (size_t k = runsBefore_[i]; k < now.size(); ++k) orderedRuns_.push_back(now[k]);
-    }
-    std::swap(runs_, orderedRuns_);
-    SortNearlySorted(runs_);
-
+    OrderRuns(list.solids.size());
     for (const SortedRun& run : runs_) {
         const std::vector<SDL_Vertex>& from = solids_[run.solid].vertices;
         vertices.insert(vertices.end(), from.begin() + run.first, from.begin() + run.first + run.count);
     }
     AddParticles(list, projection, vertices);
+}
+
+// Last frame's order is where each face's run starts from: what was kept is
+// in place already, and what was made again (a character breathing, the view
+// moving a little) is near it. Faces that were not drawn last frame are
+// sorted apart and merged in.
+void WorldPass::OrderRuns(size_t solidCount) {
+    if (rankOfFace_.size() < solidCount) rankOfFace_.resize(solidCount);
+    seeded_.resize(runs_.size());
+    filled_.assign(runs_.size(), 0);
+    newRuns_.clear();
+    for (size_t i = 0; i < solidCount; ++i) {
+        const std::vector<int>& ranks = rankOfFace_[i];
+        for (const SortedRun& run : solids_[i].runs) {
+            const int rank = run.face < ranks.size() ? ranks[run.face] : -1;
+            if (rank >= 0 && !filled_[static_cast<size_t>(rank)]) {
+                seeded_[static_cast<size_t>(rank)] = run;
+                filled_[static_cast<size_t>(rank)] = 1;
+            } else {
+                newRuns_.push_back(run);
+            }
+        }
+    }
+    for (const SortedRun& was : runs_) rankOfFace_[was.solid][was.face] = -1;
+    size_t kept = 0;
+    for (size_t r = 0; r < seeded_.size(); ++r)
+        if (filled_[r]) seeded_[kept++] = seeded_[r];
+    seeded_.resize(kept);
+    SortNearlySorted(seeded_);
+    std::sort(newRuns_.begin(), newRuns_.end(), DrawnBefore{});
+    runs_.resize(seeded_.size() + newRuns_.size());
+    std::merge(seeded_.begin(), seeded_.end(), newRuns_.begin(), newRuns_.end(), runs_.begin(), DrawnBefore{});
+    for (size_t r = 0; r < runs_.size(); ++r) {
+        std::vector<int>& ranks = rankOfFace_[runs_[r].solid];
+        if (ranks.size() <= runs_[r].face) ranks.resize(runs_[r].face + 1, -1);
+        ranks[runs_[r].face] = static_cast<int>(r);
+    }
 }
 
 const Mesh& WorldPass::MeshFor(const SolidDraw& solid) {
@@ -422,7 +441,7 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
         unsigned runCount = static_cast<unsigned>(staged.size()) - runStart;
         if (runCount > 0)
             out.runs.push_back({farthest, depthSum / static_cast<float>((end - first) * 3), index, runStart, runCount,
-                                static_cast<unsigned>(out.runs.size())});
+                                static_cast<unsigned>(face)});
     }
 }
 

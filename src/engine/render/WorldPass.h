@@ -105,7 +105,7 @@ public:
         float farthest, centre;  // view depths used for ordering
         unsigned solid;          // index into solids_
         unsigned first, count;   // range in that solid's vertices
-        unsigned ordinal;        // among that solid's runs
+        unsigned face;           // of that solid's mesh
     };
 
 private:
@@ -139,9 +139,11 @@ private:
     CameraView madeFor_;
     LightingDraw madeWith_;
     ViewportPixels madeIn_;
+    void OrderRuns(size_t solidCount);
     std::vector<SortedRun> runs_;  // in draw order, as the last Build left them
-    std::vector<SortedRun> orderedRuns_;
-    std::vector<size_t> runsBefore_;  // of each solid in runs_
+    std::vector<std::vector<int>> rankOfFace_;  // place in runs_ of each solid's faces; -1: none
+    std::vector<SortedRun> seeded_, newRuns_;
+    std::vector<char> filled_;
     std::vector<std::pair<float, unsigned>> particleOrder_;
 };
 
