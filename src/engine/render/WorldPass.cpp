@@ -362,16 +362,23 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
     insideView_.resize(vertexCount);
     if (reached) reaches_.resize(vertexCount);
     shadedForFace_.assign(vertexCount, -1);
+    cornerPlaced_.assign(vertexCount, 0);
     for (size_t i = 0; i < vertexCount; ++i) {
         viewPositions_[i] = modelView.TransformPoint(mesh.positions[i]);
         clipPositions_[i] = projection.ViewToClip(viewPositions_[i]);
         insideView_[i] = InsideView(clipPositions_[i]);
-        if (insideView_[i]) {
-            const Vec2 at = projection.ClipToScreen(clipPositions_[i]);
-            screenPositions_[i] = {at.x, at.y};
-        }
-        if (reached) reaches_[i] = PointReachAt(viewPositions_[i], light);
     }
+    // Where a corner lands and how the point light reaches it, once it is
+    // known to belong to a face that shows.
+    auto place = [&](size_t v) {
+        if (cornerPlaced_[v]) return;
+        cornerPlaced_[v] = 1;
+        if (insideView_[v]) {
+            const Vec2 at = projection.ClipToScreen(clipPositions_[v]);
+            screenPositions_[v] = {at.x, at.y};
+        }
+        if (reached) reaches_[v] = PointReachAt(viewPositions_[v], light);
+    };
     auto corner = [&](size_t index) { return viewPositions_[static_cast<size_t>(mesh.indices[index])]; };
     staged.reserve(mesh.indices.size() / 2 + 16);
     if (reached) stagedParts.reserve(staged.capacity());
@@ -413,7 +420,10 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
         unsigned runStart = static_cast<unsigned>(staged.size());
         for (size_t t = first; t < end; ++t) {
             size_t v[3];
-            for (size_t k = 0; k < 3; ++k) v[k] = static_cast<size_t>(mesh.indices[t * 3 + k]);
+            for (size_t k = 0; k < 3; ++k) {
+                v[k] = static_cast<size_t>(mesh.indices[t * 3 + k]);
+                place(v[k]);
+            }
             if (insideView_[v[0]] && insideView_[v[1]] && insideView_[v[2]]) {
                 for (size_t k = 0; k < 3; ++k) {
                     if (reached) stagedParts.push_back(partsAt(v[k]));

@@ -134,6 +134,7 @@ private:
     std::vector<SDL_Color> shadedColors_;
     std::vector<long> shadedForFace_;
     std::vector<char> insideView_;
+    std::vector<char> cornerPlaced_;
     std::vector<PointReach> reaches_;
     std::vector<SolidTriangles> solids_;
     CameraView madeFor_;
