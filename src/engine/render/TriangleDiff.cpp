@@ -74,7 +74,10 @@ private:
     // Pixels left of or above the bounds clamp to the first tile either way,
     // so a shift serves for a tile size that is a power of two.
     int TileOf(float offset) const {
-        const int pixel = static_cast<int>(std::floor(offset));
+        // std::floor is a library call here, and this runs for every
+        // changed triangle; screen coordinates are far inside int's range.
+        const int truncated = static_cast<int>(offset);
+        const int pixel = static_cast<float>(truncated) > offset ? truncated - 1 : truncated;
         return shift_ >= 0 ? pixel >> shift_ : pixel / tile_;
     }
     int Column(float x) const { return std::clamp(TileOf(x - static_cast<float>(bounds_.x)), 0, columns_ - 1); }
