@@ -173,7 +173,7 @@ bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
     if (drawsCanvas) {
         MeasureUi(list);
         if (whole) {
-            world_.Build(list, projection, worldVertices_);
+            BuildWorld(list, projection);
             solidBounds_.clear();
             for (const SolidDraw& solid : list.solids) solidBounds_.push_back(SolidBounds(solid, projection));
             particleBounds_ = ParticleBounds(list.particles, projection);
@@ -238,11 +238,11 @@ void Renderer::FindDirtyParts(const DrawList& list, const WorldProjection& proje
         // A flickering light shades some triangles differently and leaves
         // the rest as they were.
         std::swap(shownWorldVertices_, worldVertices_);
-        world_.Build(list, projection, worldVertices_);
+        BuildWorld(list, projection);
         FindOpaqueCovers(list);
         AddChangedTriangles(shownWorldVertices_, worldVertices_, outputPixels_, covers_, dirty_);
     } else if (worldChanged) {
-        world_.Build(list, projection, worldVertices_);
+        BuildWorld(list, projection);
     }
 
     DiffLists<UiItem>(
@@ -327,16 +327,15 @@ void Renderer::DrawRegion(const DrawList& list, const WorldProjection& projectio
         WorldGeometry(worldVertices_);
     } else {
         // Only the triangles that reach into the region, in their order.
+        MeasureTriangles();
         regionVertices_.clear();
         const float rx0 = static_cast<float>(region_.x), ry0 = static_cast<float>(region_.y);
         const float rx1 = rx0 + static_cast<float>(region_.w), ry1 = ry0 + static_cast<float>(region_.h);
-        for (size_t i = 0; i + 2 < worldVertices_.size(); i += 3) {
-            const SDL_FPoint a = worldVertices_[i].position, b = worldVertices_[i + 1].position,
-                             c = worldVertices_[i + 2].position;
-            if (std::max({a.x, b.x, c.x}) < rx0 || std::min({a.x, b.x, c.x}) > rx1 ||
-                std::max({a.y, b.y, c.y}) < ry0 || std::min({a.y, b.y, c.y}) > ry1)
-                continue;
-            regionVertices_.insert(regionVertices_.end(), {worldVertices_[i], worldVertices_[i + 1], worldVertices_[i + 2]});
+        for (size_t t = 0; t < triangleBounds_.size(); ++t) {
+            const TriangleBounds& b = triangleBounds_[t];
+            if (b.x1 < rx0 || b.x0 > rx1 || b.y1 < ry0 || b.y0 > ry1) continue;
+            const auto first = worldVertices_.begin() + static_cast<long>(t * 3);
+            regionVertices_.insert(regionVertices_.end(), first, first + 3);
         }
         WorldGeometry(regionVertices_);
     }
@@ -351,6 +350,23 @@ void Renderer::DrawRegion(const DrawList& list, const WorldProjection& projectio
         else DrawUiText(std::get<UiTextDraw>(item));
     }
     FlushUi();
+}
+
+void Renderer::BuildWorld(const DrawList& list, const WorldProjection& projection) {
+    world_.Build(list, projection, worldVertices_);
+    triangleBounds_.clear();
+}
+
+// Each world triangle's box, once for all the regions of a frame.
+void Renderer::MeasureTriangles() {
+    if (!triangleBounds_.empty() || worldVertices_.size() < 3) return;
+    triangleBounds_.resize(worldVertices_.size() / 3);
+    for (size_t t = 0; t < triangleBounds_.size(); ++t) {
+        const SDL_FPoint a = worldVertices_[t * 3].position, b = worldVertices_[t * 3 + 1].position,
+                         c = worldVertices_[t * 3 + 2].position;
+        triangleBounds_[t] = {std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
+                              std::max({a.y, b.y, c.y})};
+    }
 }
 
 void Renderer::DrawWorldTexts(const DrawList& list, const WorldProjection& projection) {

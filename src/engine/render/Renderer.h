@@ -70,6 +70,8 @@ private:
     void FindOpaqueCovers(const DrawList& list);
     SDL_Rect BoundsOf(const UiItem& item);
     std::optional<TextPlacement> PlaceText(const UiTextDraw& text);
+    void BuildWorld(const DrawList& list, const WorldProjection& projection);
+    void MeasureTriangles();
     void DrawRegion(const DrawList& list, const WorldProjection& projection, SDL_Rect region);
     void DrawWorldTexts(const DrawList& list, const WorldProjection& projection);
     void DrawUiRect(const UiRectDraw& rect);
@@ -110,6 +112,10 @@ private:
     std::vector<SDL_Vertex> worldVertices_, shownWorldVertices_;
     std::vector<SDL_Vertex> uiVertices_;
     std::vector<SDL_Vertex> regionVertices_;
+    struct TriangleBounds {
+        float x0, y0, x1, y1;
+    };
+    std::vector<TriangleBounds> triangleBounds_;  // of worldVertices_; empty until a region asks
     std::vector<Vec2> shapeTriangles_;
     std::vector<Vec2> filledTriangles_;
     std::vector<Vec2> polygonScratch_;

@@ -71,11 +71,21 @@ public:
     }
 
 private:
-    int Column(float x) const {
-        return std::clamp(static_cast<int>(std::floor(x - static_cast<float>(bounds_.x))) / tile_, 0, columns_ - 1);
+    // Pixels left of or above the bounds clamp to the first tile either way,
+    // so a shift serves for a tile size that is a power of two.
+    int TileOf(float offset) const {
+        // std::floor is a library call here, and this runs for every
+        // changed triangle; screen coordinates are far inside int's range.
+        const int truncated = static_cast<int>(offset);
+        const int pixel = static_cast<float>(truncated) > offset ? truncated - 1 : truncated;
+        return shift_ >= 0 ? pixel >> shift_ : pixel / tile_;
     }
-    int Row(float y) const {
-        return std::clamp(static_cast<int>(std::floor(y - static_cast<float>(bounds_.y))) / tile_, 0, rows_ - 1);
+    int Column(float x) const { return std::clamp(TileOf(x - static_cast<float>(bounds_.x)), 0, columns_ - 1); }
+    int Row(float y) const { return std::clamp(TileOf(y - static_cast<float>(bounds_.y)), 0, rows_ - 1); }
+    static int ShiftFor(int tile) {
+        for (int shift = 0; shift < 30; ++shift)
+            if ((1 << shift) == tile) return shift;
+        return -1;
     }
     long Index(int c, int r) const { return static_cast<long>(r) * columns_ + c; }
     bool RunMarked(int from, int to, int r) const {
@@ -87,6 +97,7 @@ private:
 
     SDL_Rect bounds_;
     int tile_, columns_, rows_;
+    int shift_ = ShiftFor(tile_);
     std::vector<char> marks_;
 };
 

@@ -110,19 +110,33 @@ ViewLighting LightingInView(const LightingDraw& light, const Mat4& view) {
     return out;
 }
 
-Color ShadeParts(Vec3 normal, Vec3 point, const ViewLighting& light) {
+Color FaceLight(Vec3 normal, const ViewLighting& light) {
     Color sum = Add(light.ambient, light.directional, std::max(0.0f, Dot(normal, light.towardDirectional)));
     sum.a = 0;
-    if (light.pointRange > 0) {
-        Vec3 toLight = light.pointPosition - point;
-        float distance = Length(toLight);
-        if (distance < light.pointRange) {
-            float falloff = 1.0f - distance / light.pointRange;
-            float facing = distance > 1e-6f ? std::max(0.0f, Dot(normal, toLight / distance)) : 1.0f;
-            sum.a = falloff * falloff * facing;
-        }
-    }
     return sum;
+}
+
+PointReach PointReachAt(Vec3 point, const ViewLighting& light) {
+    PointReach reach;
+    if (light.pointRange <= 0) return reach;
+    const Vec3 toLight = light.pointPosition - point;
+    const float distance = Length(toLight);
+    if (distance >= light.pointRange) return reach;
+    const float falloff = 1.0f - distance / light.pointRange;
+    reach.strength = falloff * falloff;
+    reach.reaches = true;
+    reach.atTheLight = distance <= 1e-6f;
+    if (!reach.atTheLight) reach.toward = toLight / distance;
+    return reach;
+}
+
+Color AddPointReach(Color faceLight, Vec3 normal, const PointReach& reach) {
+    if (reach.reaches) faceLight.a = reach.strength * (reach.atTheLight ? 1.0f : std::max(0.0f, Dot(normal, reach.toward)));
+    return faceLight;
+}
+
+Color ShadeParts(Vec3 normal, Vec3 point, const ViewLighting& light) {
+    return AddPointReach(FaceLight(normal, light), normal, PointReachAt(point, light));
 }
 
 Color CombineShade(Color base, Color parts, const ViewLighting& light) {
@@ -198,9 +212,39 @@ bool OutsideView(const SolidDraw& solid, const Mat4& modelView, const WorldProje
 
 WorldPass::WorldPass(int roundSegments) : meshes_(BuildShapeMeshes(roundSegments)) {}
 
+namespace {
+
+struct DrawnBefore {
+    bool operator()(const WorldPass::SortedRun& a, const WorldPass::SortedRun& b) const {
+        if (a.farthest != b.farthest) return a.farthest > b.farthest;
+        if (a.centre != b.centre) return a.centre > b.centre;
+        return a.solid != b.solid ? a.solid < b.solid : a.first < b.first;
+    }
+};
+
+// Sorts runs that are nearly in order already by moving each back to its
+// place, or, when that turns out to be far for many, sorts them anew. The
+// order is total, so both give the same.
+void SortNearlySorted(std::vector<WorldPass::SortedRun>& runs) {
+    const DrawnBefore before;
+    size_t moves = 0;
+    const size_t budget = 4 * runs.size() + 64;
+    for (size_t i = 1; i < runs.size(); ++i) {
+        const WorldPass::SortedRun run = runs[i];
+        size_t j = i;
+        for (; j > 0 && before(run, runs[j - 1]) && moves <= budget; --j, ++moves) runs[j] = runs[j - 1];
+        runs[j] = run;
+        if (moves > budget) {
+            std::sort(runs.begin(), runs.end(), before);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 void WorldPass::Build(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices) {
     vertices.clear();
-    runs_.clear();
     const ViewportPixels vp = projection.Viewport();
     if (vp.w <= 0 || vp.h <= 0) return;
     const bool sameView = SameCamera(madeFor_, list.camera) && madeIn_.x == vp.x && madeIn_.y == vp.y &&
@@ -220,22 +264,57 @@ void WorldPass::Build(const DrawList& list, const WorldProjection& projection, s
     ViewLighting light = LightingInView(list.light, list.camera.view);
     for (unsigned i = 0; i < list.solids.size(); ++i) {
         SolidTriangles& kept = solids_[i];
-        if (!kept.made || !SameSolid(kept.solid, list.solids[i])) AddSolid(list.solids[i], projection, light, kept, i);
+        // Parts are kept only of what the point light reaches.
+        const bool recolourable = kept.parts.size() == kept.vertices.size();
+        if (!kept.made || !SameSolid(kept.solid, list.solids[i]) || (kept.recolour && !recolourable))
+            AddSolid(list.solids[i], projection, light, WithinReach(list.solids[i], list.light), kept, i);
         else if (kept.recolour) Recolour(kept, light);
-        runs_.insert(runs_.end(), kept.runs.begin(), kept.runs.end());
     }
     for (size_t i = list.solids.size(); i < solids_.size(); ++i) solids_[i].made = false;
 
-    std::sort(runs_.begin(), runs_.end(), [](const SortedRun& a, const SortedRun& b) {
-        if (a.farthest != b.farthest) return a.farthest > b.farthest;
-        if (a.centre != b.centre) return a.centre > b.centre;
-        return a.solid != b.solid ? a.solid < b.solid : a.first < b.first;
-    });
+    OrderRuns(list.solids.size());
     for (const SortedRun& run : runs_) {
         const std::vector<SDL_Vertex>& from = solids_[run.solid].vertices;
         vertices.insert(vertices.end(), from.begin() + run.first, from.begin() + run.first + run.count);
     }
     AddParticles(list, projection, vertices);
+}
+
+// Last frame's order is where each face's run starts from: what was kept is
+// in place already, and what was made again (a character breathing, the view
+// moving a little) is near it. Faces that were not drawn last frame are
+// sorted apart and merged in.
+void WorldPass::OrderRuns(size_t solidCount) {
+    if (rankOfFace_.size() < solidCount) rankOfFace_.resize(solidCount);
+    seeded_.resize(runs_.size());
+    filled_.assign(runs_.size(), 0);
+    newRuns_.clear();
+    for (size_t i = 0; i < solidCount; ++i) {
+        const std::vector<int>& ranks = rankOfFace_[i];
+        for (const SortedRun& run : solids_[i].runs) {
+            const int rank = run.face < ranks.size() ? ranks[run.face] : -1;
+            if (rank >= 0 && !filled_[static_cast<size_t>(rank)]) {
+                seeded_[static_cast<size_t>(rank)] = run;
+                filled_[static_cast<size_t>(rank)] = 1;
+            } else {
+                newRuns_.push_back(run);
+            }
+        }
+    }
+    for (const SortedRun& was : runs_) rankOfFace_[was.solid][was.face] = -1;
+    size_t kept = 0;
+    for (size_t r = 0; r < seeded_.size(); ++r)
+        if (filled_[r]) seeded_[kept++] = seeded_[r];
+    seeded_.resize(kept);
+    SortNearlySorted(seeded_);
+    std::sort(newRuns_.begin(), newRuns_.end(), DrawnBefore{});
+    runs_.resize(seeded_.size() + newRuns_.size());
+    std::merge(seeded_.begin(), seeded_.end(), newRuns_.begin(), newRuns_.end(), runs_.begin(), DrawnBefore{});
+    for (size_t r = 0; r < runs_.size(); ++r) {
+        std::vector<int>& ranks = rankOfFace_[runs_[r].solid];
+        if (ranks.size() <= runs_[r].face) ranks.resize(runs_[r].face + 1, -1);
+        ranks[runs_[r].face] = static_cast<int>(r);
+    }
 }
 
 const Mesh& WorldPass::MeshFor(const SolidDraw& solid) {
@@ -257,7 +336,7 @@ void WorldPass::Recolour(SolidTriangles& kept, const ViewLighting& light) {
 }
 
 void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light,
-                         SolidTriangles& out, unsigned index) {
+                         bool reached, SolidTriangles& out, unsigned index) {
     out.solid = solid;
     out.made = true;
     out.recolour = false;
@@ -277,16 +356,32 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
     const size_t vertexCount = mesh.positions.size();
     viewPositions_.resize(vertexCount);
     clipPositions_.resize(vertexCount);
+    screenPositions_.resize(vertexCount);
     shaded_.resize(vertexCount);
-    placed_.resize(vertexCount);
+    shadedColors_.resize(vertexCount);
     insideView_.resize(vertexCount);
+    if (reached) reaches_.resize(vertexCount);
     shadedForFace_.assign(vertexCount, -1);
+    cornerPlaced_.assign(vertexCount, 0);
     for (size_t i = 0; i < vertexCount; ++i) {
         viewPositions_[i] = modelView.TransformPoint(mesh.positions[i]);
         clipPositions_[i] = projection.ViewToClip(viewPositions_[i]);
         insideView_[i] = InsideView(clipPositions_[i]);
     }
+    // Where a corner lands and how the point light reaches it, once it is
+    // known to belong to a face that shows.
+    auto place = [&](size_t v) {
+        if (cornerPlaced_[v]) return;
+        cornerPlaced_[v] = 1;
+        if (insideView_[v]) {
+            const Vec2 at = projection.ClipToScreen(clipPositions_[v]);
+            screenPositions_[v] = {at.x, at.y};
+        }
+        if (reached) reaches_[v] = PointReachAt(viewPositions_[v], light);
+    };
     auto corner = [&](size_t index) { return viewPositions_[static_cast<size_t>(mesh.indices[index])]; };
+    staged.reserve(mesh.indices.size() / 2 + 16);
+    if (reached) stagedParts.reserve(staged.capacity());
 
     for (size_t face = 0; face < mesh.FaceCount(); ++face) {
         size_t first = static_cast<size_t>(mesh.faceStarts[face]), end = mesh.FaceEnd(face);
@@ -308,33 +403,38 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
         }
         if (farthest < camera.nearPlane || nearest > camera.farPlane) continue;
 
+        // Out of the point light's reach a flat face has one colour.
+        const Color faceLight = FaceLight(normal, light);
+        const SDL_Color faceColor = ToSdlColor(CombineShade(solid.color, faceLight, light));
+        auto partsAt = [&](size_t v) {
+            if (!reached) return faceLight;
+            if (shadedForFace_[v] != static_cast<long>(face)) {
+                // A corner shared by triangles of this face is shaded once.
+                shaded_[v] = AddPointReach(faceLight, normal, reaches_[v]);
+                shadedColors_[v] = shaded_[v].a == 0 ? faceColor : ToSdlColor(CombineShade(solid.color, shaded_[v], light));
+                shadedForFace_[v] = static_cast<long>(face);
+            }
+            return shaded_[v];
+        };
+
         unsigned runStart = static_cast<unsigned>(staged.size());
         for (size_t t = first; t < end; ++t) {
             size_t v[3];
-            bool inside = true;
             for (size_t k = 0; k < 3; ++k) {
-                // A corner shared by triangles of this face is shaded and placed once.
                 v[k] = static_cast<size_t>(mesh.indices[t * 3 + k]);
-                if (shadedForFace_[v[k]] != static_cast<long>(face)) {
-                    shaded_[v[k]] = ShadeParts(normal, viewPositions_[v[k]], light);
-                    shadedForFace_[v[k]] = static_cast<long>(face);
-                    if (insideView_[v[k]]) {
-                        const Vec2 at = projection.ClipToScreen(clipPositions_[v[k]]);
-                        placed_[v[k]] =
-                            SDL_Vertex{{at.x, at.y}, ToSdlColor(CombineShade(solid.color, shaded_[v[k]], light)), {0, 0}};
-                    }
-                }
-                inside = inside && insideView_[v[k]];
+                place(v[k]);
             }
-            if (inside) {
-                staged.insert(staged.end(), {placed_[v[0]], placed_[v[1]], placed_[v[2]]});
-                stagedParts.insert(stagedParts.end(), {shaded_[v[0]], shaded_[v[1]], shaded_[v[2]]});
+            if (insideView_[v[0]] && insideView_[v[1]] && insideView_[v[2]]) {
+                for (size_t k = 0; k < 3; ++k) {
+                    if (reached) stagedParts.push_back(partsAt(v[k]));
+                    staged.push_back(SDL_Vertex{screenPositions_[v[k]], reached ? shadedColors_[v[k]] : faceColor, {0, 0}});
+                }
                 continue;
             }
             ClipPoint polygon[kMaxClippedPoints];
             for (size_t k = 0; k < 3; ++k) {
                 polygon[k] = clipPositions_[v[k]];
-                polygon[k].color = shaded_[v[k]];
+                polygon[k].color = partsAt(v[k]);
             }
             int count = 3;
             ClipToViewVolume(polygon, count);
@@ -345,12 +445,13 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
             }
             for (int i = 1; i + 1 < count; ++i) {
                 staged.insert(staged.end(), {screen[0], screen[i], screen[i + 1]});
-                stagedParts.insert(stagedParts.end(), {polygon[0].color, polygon[i].color, polygon[i + 1].color});
+                if (reached) stagedParts.insert(stagedParts.end(), {polygon[0].color, polygon[i].color, polygon[i + 1].color});
             }
         }
         unsigned runCount = static_cast<unsigned>(staged.size()) - runStart;
         if (runCount > 0)
-            out.runs.push_back({farthest, depthSum / static_cast<float>((end - first) * 3), index, runStart, runCount});
+            out.runs.push_back({farthest, depthSum / static_cast<float>((end - first) * 3), index, runStart, runCount,
+                                static_cast<unsigned>(face)});
     }
 }
 

@@ -71,6 +71,17 @@ Color Shade(Color base, Vec3 normal, Vec3 point, const ViewLighting& light);
 // Both are linear, so parts interpolated along an edge recombine exactly as
 // the shades at its ends would have been interpolated.
 Color ShadeParts(Vec3 normal, Vec3 point, const ViewLighting& light);
+// ShadeParts in pieces: what does not depend on the point, how the point
+// light reaches the point, and the two put together for a face.
+Color FaceLight(Vec3 normal, const ViewLighting& light);
+struct PointReach {
+    bool reaches = false;     // the point lies within the light's range
+    bool atTheLight = false;  // so near that every face there is lit
+    float strength = 0;       // the fall-off with distance, squared
+    Vec3 toward;              // unit vector from the point to the light
+};
+PointReach PointReachAt(Vec3 point, const ViewLighting& light);
+Color AddPointReach(Color faceLight, Vec3 normal, const PointReach& reach);
 Color CombineShade(Color base, Color parts, const ViewLighting& light);
 
 // Keeps the part of a polygon inside the view volume (near and far planes, and
@@ -90,22 +101,25 @@ public:
     // light's strength or colour changed they are coloured again in place.
     void Build(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices);
 
-private:
     struct SortedRun {
         float farthest, centre;  // view depths used for ordering
         unsigned solid;          // index into solids_
         unsigned first, count;   // range in that solid's vertices
+        unsigned face;           // of that solid's mesh
     };
+
+private:
     struct SolidTriangles {
         SolidDraw solid;
         bool made = false;
         bool recolour = false;  // made, but the point light's strength changed
         std::vector<SDL_Vertex> vertices;
-        std::vector<Color> parts;  // ShadeParts of each vertex
+        std::vector<Color> parts;  // ShadeParts of each vertex, when the point light reaches the solid
         std::vector<SortedRun> runs;
     };
     static void Recolour(SolidTriangles& kept, const ViewLighting& light);
-    void AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light,
+    // `reached`: whether the point light can reach any of the solid.
+    void AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light, bool reached,
                   SolidTriangles& out, unsigned index);
     const Mesh& MeshFor(const SolidDraw& solid);
     void AddParticles(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices);
@@ -115,15 +129,22 @@ private:
     int boxGridCells_[3] = {0, 0, 0};
     std::vector<Vec3> viewPositions_;
     std::vector<ClipPoint> clipPositions_;
+    std::vector<SDL_FPoint> screenPositions_;  // of corners inside the view
     std::vector<Color> shaded_;
+    std::vector<SDL_Color> shadedColors_;
     std::vector<long> shadedForFace_;
-    std::vector<SDL_Vertex> placed_;  // of corners inside the view, for the face last shaded
     std::vector<char> insideView_;
+    std::vector<char> cornerPlaced_;
+    std::vector<PointReach> reaches_;
     std::vector<SolidTriangles> solids_;
     CameraView madeFor_;
     LightingDraw madeWith_;
     ViewportPixels madeIn_;
-    std::vector<SortedRun> runs_;
+    void OrderRuns(size_t solidCount);
+    std::vector<SortedRun> runs_;  // in draw order, as the last Build left them
+    std::vector<std::vector<int>> rankOfFace_;  // place in runs_ of each solid's faces; -1: none
+    std::vector<SortedRun> seeded_, newRuns_;
+    std::vector<char> filled_;
     std::vector<std::pair<float, unsigned>> particleOrder_;
 };
 

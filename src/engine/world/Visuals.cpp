@@ -1,5 +1,7 @@
 #include "engine/world/Visuals.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "engine/Random.h"
@@ -76,8 +78,13 @@ void GatherWorld(const Scene& scene, float aspect, DrawList& out) {
     // once the camera is known.
     Camera* camera = nullptr;
     std::vector<const PointLight*> lights;
+    // The class is asked first: most components are of none of these, and
+    // asking whether one is active reaches into its object.
+    const void* const drawn[] = {Solid::Tag(),     ParticleBurst::Tag(), WeaponTrail::Tag(),
+                                 WorldText::Tag(), PointLight::Tag(),    Camera::Tag()};
     for (Component* c : scene.LiveComponents()) {
-        if (!c->IsActiveAndEnabled()) continue;
+        if (std::find(std::begin(drawn), std::end(drawn), c->ClassTag()) == std::end(drawn) || !c->IsActiveAndEnabled())
+            continue;
         if (auto* solid = ExactlyA<Solid>(c)) {
             Color color = solid->color;
             color.a *= solid->opacity;

@@ -158,6 +158,55 @@ TEST(WorldPassTest, APointLightsNewStrengthColoursAsAFreshPassWould) {
     }
 }
 
+// Solids that move, come and go between frames and a view that moves: the
+// kept pass, which starts from the last frame's order, must give the
+// triangles, in their order, that a pass seeing the frame alone gives.
+TEST(WorldPassTest, KeptSolidsAndRemadeOnesComeOutInAFreshPasssOrder) {
+    DrawList list;
+    list.camera.view = Mat4::TRS({0, 2, -6}, {}, {1, 1, 1}).AffineInverse();
+    list.camera.nearPlane = 0.5f;
+    list.solids.push_back({SolidShape::Box, Mat4::TRS({0, 0, 0}, {}, {8, 0.2f, 8}), {0.6f, 0.5f, 0.4f, 1}});
+    list.solids.push_back({SolidShape::Box, Mat4::TRS({1, 1, 0}, {}, {1, 1, 1}), {0.3f, 0.7f, 0.9f, 1}});
+    list.solids.push_back({SolidShape::Sphere, Mat4::TRS({-1, 1, 1}, {}, {1, 1, 1}), {0.9f, 0.9f, 0.9f, 1}});
+    list.solids.push_back({SolidShape::Capsule, Mat4::TRS({0, 1, 2}, {}, {0.5f, 0.5f, 0.5f}), {0.2f, 0.9f, 0.2f, 0.5f}});
+    const ViewportPixels viewport{0, 0, 540, 960};
+
+    struct Step {
+        const char* name;
+        void (*apply)(DrawList&);
+    };
+    const Step steps[] = {
+        {"the view moves a little",
+         [](DrawList& l) { l.camera.view = Mat4::TRS({0.2f, 2, -6}, Quat::Euler({2, 3, 0}), {1, 1, 1}).AffineInverse(); }},
+        {"the view turns to the other side",
+         [](DrawList& l) { l.camera.view = Mat4::TRS({0.5f, 2, 7}, Quat::Euler({0, 180, 0}), {1, 1, 1}).AffineInverse(); }},
+        {"nothing changes", [](DrawList&) {}},
+        {"the sphere moves behind the box",
+         [](DrawList& l) { l.solids[2].world = Mat4::TRS({1, 1, 1.5f}, {}, {1, 1, 1}); }},
+        {"the capsule comes forward past everything",
+         [](DrawList& l) { l.solids[3].world = Mat4::TRS({0.5f, 1, -2}, {}, {0.5f, 0.5f, 0.5f}); }},
+        {"the box turns", [](DrawList& l) { l.solids[1].world = Mat4::TRS({1, 1, 0}, Quat::Euler({0, 30, 0}), {1, 1, 1}); }},
+        {"the first solid goes", [](DrawList& l) { l.solids.erase(l.solids.begin()); }},
+        {"a solid comes at the end",
+         [](DrawList& l) { l.solids.push_back({SolidShape::Cylinder, Mat4::TRS({0, 1, 0.5f}, {}, {1, 1, 1}), {1, 1, 0, 1}}); }},
+        {"the last solid goes", [](DrawList& l) { l.solids.pop_back(); }},
+    };
+    WorldPass kept;
+    std::vector<SDL_Vertex> keptVertices, fresh;
+    kept.Build(list, WorldProjection(list.camera, viewport), keptVertices);
+    for (const Step& step : steps) {
+        step.apply(list);
+        const WorldProjection projection(list.camera, viewport);
+        kept.Build(list, projection, keptVertices);
+        WorldPass once;
+        once.Build(list, projection, fresh);
+        ASSERT_EQ(keptVertices.size(), fresh.size()) << step.name;
+        size_t differing = 0;
+        for (size_t i = 0; i < fresh.size(); ++i) differing += SameVertex(keptVertices[i], fresh[i]) ? 0 : 1;
+        EXPECT_EQ(differing, 0u) << step.name << ": of " << fresh.size() << " vertices";
+    }
+}
+
 struct EdgeCase {
     const char* name;
     Vec3 position;  // of a unit box before a camera at the origin looking along +z
