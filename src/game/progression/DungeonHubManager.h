@@ -17,6 +17,10 @@ class PanelItem;
 class PanelItemInHub;
 class LoadoutController;
 
+// The hub's two equipment pages; 3 opens the dungeon's entry instead.
+constexpr int32_t kArmourPage = 0;
+constexpr int32_t kWeaponsPage = 1;
+
 class DungeonHubManager : public ComponentOf<DungeonHubManager> {
 public:
     static constexpr std::string_view kTypeName = "DungeonHubManager";

@@ -172,6 +172,7 @@ struct HubPart {
     Button* enterButton = nullptr;         // the hub's dungeon button
     Label* coolDownText = nullptr;
     std::vector<GameObject*> enterGroups;  // 0 open, 1 cooling down
+    GameObject* armourTab = nullptr;       // hidden while the tutorial asks for a weapon
 };
 
 // The dungeon's world and its run interface; the fighter component goes on

@@ -178,12 +178,14 @@ HubPart BuildHub(Scene& scene, const GameContent& content, const InterfacePart& 
     ui::AddImage(panel, kPanel, 28);
     GameObject& hubObject = scene.CreateObject("DungeonHub");
     auto& hub = *(part.hub = &hubObject.AddComponent<DungeonHubManager>());
-    GameObject& weaponsTab = Tab(scene, panel, "WeaponsTab", "Weapons", -212, hub.leftOutline);
-    GameObject& armourTab = Tab(scene, panel, "ArmourTab", "Armour", -24, hub.rightOutline);
-    weaponsTab.GetComponent<Button>()->BindOperation(hub, "OpenPanel", 0);
-    armourTab.GetComponent<Button>()->BindOperation(hub, "OpenPanel", 1);
-    hub.equipmentPanelContent = {&BuildPage(scene, panel, "WeaponsPage", "Weapons you forge appear here.", hub.weaponContent),
-                                 &BuildPage(scene, panel, "ArmourPage", "Armour you forge appears here.", hub.armorContent)};
+    // The panel opens on page 1, so weapons, the first thing a new smith forges, are there.
+    GameObject& armourTab = Tab(scene, panel, "ArmourTab", "Armour", -212, hub.leftOutline);
+    GameObject& weaponsTab = Tab(scene, panel, "WeaponsTab", "Weapons", -24, hub.rightOutline);
+    armourTab.GetComponent<Button>()->BindOperation(hub, "OpenPanel", kArmourPage);
+    weaponsTab.GetComponent<Button>()->BindOperation(hub, "OpenPanel", kWeaponsPage);
+    part.armourTab = &armourTab;
+    hub.equipmentPanelContent = {&BuildPage(scene, panel, "ArmourPage", "Armour you forge appears here.", hub.armorContent),
+                                 &BuildPage(scene, panel, "WeaponsPage", "Weapons you forge appear here.", hub.weaponContent)};
     hub.panelInHubPrefab = &BuildRowTemplate(scene, content);
     hub.weaponList = fighter.weaponLooks;
     hub.armorList = fighter.armorLooks;

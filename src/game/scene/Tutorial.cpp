@@ -118,6 +118,7 @@ void WireTutorial(const ForgeScene& forge) {
     ftue.dungeonTapArea = forge.dungeon.tapArea;
     ftue.collectButton = forge.dungeon.closeButton;
     ftue.customerHead = forge.room.customer->FindChild("Body/Head");
+    ftue.armorButton = forge.hub.armourTab->GetComponent<Image>();
     for (BottomButton* b : forge.panels.bottomButtons) ftue.boottomButtonsList.push_back(b->Object().GetComponent<Button>());
     forge.dungeon.tapArea->GetComponent<Button>()->BindOperation(ftue, "ResetTimeScaleOnHit");
     ftue.mainButton->BindOperation(*forge.audio.sfx, "PlayClick");

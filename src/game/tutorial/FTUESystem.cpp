@@ -130,7 +130,8 @@ void FTUESystem::CheckCurrentInstruction() {
     const ViewUI* step = Current();
     if (step && step->instructionNumber == 1 && moneyHandler) moneyHandler->moneyPerSecond = moneyPerSec;
     // The weapon to select is on the weapons page, whichever page the hub last showed.
-    if (step && step->instructionNumber == 4 && dungeonHubManager && dungeonHubManager->currentIndex != 0) dungeonHubManager->OpenPanel(0);
+    if (step && step->instructionNumber == 4 && dungeonHubManager && dungeonHubManager->currentIndex != kWeaponsPage)
+        dungeonHubManager->OpenPanel(kWeaponsPage);
 }
 
 void FTUESystem::ChangeState() {
@@ -208,8 +209,8 @@ bool FTUESystem::InstructionHolds(int32_t number) {
             Show(armorText, false);
             return panelsHandler && panelsHandler->currentIndex == 2;
         case 4:
-            // The panel opens on its armour page; the weapon to select is on the other.
-            if (ReturnToTheDungeonPanel() && dungeonHubManager) dungeonHubManager->OpenPanel(0);
+            if (ReturnToTheDungeonPanel() && dungeonHubManager && dungeonHubManager->currentIndex != kWeaponsPage)
+                dungeonHubManager->OpenPanel(kWeaponsPage);
             Show(armorButton, false);
             Show(armorText, false);
             return dungeonHubManager && dungeonHubManager->weaponActivatePanel;
