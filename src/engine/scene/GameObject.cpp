@@ -90,9 +90,8 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
         SetRotation(worldRot);
         Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3{1, 1, 1};
         auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
-        Moved();
-        localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
-                       safeDiv(worldScale.z, parentScale.z)};
+        SetLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                       safeDiv(worldScale.z, parentScale.z)});
     }
     if (!isTemplate_) UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }

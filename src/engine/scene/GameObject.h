@@ -126,14 +126,8 @@ private:
             deferredPose_->Settle();
         return *this;
     }
-    // Settles, then marks this object's kept world matrix out of date and
-    // every other one as needing a look at its ancestors.
-    GameObject& Moved() {
-        SettledPose();
-        ++*transformEpoch_;
-        localChanged_ = true;
-        return *this;
-    }
+    // Settles; a changed value marks this object's kept world matrix out of
+    // date and every other one as needing a look at its ancestors.
     template <class T>
     void Write(T& field, const T& value) {
         SettledPose();

@@ -1,5 +1,6 @@
 #include "engine/world/Camera.h"
 
+#include "engine/render/WorldPass.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/world/ExactType.h"
@@ -31,14 +32,24 @@ Camera* ActiveCamera(const Scene& scene) {
     return best;
 }
 
-std::optional<Vec2> ViewportPoint(const Camera& camera, Vec3 world, float aspect) {
+CameraView ViewOf(const Camera& camera) {
     const GameObject& eye = camera.Object();
-    Vec3 v = Mat4::TRS(eye.Position(), eye.Rotation(), {1, 1, 1}).AffineInverse().TransformPoint(world);
-    if (v.z < camera.nearPlane || v.z > camera.farPlane) return std::nullopt;
-    Mat4 lens = camera.orthographic ? Mat4::Orthographic(camera.orthographicSize, aspect, camera.nearPlane, camera.farPlane)
-                                    : Mat4::Perspective(camera.verticalFov, aspect, camera.nearPlane, camera.farPlane);
-    Vec3 ndc = lens.Project(v);
-    return Vec2{ndc.x * 0.5f + 0.5f, 0.5f - ndc.y * 0.5f};
+    CameraView view;
+    view.view = Mat4::TRS(eye.Position(), eye.Rotation(), {1, 1, 1}).AffineInverse();
+    view.orthographic = camera.orthographic;
+    view.verticalFov = camera.verticalFov;
+    view.orthoSize = camera.orthographicSize;
+    view.nearPlane = camera.nearPlane;
+    view.farPlane = camera.farPlane;
+    view.clear = camera.clear;
+    return view;
+}
+
+std::optional<Vec2> ViewportPoint(const Camera& camera, Vec3 world, float aspect) {
+    // A picture one unit high and `aspect` wide, so the point comes out in fractions.
+    std::optional<ProjectedPoint> seen = WorldProjection(ViewOf(camera), {0, 0, aspect, 1}).ProjectWorld(world);
+    if (!seen) return std::nullopt;
+    return Vec2{seen->screen.x / aspect, seen->screen.y};
 }
 
 }  // namespace anvil

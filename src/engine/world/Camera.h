@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/Math.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
 
 namespace anvil {
@@ -32,6 +33,9 @@ private:
 
 // The camera the window draws: the active one with the highest priority.
 Camera* ActiveCamera(const Scene& scene);
+
+// What the renderer needs of the camera: where it stands and its lens.
+CameraView ViewOf(const Camera& camera);
 
 // Where a world point falls in the camera's picture of the given width/height
 // ratio, as fractions of its width and height from the top-left corner; none

@@ -103,15 +103,7 @@ void GatherWorld(const Scene& scene, float aspect, DrawList& out) {
     }
     Vec3 eye = camera ? camera->Object().Position() : Vec3{};
     if (camera) {
-        GameObject& o = camera->Object();
-        Mat4 world = Mat4::TRS(o.Position(), o.Rotation(), {1, 1, 1});
-        out.camera.view = world.AffineInverse();
-        out.camera.orthographic = camera->orthographic;
-        out.camera.verticalFov = camera->verticalFov;
-        out.camera.orthoSize = camera->orthographicSize;
-        out.camera.nearPlane = camera->nearPlane;
-        out.camera.farPlane = camera->farPlane;
-        out.camera.clear = camera->clear;
+        out.camera = ViewOf(*camera);
         camera->aspect = aspect;
     }
     // One point light is drawn: the one nearest the eye lights what the camera looks at.
