@@ -4,23 +4,29 @@
 
 namespace anvil::game {
 
+Vec2 PlacedWithView::Target() const {
+    for (const ViewPlace& place : places)
+        if (place.view && place.view->ActiveInHierarchy() && !(place.unless && place.unless->ActiveInHierarchy())) return place.at;
+    return rest;
+}
+
 void PlacedWithView::OnFrame() {
-    if (!view || !moved) return;
-    bool inView = view->ActiveInHierarchy() && !(unless && unless->ActiveInHierarchy());
-    Vec3 p = moved->LocalPosition();
-    float x = inView ? viewX : restX;
-    float y = inView ? viewY : restY;
-    if (p.x != x || p.y != y) moved->SetLocalPosition({x, y, p.z});
+    if (!moved) return;
+    const Vec3 p = moved->LocalPosition();
+    const Vec2 at = Target();
+    if (p.x != at.x || p.y != at.y) moved->SetLocalPosition({at.x, at.y, p.z});
 }
 
 void PlacedWithView::Bind(Binder<PlacedWithView> b) {
-    b.Field("view", &PlacedWithView::view);
-    b.Field("unless", &PlacedWithView::unless);
     b.Field("moved", &PlacedWithView::moved);
-    b.Field("restX", &PlacedWithView::restX);
-    b.Field("restY", &PlacedWithView::restY);
-    b.Field("viewX", &PlacedWithView::viewX);
-    b.Field("viewY", &PlacedWithView::viewY);
+    b.FieldOf("restX", [](PlacedWithView& c) -> auto& { return c.rest.x; });
+    b.FieldOf("restY", [](PlacedWithView& c) -> auto& { return c.rest.y; });
+    b.References("places", [](PlacedWithView& c, ReferenceVisitor& visitor) {
+        for (ViewPlace& place : c.places) {
+            visitor.Visit(place.view);
+            visitor.Visit(place.unless);
+        }
+    });
 }
 
 }  // namespace anvil::game

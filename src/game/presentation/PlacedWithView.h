@@ -1,21 +1,30 @@
 #pragma once
-// Moves `moved` to (viewX, viewY) while `view` is active and `unless` is not,
-// and back to (restX, restY) otherwise: a card that would cover one view's
+// Moves `moved` to the first place whose view is active (and whose `unless`
+// is not), and back to its rest otherwise: a card that would cover one view's
 // interface finds room elsewhere in it.
+#include <vector>
+
+#include "engine/Math.h"
 #include "engine/scene/Component.h"
 
 namespace anvil::game {
+
+struct ViewPlace {
+    GameObject* view = nullptr;
+    GameObject* unless = nullptr;
+    Vec2 at;
+};
 
 class PlacedWithView : public ComponentOf<PlacedWithView> {
 public:
     static constexpr std::string_view kTypeName = "PlacedWithView";
 
-    GameObject* view = nullptr;
-    GameObject* unless = nullptr;
     GameObject* moved = nullptr;
-    float restX = 0, restY = 0;
-    float viewX = 0, viewY = 0;
+    Vec2 rest;
+    std::vector<ViewPlace> places;
 
+    // Where `moved` belongs now.
+    Vec2 Target() const;
     void OnFrame() override;
     static void Bind(Binder<PlacedWithView> b);
 };

@@ -138,6 +138,7 @@ void PanelItemInHub::SelectedWeapon() {
         case EquipmentType::Empty: break;
     }
     if (selectedWeaponButton) selectedWeaponButton->SetInteractable(false);
+    if (selectButtonText) selectButtonText->text = kEquippedText;
     for (GameObject* look : currentObject) SetActive(look, true);
     if (LoadoutController::Instance) {
         LoadoutController::Instance->Initialization();
@@ -151,6 +152,7 @@ void PanelItemInHub::DeselectedWeapon() {
     panelItem->isSelected = false;
     panelItem->SaveData();
     if (selectedWeaponButton) selectedWeaponButton->SetInteractable(true);
+    if (selectButtonText) selectButtonText->text = kEquipText;
     for (GameObject* look : currentObject) SetActive(look, false);
     switch (panelItem->currentEquipmentType) {
         case EquipmentType::Weapon:
@@ -181,6 +183,7 @@ void PanelItemInHub::Bind(Binder<PanelItemInHub> b) {
     b.Field("progressBarFilled", &PanelItemInHub::progressBarFilled);
     b.Field("buyButtonComponent", &PanelItemInHub::buyButtonComponent);
     b.Field("selectedWeaponButton", &PanelItemInHub::selectedWeaponButton);
+    b.Field("selectButtonText", &PanelItemInHub::selectButtonText);
     b.Field("buyButtonImage", &PanelItemInHub::buyButtonImage);
     b.Field("panelItem", &PanelItemInHub::panelItem);
     b.Field("buyButtonAnimator", &PanelItemInHub::buyButtonAnimator);

@@ -22,6 +22,8 @@ class PanelItem;
 class PanelItemInHub : public ComponentOf<PanelItemInHub> {
 public:
     static constexpr std::string_view kTypeName = "PanelItemInHub";
+    static constexpr const char* kEquipText = "Equip";
+    static constexpr const char* kEquippedText = "Equipped";
 
     Label* itemNameText = nullptr;
     Label* priceText = nullptr;
@@ -31,6 +33,7 @@ public:
     Image* progressBarFilled = nullptr;  // its parent is the whole bar
     Button* buyButtonComponent = nullptr;
     Button* selectedWeaponButton = nullptr;
+    Label* selectButtonText = nullptr;  // reads "Equipped" while this row is the selection
     Image* buyButtonImage = nullptr;
     PanelItem* panelItem = nullptr;
     Animator* buyButtonAnimator = nullptr;

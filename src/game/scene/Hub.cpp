@@ -62,7 +62,7 @@ PanelItemInHub& BuildRowTemplate(Scene& scene, const GameContent& content) {
     hubRow.selectedWeaponButton = &ui::AddButton(select);
     hubRow.selectedWeaponButton->BindOperation(hubRow, "SelectedWeapon");
     Jumps(select, content);
-    TextIn(scene, select, "Text", {.size = {180, 60}}, 32, kButtonText, UiTextDraw::Centre, true, "Equip");
+    hubRow.selectButtonText = &TextIn(scene, select, "Text", {.size = {180, 60}}, 32, kButtonText, UiTextDraw::Centre, true, PanelItemInHub::kEquipText);
 
     GameObject& valueObject = ui::Rect(scene, "Value", &row, {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {150, 26}, .size = {120, 40}});
     hubRow.viewValueText = &ui::AddLabel(valueObject, "", 30, kText, UiTextDraw::Left, true);

@@ -32,6 +32,7 @@ using namespace palette;
 
 namespace {
 constexpr float kTitleInRunY = 900;
+constexpr float kTitleInHubY = 840;
 // The step with a button of its own shows over the reward panel: the button goes below its card.
 constexpr float kMainButtonFromBottom = 130;
 }  // namespace
@@ -122,16 +123,15 @@ void WireTutorial(const ForgeScene& forge) {
     for (BottomButton* b : forge.panels.bottomButtons) ftue.boottomButtonsList.push_back(b->Object().GetComponent<Button>());
     forge.dungeon.tapArea->GetComponent<Button>()->BindOperation(ftue, "ResetTimeScaleOnHit");
     ftue.mainButton->BindOperation(*forge.audio.sfx, "PlayClick");
-    // During a run the card sits above the lower band, clear of the bars, the progress and the fight;
+    // In the hub the card sits over the list's empty lower part, clear of the fighter and the bars;
+    // during a run above the lower band, clear of the bars, the progress and the fight;
     // over the reward panel it goes back above the panel's card.
     auto& place = part.prefs->Object().AddComponent<PlacedWithView>();
-    place.view = forge.dungeon.manager->dungeonFogUI;
-    place.unless = forge.dungeon.rewardPanel->panel;
     place.moved = &ftue.mainTitlePanel->Object();
-    Vec3 rest = place.moved->LocalPosition();
-    place.restX = place.viewX = rest.x;
-    place.restY = rest.y;
-    place.viewY = kTitleInRunY;
+    const Vec3 rest = place.moved->LocalPosition();
+    place.rest = {rest.x, rest.y};
+    GameObject* reward = forge.dungeon.rewardPanel->panel;
+    place.places = {{forge.dungeon.manager->dungeonFogUI, reward, {rest.x, kTitleInRunY}}, {forge.hub.panel, reward, {rest.x, kTitleInHubY}}};
 }
 
 }  // namespace anvil::game
