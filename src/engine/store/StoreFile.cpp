@@ -348,9 +348,11 @@ DatabasePtr OpenForWriting(const std::string& path, bool empty, Log& log) {
     if (rc != SQLITE_OK) ThrowError(raw, rc, path, "opening for writing");
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
-    // Small pages: a save rewrites whole pages, and the store holds a few
-    // dozen short rows, so each periodic save costs about 1 KB, not 4.
-    if (empty) Execute(raw, "PRAGMA page_size = 1024", path);
+    // The smallest pages: a commit writes each page it changed whole, and a
+    // periodic save changes two short rows (the value and the commit stamp),
+    // which sit on two pages, so it writes about 1 KB, not 8. Every row of the
+    // game fits in such a page without spilling to overflow pages.
+    if (empty) Execute(raw, "PRAGMA page_size = 512", path);
     ChooseJournal(raw, path, log);
     if (empty) CreateSchema(raw, path);
     // While another program holds the write lock, a commit gives up at once

@@ -357,6 +357,28 @@ TEST_F(PreferenceStoreTest, EachChangedKeyIsOneRowOfItsFramesCommit) {
     EXPECT_EQ(OnDisk(PreferenceStore::kCommitTimeKey), "1000001");
 }
 
+// A periodic save changes one short value in a store of a few dozen rows:
+// its commit adds to the log only the page of that row and the page of the
+// commit stamp, each a small page with its frame header.
+TEST_F(PreferenceStoreTest, ASaveOfOneShortValueLogsTwoSmallPages) {
+    auto store = OpenStore();
+    int64_t now = 1'000'000;
+    store->Clock().source = [&now] { return now; };
+    for (int i = 0; i < 60; ++i) store->SetInt("PanelItem" + std::to_string(i) + "Count", i);
+    store->CommitFrame();
+    const std::string wal = path_ + "-wal";
+    const auto before = fs::file_size(wal);
+    constexpr int kSaves = 20;
+    for (int i = 1; i <= kSaves; ++i) {
+        ++now;
+        store->SetString("MoneyCount", std::to_string(i * 1'000'003));
+        store->CommitFrame();
+    }
+    constexpr std::uintmax_t kFrame = 24 + 512;
+    EXPECT_LE(fs::file_size(wal) - before, kSaves * 2 * kFrame);
+    EXPECT_EQ(OnDisk("MoneyCount"), std::to_string(kSaves * 1'000'003));
+}
+
 // Another program's connection still meets the table's checks: a row the
 // store could not read back is refused.
 TEST_F(PreferenceStoreTest, TheTableStillRefusesRowsOfAnotherKindFromOtherPrograms) {
