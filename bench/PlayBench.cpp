@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -52,12 +53,23 @@ void RunScript(benchmark::State& state, const std::string& script, const std::st
     anvil::app::GameAppHost host(*app);
     anvil::Engine& engine = app->GetEngine();
     const bool onFile = store != ":memory:";
-    if (onFile) {
-        const int64_t start = engine.Store().Clock().Now();
-        engine.Store().Clock().source = [&engine, start] {
-            return start + static_cast<int64_t>(engine.GetScene().GetTime().unscaledTime);
-        };
+    if (onFile && BytesWritten() < 0) {
+        state.SkipWithError("this system does not say how many bytes a process wrote (/proc/self/io)");
+        return;
     }
+    // The clock reads the scene, so it goes back to the system's before the game is torn down.
+    struct GameClock {
+        anvil::Engine& engine;
+        explicit GameClock(anvil::Engine& e) : engine(e) {
+            const int64_t start = engine.Store().Clock().Now();
+            engine.Store().Clock().source = [this, start] {
+                return start + static_cast<int64_t>(engine.GetScene().GetTime().unscaledTime);
+            };
+        }
+        ~GameClock() { engine.Store().Clock().source = nullptr; }
+    };
+    std::optional<GameClock> clock;
+    if (onFile) clock.emplace(engine);
     double simulated = 0, commits = 0, rows = 0, bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
