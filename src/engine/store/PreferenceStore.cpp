@@ -223,7 +223,7 @@ void PreferenceStore::DeleteAll() {
 
 void PreferenceStore::ReplaceAll(const Values& values) {
     DeleteAll();
-    for (const auto& [key, value] : values) std::visit([&](const auto& held) { Write(key, held); }, value);
+    for (const auto& entry : values) std::visit([&](const auto& held) { Write(entry.first, held); }, entry.second);
 }
 
 void PreferenceStore::BackUpTo(const std::string& path) {
