@@ -9,6 +9,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -56,9 +57,9 @@ const char* KindName(const StoredValue& value) {
 }
 
 // Floats compare by their bits, so that NaN equals itself and -0 differs from 0.
-bool SameValue(const StoredValue& a, const StoredValue& b) {
-    if (a.index() != b.index()) return false;
-    if (const float* f = std::get_if<float>(&a)) return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+bool SameValue(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+template <typename T>
+bool SameValue(const T& a, const T& b) {
     return a == b;
 }
 
@@ -74,6 +75,13 @@ struct PreferenceStore::Database {
     StatementPtr deleteAll;
 
     Database(DatabasePtr opened, const std::string& path) : db(std::move(opened)) {
+        // The table's checks guard it against other programs. The rows this
+        // connection writes are valid by their making (BindRow), and checking
+        // them again builds a temporary table for the kind's IN list on every
+        // update, which is most of what a commit costs.
+        StatementPtr unchecked = Prepare(db.get(), "PRAGMA ignore_check_constraints = ON", path);
+        if (sqlite3_step(unchecked.get()) != SQLITE_DONE)
+            throw std::runtime_error("Cannot set up the preference store " + path + ": " + sqlite3_errmsg(db.get()));
         begin = Prepare(db.get(), "BEGIN IMMEDIATE", path, SQLITE_PREPARE_PERSISTENT);
         commit = Prepare(db.get(), "COMMIT", path, SQLITE_PREPARE_PERSISTENT);
         rollback = Prepare(db.get(), "ROLLBACK", path, SQLITE_PREPARE_PERSISTENT);
@@ -186,33 +194,36 @@ std::optional<PreferenceStore::Kind> PreferenceStore::KindOf(const std::string& 
     return static_cast<Kind>(found->second.index());
 }
 
-void PreferenceStore::SetInt(const std::string& key, int32_t value) {
-    Write(key, Value(std::in_place_type<int32_t>, value));
-}
+void PreferenceStore::SetInt(const std::string& key, int32_t value) { Write(key, value); }
 
-void PreferenceStore::SetFloat(const std::string& key, float value) {
-    Write(key, Value(std::in_place_type<float>, value));
-}
+void PreferenceStore::SetFloat(const std::string& key, float value) { Write(key, value); }
 
-void PreferenceStore::SetString(const std::string& key, const std::string& value) {
-    Write(key, Value(std::in_place_type<std::string>, value));
-}
+void PreferenceStore::SetString(const std::string& key, const std::string& value) { Write(key, value); }
 
-void PreferenceStore::Write(const std::string& key, Value value) {
-    if (auto held = values_.find(key); held != values_.end() && SameValue(held->second, value)) return;
-    values_.insert_or_assign(key, value);
-    pendingSets_.insert_or_assign(key, std::move(value));
+template <typename T>
+void PreferenceStore::Write(const std::string& key, const T& value) {
+    auto [entry, added] = values_.try_emplace(key, std::in_place_type<T>, value);
+    if (!added) {
+        if (T* held = std::get_if<T>(&entry->second)) {
+            if (SameValue(*held, value)) return;
+            *held = value;  // a string keeps its buffer
+        } else {
+            entry->second.template emplace<T>(value);
+        }
+        if (std::find(pending_.begin(), pending_.end(), &*entry) != pending_.end()) return;
+    }
+    pending_.push_back(&*entry);
 }
 
 void PreferenceStore::DeleteAll() {
     values_.clear();
-    pendingSets_.clear();
+    pending_.clear();
     deleteAllPending_ = true;
 }
 
 void PreferenceStore::ReplaceAll(const Values& values) {
     DeleteAll();
-    for (const auto& [key, value] : values) Write(key, value);
+    for (const auto& entry : values) std::visit([&](const auto& held) { Write(entry.first, held); }, entry.second);
 }
 
 void PreferenceStore::BackUpTo(const std::string& path) {
@@ -222,7 +233,7 @@ void PreferenceStore::BackUpTo(const std::string& path) {
 }
 
 std::size_t PreferenceStore::PendingWriteCount() const {
-    return pendingSets_.size() + (deleteAllPending_ ? 1 : 0);
+    return pending_.size() + (deleteAllPending_ ? 1 : 0);
 }
 
 void PreferenceStore::Flush() {
@@ -234,7 +245,7 @@ void PreferenceStore::Flush() {
     }
     const std::string error = WritePending();
     if (error.empty()) {
-        pendingSets_.clear();
+        pending_.clear();
         deleteAllPending_ = false;
         if (commitFailing_) log_.Write("Preference store " + path_ + ": saving works again; all writes are saved");
         commitFailing_ = false;
@@ -294,8 +305,8 @@ std::string PreferenceStore::WritePending() {
 
     if (!step(database_->begin.get(), "starting the transaction")) return error;
     bool written = !deleteAllPending_ || step(database_->deleteAll.get(), "deleting all keys");
-    for (auto it = pendingSets_.begin(); written && it != pendingSets_.end(); ++it)
-        written = put(it->first, it->second, "writing key", it->first);
+    for (auto it = pending_.begin(); written && it != pending_.end(); ++it)
+        written = put((*it)->first, (*it)->second, "writing key", (*it)->first);
     // The stamp row already holds this second unless a wipe took it.
     const int64_t now = clock_.Now();
     const bool stamp = deleteAllPending_ || !stampStored_ || now != lastCommitTime_;
@@ -306,6 +317,8 @@ std::string PreferenceStore::WritePending() {
     if (written) {
         lastCommitTime_ = now;
         stampStored_ = true;
+        ++counts_.commits;
+        counts_.rows += pending_.size() + (stamp ? 1 : 0);
     }
     return written ? std::string() : error;
 }

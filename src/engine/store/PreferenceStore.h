@@ -14,6 +14,7 @@
 #include <string>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "engine/store/WallClock.h"
 
@@ -99,6 +100,14 @@ public:
     // False while the file could not be opened for writing (a full disk at start).
     bool Saving() const { return database_ != nullptr; }
 
+    // What the commits since the store opened have written, for measuring
+    // what the game's saves cost.
+    struct CommitCounts {
+        std::uint64_t commits = 0;  // transactions that reached the database
+        std::uint64_t rows = 0;     // rows written by them, the commit stamp's included
+    };
+    const CommitCounts& Counts() const { return counts_; }
+
 private:
     // Alternatives in the order of Kind.
     using Value = std::variant<int32_t, float, std::string>;
@@ -112,7 +121,10 @@ private:
         auto found = values_.find(key);
         return found == values_.end() ? nullptr : std::get_if<T>(&found->second);
     }
-    void Write(const std::string& key, Value value);
+    // Puts `value` (an int32_t, float or std::string) in the key's place and
+    // queues the key, unless it holds that value and kind already.
+    template <typename T>
+    void Write(const std::string& key, const T& value);
     // Empty on success, otherwise what went wrong.
     std::string WritePending();
     // Opens the file for writing; on a refusing disk logs why (once) and leaves database_ empty.
@@ -125,12 +137,16 @@ private:
     bool fileWasEmpty_ = false;
     int reconnectCountdown_ = 0;
     ValueMap values_;
-    ValueMap pendingSets_;
-    bool deleteAllPending_ = false;  // applied before pendingSets_
+    // The entries of values_ written since the last commit, each once. The
+    // map's elements stay where they are while it grows, and DeleteAll
+    // clears this with them.
+    std::vector<const ValueMap::value_type*> pending_;
+    bool deleteAllPending_ = false;  // applied before pending_
     bool commitFailing_ = false;
     WallClock clock_;
     int64_t lastCommitTime_ = 0;
     bool stampStored_ = false;  // the file's kCommitTimeKey row holds lastCommitTime_
+    CommitCounts counts_;
 };
 
 // $XDG_DATA_HOME/APPLICATION/prefs.sqlite when XDG_DATA_HOME is an absolute

@@ -29,6 +29,10 @@ constexpr int kSchemaVersion = 1;
 // commit never waits (see OpenForWriting).
 constexpr int kOpenBusyTimeoutMs = 200;
 constexpr std::string_view kSqliteHeader{"SQLite format 3\0", 16};
+// The store's own connection is used by one thread only (the engine's main
+// thread), so it goes without the lock SQLite would take in every call.
+constexpr int kOneThread = SQLITE_OPEN_NOMUTEX;
+constexpr const char* kSmallPages = "PRAGMA page_size = 512";
 
 // The kind is its own column so that a NaN float, which SQLite stores as
 // NULL, keeps its kind. The checks stop anything else from writing rows this
@@ -343,14 +347,16 @@ std::string MoveAside(const std::string& path) {
 
 DatabasePtr OpenForWriting(const std::string& path, bool empty, Log& log) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | kOneThread, nullptr);
     DatabasePtr db(raw);
     if (rc != SQLITE_OK) ThrowError(raw, rc, path, "opening for writing");
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
-    // Small pages: a save rewrites whole pages, and the store holds a few
-    // dozen short rows, so each periodic save costs about 1 KB, not 4.
-    if (empty) Execute(raw, "PRAGMA page_size = 1024", path);
+    // The smallest pages: a commit writes each page it changed whole, and a
+    // periodic save changes two short rows (the value and the commit stamp),
+    // which sit on two pages, so it writes about 1 KB, not 8. Every row of the
+    // game fits in such a page without spilling to overflow pages.
+    if (empty) Execute(raw, kSmallPages, path);
     ChooseJournal(raw, path, log);
     if (empty) CreateSchema(raw, path);
     // While another program holds the write lock, a commit gives up at once
@@ -387,10 +393,12 @@ void CopyDatabase(sqlite3* db, const std::string& path) {
 DatabasePtr OpenInMemory() {
     sqlite3* raw = nullptr;
     const std::string name = ":memory:";
-    int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | kOneThread, nullptr);
     DatabasePtr db(raw);
     if (rc != SQLITE_OK) ThrowError(raw, rc, name, "opening");
     sqlite3_extended_result_codes(raw, 1);
+    // Pages of a new file's size, so that a commit here does the work of one to a file.
+    Execute(raw, kSmallPages, name);
     CreateSchema(raw, name);
     return db;
 }

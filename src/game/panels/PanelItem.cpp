@@ -210,9 +210,9 @@ void PanelItem::ChangeStateViaLoader(PanelItemState newState) {
 void PanelItem::SaveData() {
     PreferenceStore* store = GetScene().Store();
     if (!store) return;
-    store->SetInt(FormatKey(keys::kPanelItemState, panelID), static_cast<int32_t>(currentState));
-    store->SetInt(FormatKey(keys::kPanelItemCount, panelID), buysCount);
-    store->SetInt(FormatKey(keys::kPanelItemSelected, panelID), BoolToInt(isSelected));
+    store->SetInt(stateKey_.For(panelID), static_cast<int32_t>(currentState));
+    store->SetInt(countKey_.For(panelID), buysCount);
+    store->SetInt(selectedKey_.For(panelID), BoolToInt(isSelected));
 }
 
 void PanelItem::LoadData() {

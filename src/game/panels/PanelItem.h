@@ -11,6 +11,7 @@
 #include "game/common/Equipment.h"
 #include "game/common/PanelItemState.h"
 #include "game/economy/NumberText.h"
+#include "game/persistence/KeyTable.h"
 
 namespace anvil {
 class Label;
@@ -101,6 +102,9 @@ private:
 
     NumberText priceLabel_{"$"};
     NumberText coefficientLabel_{"x", "lvl"};
+    FormattedKey stateKey_{keys::kPanelItemState};
+    FormattedKey countKey_{keys::kPanelItemCount};
+    FormattedKey selectedKey_{keys::kPanelItemSelected};
 };
 
 }  // namespace anvil::game

@@ -14,6 +14,25 @@ namespace anvil::game {
 
 std::string FormatKey(std::string_view pattern, int32_t id);
 
+// A pattern's key for a component that saves it again and again: formed on
+// first use and again only when the id it is asked for changes.
+class FormattedKey {
+public:
+    explicit FormattedKey(std::string_view pattern) : pattern_(pattern) {}
+    const std::string& For(int32_t id) {
+        if (key_.empty() || id != id_) {
+            key_ = FormatKey(pattern_, id);
+            id_ = id;
+        }
+        return key_;
+    }
+
+private:
+    std::string_view pattern_;
+    std::string key_;
+    int32_t id_ = 0;
+};
+
 namespace keys {
 inline constexpr std::string_view kMoneyPerSecond = "MoneyHandler{0}MoneyPerSecond";
 inline constexpr std::string_view kMoneyCountInt = "MoneyHandler{0}MoneyCount";

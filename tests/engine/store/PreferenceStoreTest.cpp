@@ -298,6 +298,108 @@ TEST(PreferenceStore, WritingTheValueAKeyHoldsQueuesNothing) {
     }
 }
 
+// A key written several times in a frame is one row of that frame's commit,
+// holding the last value; a frame that changed nothing commits nothing; and
+// the stamp row counts only when its second moved on.
+TEST_F(PreferenceStoreTest, EachChangedKeyIsOneRowOfItsFramesCommit) {
+    auto store = OpenStore();
+    int64_t now = 1'000'000;
+    store->Clock().source = [&now] { return now; };
+    store->SetString("text", "short");
+    store->SetInt("level", 1);
+    store->CommitFrame();
+    EXPECT_EQ(store->Counts().commits, 1u);
+    EXPECT_EQ(store->Counts().rows, 3u);
+
+    struct Frame {
+        const char* name;
+        std::function<void(PreferenceStore&)> write;
+        uint64_t rows;  // 0: no commit
+        std::string level, text;
+    };
+    const std::vector<Frame> frames = {
+        {"nothing changed", [](PreferenceStore& s) { s.SetInt("level", 1); }, 0, "1", "short"},
+        {"one key thrice",
+         [](PreferenceStore& s) {
+             s.SetInt("level", 2);
+             s.SetInt("level", 3);
+             s.SetInt("level", 4);
+         },
+         1, "4", "short"},
+        {"changed and changed back", [](PreferenceStore& s) {
+             s.SetInt("level", 5);
+             s.SetInt("level", 4);
+         },
+         1, "4", "short"},
+        {"a longer text, then a shorter one in its buffer",
+         [](PreferenceStore& s) {
+             s.SetString("text", std::string(300, 'y'));
+             s.SetString("text", "tiny");
+             s.SetInt("level", 6);
+         },
+         2, "6", "tiny"},
+        {"another kind over a key", [](PreferenceStore& s) { s.SetString("level", "7"); }, 1, "7", "tiny"},
+    };
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.name);
+        const PreferenceStore::CommitCounts before = store->Counts();
+        frame.write(*store);
+        store->CommitFrame();
+        EXPECT_EQ(store->Counts().commits - before.commits, frame.rows > 0 ? 1u : 0u);
+        EXPECT_EQ(store->Counts().rows - before.rows, frame.rows);
+        EXPECT_EQ(OnDisk("level"), frame.level);
+        EXPECT_EQ(OnDisk("text"), frame.text);
+    }
+    now += 1;
+    store->SetInt("level", 8);
+    store->CommitFrame();
+    EXPECT_EQ(store->Counts().rows, 3u + 5u + 2u) << "a new second rewrites the stamp";
+    EXPECT_EQ(OnDisk(PreferenceStore::kCommitTimeKey), "1000001");
+}
+
+// A periodic save changes one short value in a store of a few dozen rows:
+// its commit adds to the log only the page of that row and the page of the
+// commit stamp, each a small page with its frame header.
+TEST_F(PreferenceStoreTest, ASaveOfOneShortValueLogsTwoSmallPages) {
+    auto store = OpenStore();
+    int64_t now = 1'000'000;
+    store->Clock().source = [&now] { return now; };
+    for (int i = 0; i < 60; ++i) store->SetInt("PanelItem" + std::to_string(i) + "Count", i);
+    store->CommitFrame();
+    const std::string wal = path_ + "-wal";
+    const auto before = fs::file_size(wal);
+    constexpr int kSaves = 20;
+    for (int i = 1; i <= kSaves; ++i) {
+        ++now;
+        store->SetString("MoneyCount", std::to_string(i * 1'000'003));
+        store->CommitFrame();
+    }
+    constexpr std::uintmax_t kFrame = 24 + 512;
+    EXPECT_LE(fs::file_size(wal) - before, kSaves * 2 * kFrame);
+    EXPECT_EQ(OnDisk("MoneyCount"), std::to_string(kSaves * 1'000'003));
+}
+
+// Another program's connection still meets the table's checks: a row the
+// store could not read back is refused.
+TEST_F(PreferenceStoreTest, TheTableStillRefusesRowsOfAnotherKindFromOtherPrograms) {
+    auto store = OpenStore();
+    store->SetInt("level", 1);
+    store->CommitFrame();
+    for (const char* sql : {"INSERT INTO preferences VALUES ('x', 'int', 'text')",
+                            "UPDATE preferences SET kind = 'bool' WHERE key = 'level'",
+                            "INSERT INTO preferences VALUES ('y', 'int', 4294967296)"}) {
+        SCOPED_TRACE(sql);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) & 0xff, SQLITE_CONSTRAINT) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    store->SetInt("level", 2);
+    store->CommitFrame();
+    EXPECT_EQ(OnDisk("level"), "2");
+    EXPECT_EQ(OnDisk("x"), std::nullopt);
+}
+
 TEST(PreferenceStore, MemoryStoreKeepsNothing) {
     Log log;
     PreferenceStore::Open(":memory:", log)->SetInt("k", 1);
