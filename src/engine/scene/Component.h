@@ -110,6 +110,7 @@ private:
     bool firstFrameDone_ = false;
     bool queuedForFirstFrame_ = false;
     bool removed_ = false;
+    uint8_t callsWanted_ = 0;  // CallsWanted(), kept once tracked
     uint64_t creationOrder_ = 0;
 };
 
