@@ -67,7 +67,7 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    inline bool IsActiveAndEnabled() const;  // defined in GameObject.h
 
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle& handle);  // also clears the handle
