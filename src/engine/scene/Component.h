@@ -14,7 +14,8 @@
 //   OnQuit          when the game quits, before the scene ends (not on a restart)
 //
 // Only the calls a class overrides are made: a component without OnFrame is
-// never visited by the frame.
+// never visited by the frame, nor is one that is off, under an inactive
+// object or waiting for its first frame.
 //
 // A class declares its fields and operations once, in a static Bind (see
 // engine/reflect/Bindings.h). A class with a class-wide slot, `static inline
