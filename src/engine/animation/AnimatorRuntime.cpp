@@ -45,6 +45,7 @@ AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> contr
 
 void AnimatorRuntime::Reset() {
     ++poseVersion_;
+    ++valuesVersion_;
     atRest_ = false;
     values_.clear();
     for (const AnimatorParameter& parameter : controller_->parameters) values_.push_back(parameter.defaultValue);
@@ -64,6 +65,7 @@ bool AnimatorRuntime::SetTrigger(std::string_view name) {
     atRest_ = false;
     auto index = FindParameter(name, ParameterKind::Trigger);
     if (index) values_[*index] = 1;
+    ++valuesVersion_;
     return index.has_value();
 }
 
@@ -71,6 +73,7 @@ bool AnimatorRuntime::ResetTrigger(std::string_view name) {
     atRest_ = false;
     auto index = FindParameter(name, ParameterKind::Trigger);
     if (index) values_[*index] = 0;
+    ++valuesVersion_;
     return index.has_value();
 }
 
@@ -78,6 +81,7 @@ bool AnimatorRuntime::SetBool(std::string_view name, bool value) {
     atRest_ = false;
     auto index = FindParameter(name, ParameterKind::Bool);
     if (index) values_[*index] = value ? 1.0f : 0.0f;
+    ++valuesVersion_;
     return index.has_value();
 }
 
@@ -88,6 +92,7 @@ bool AnimatorRuntime::SetFloat(std::string_view name, float value) {
         values_[*index] = value;
         ++poseVersion_;
     }
+    ++valuesVersion_;
     return index.has_value();
 }
 
@@ -246,7 +251,12 @@ bool AnimatorRuntime::Holds(const AnimatorTransition& transition, bool atEnd) co
 
 bool AnimatorRuntime::TryTransition(size_t layer, bool atEnd) {
     const AnimatorLayer& data = controller_->layers[layer];
-    const Playhead& current = layers_[layer].current;
+    LayerRun& run = layers_[layer];
+    const Playhead& current = run.current;
+    // Whether a transition holds depends only on the state, the end and the parameters.
+    if (run.quiet && run.quietState == current.state && run.quietAtEnd == atEnd &&
+        run.quietValues == valuesVersion_)
+        return false;
     for (const AnimatorTransition& transition : data.anyState) {
         if (transition.to != current.state && Holds(transition, atEnd)) {
             Take(layer, transition);
@@ -259,6 +269,10 @@ bool AnimatorRuntime::TryTransition(size_t layer, bool atEnd) {
             return true;
         }
     }
+    run.quiet = true;
+    run.quietState = current.state;
+    run.quietAtEnd = atEnd;
+    run.quietValues = valuesVersion_;
     return false;
 }
 
@@ -266,6 +280,7 @@ void AnimatorRuntime::Take(size_t layer, const AnimatorTransition& transition) {
     for (const AnimatorCondition& condition : transition.conditions) {
         if (condition.kind == ConditionKind::Trigger) values_[condition.parameter] = 0;
     }
+    ++valuesVersion_;
     LayerRun& run = layers_[layer];
     ++poseVersion_;
     run.fading = transition.blend > 0;

@@ -126,6 +126,12 @@ private:
         Playhead fadingFrom;
         double fadeElapsed = 0;
         double fadeDuration = 0;
+        // No transition held out of `quietState` at `quietAtEnd` while the
+        // parameters stood at version `quietValues`: none holds until one changes.
+        bool quiet = false;
+        bool quietAtEnd = false;
+        size_t quietState = 0;
+        uint64_t quietValues = 0;
     };
 
     const AnimatorState& StateOf(size_t layer, const Playhead& head) const;
@@ -146,6 +152,7 @@ private:
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<float> values_;  // per parameter; bools and triggers as 0 or 1
+    uint64_t valuesVersion_ = 0;  // moves on whenever a value in values_ may have changed
     std::vector<LayerRun> layers_;
     uint64_t poseVersion_ = 0;
     bool atRest_ = false;

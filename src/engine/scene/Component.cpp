@@ -8,10 +8,6 @@ namespace anvil {
 
 Scene& Component::GetScene() const { return object_->GetScene(); }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && object_ && object_->ActiveInHierarchy() && !removed_;
-}
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -14,7 +14,8 @@
 //   OnQuit          when the game quits, before the scene ends (not on a restart)
 //
 // Only the calls a class overrides are made: a component without OnFrame is
-// never visited by the frame.
+// never visited by the frame, nor is one that is off, under an inactive
+// object or waiting for its first frame.
 //
 // A class declares its fields and operations once, in a static Bind (see
 // engine/reflect/Bindings.h). A class with a class-wide slot, `static inline
@@ -67,7 +68,7 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    inline bool IsActiveAndEnabled() const;  // defined in GameObject.h
 
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle& handle);  // also clears the handle
@@ -110,6 +111,7 @@ private:
     bool firstFrameDone_ = false;
     bool queuedForFirstFrame_ = false;
     bool removed_ = false;
+    uint8_t callsWanted_ = 0;  // CallsWanted(), kept once tracked
     uint64_t creationOrder_ = 0;
 };
 

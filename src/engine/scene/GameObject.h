@@ -174,4 +174,8 @@ private:
     mutable bool localChanged_ = true;
 };
 
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && object_ && object_->ActiveInHierarchy() && !removed_;
+}
+
 }  // namespace anvil

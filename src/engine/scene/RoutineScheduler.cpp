@@ -1,5 +1,6 @@
 #include "engine/scene/RoutineScheduler.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -19,6 +20,7 @@ FrameNode* g_freeFrames[kBuckets] = {};
 // Scheduled times are compared with a little slack so that 30 frames of 1/60 s
 // meet a 0.5 s wait on the 30th frame, not the 31st.
 constexpr double kTimeSlack = 1e-6;
+constexpr double kNever = 1e300;
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
@@ -132,11 +134,13 @@ bool RoutineScheduler::IsRunning(RoutineHandle h) const {
 void RoutineScheduler::WaitSecondsFor(uint32_t slot, float seconds) {
     slots_[slot].byFrame = false;
     slots_[slot].wakeAt = now_ + static_cast<double>(seconds);
+    NoteWake(slots_[slot].wakeAt);
 }
 
 void RoutineScheduler::WaitFrameFor(uint32_t slot) {
     slots_[slot].byFrame = true;
     slots_[slot].wakeFrame = frame_ + 1;
+    NoteWakeFrame(slots_[slot].wakeFrame);
 }
 
 RoutineScheduler::RepeatingHandle RoutineScheduler::Repeat(std::function<void()> call, float firstDelay,
@@ -154,6 +158,7 @@ RoutineScheduler::RepeatingHandle RoutineScheduler::Repeat(std::function<void()>
     r.owner = owner;
     r.name = std::move(name);
     r.nextAt = now_ + static_cast<double>(firstDelay);
+    nextRepeatAt_ = std::min(nextRepeatAt_, r.nextAt);
     r.period = period;
     r.live = true;
     return {index, r.generation};
@@ -177,17 +182,30 @@ void RoutineScheduler::CancelRepeatingOwner(const void* owner) {
 void RoutineScheduler::RunDue() {
     const double scaledNow = now_;
     const uint64_t frame = frame_;
-    // Only routines that exist now run this frame; ones started meanwhile wait.
-    const size_t count = slots_.size();
-    for (uint32_t i = 0; i < count; ++i) {
-        Slot& s = slots_[i];
-        if (!s.live) continue;
-        bool due = s.byFrame ? frame >= s.wakeFrame : scaledNow + kTimeSlack >= s.wakeAt;
-        if (due) Resume(i);
+    if (frame >= nextWakeFrame_ || scaledNow + kTimeSlack >= nextWakeAt_) {
+        // Worked out again from what stays asleep; a wait begun meanwhile lowers it.
+        nextWakeAt_ = kNever;
+        nextWakeFrame_ = UINT64_MAX;
+        // Only routines that exist now run this frame; ones started meanwhile wait.
+        const size_t count = slots_.size();
+        for (uint32_t i = 0; i < count; ++i) {
+            Slot& s = slots_[i];
+            if (!s.live) continue;
+            bool due = s.byFrame ? frame >= s.wakeFrame : scaledNow + kTimeSlack >= s.wakeAt;
+            if (due) Resume(i);
+            else if (s.byFrame) NoteWakeFrame(s.wakeFrame);
+            else NoteWake(s.wakeAt);
+        }
     }
+    if (scaledNow + kTimeSlack < nextRepeatAt_) return;
+    nextRepeatAt_ = kNever;
     const size_t repeatCount = repeating_.size();
     for (uint32_t i = 0; i < repeatCount; ++i) {
-        if (!repeating_[i].live || scaledNow + kTimeSlack < repeating_[i].nextAt) continue;
+        if (!repeating_[i].live) continue;
+        if (scaledNow + kTimeSlack < repeating_[i].nextAt) {
+            nextRepeatAt_ = std::min(nextRepeatAt_, repeating_[i].nextAt);
+            continue;
+        }
         repeating_[i].nextAt += repeating_[i].period > 0 ? repeating_[i].period : 1e30;
         uint32_t generation = repeating_[i].generation;
         repeating_[i].call();
@@ -195,6 +213,7 @@ void RoutineScheduler::RunDue() {
         if (i < repeating_.size() && repeating_[i].live && repeating_[i].generation == generation &&
             repeating_[i].nextAt + kTimeSlack <= scaledNow)
             repeating_[i].nextAt = scaledNow + repeating_[i].period;
+        if (i < repeating_.size() && repeating_[i].live) nextRepeatAt_ = std::min(nextRepeatAt_, repeating_[i].nextAt);
     }
 }
 

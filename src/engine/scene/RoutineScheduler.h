@@ -67,7 +67,15 @@ private:
     void Resume(uint32_t index);
     void Release(uint32_t index);
 
+    void NoteWake(double at) { nextWakeAt_ = at < nextWakeAt_ ? at : nextWakeAt_; }
+    void NoteWakeFrame(uint64_t frame) { nextWakeFrame_ = frame < nextWakeFrame_ ? frame : nextWakeFrame_; }
+
     Log& log_;
+    // No routine wakes before these and no repeating call is due before
+    // nextRepeatAt_; a frame before all three scans nothing.
+    double nextWakeAt_ = 0;
+    uint64_t nextWakeFrame_ = 0;
+    double nextRepeatAt_ = 0;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<RepeatingSlot> repeating_;

@@ -73,7 +73,7 @@ void Scene::Clear() {
     // Disable, then remove, everything live; templates last.
     for (Component* c : live_)
         if (!c->removed_ && c->enabledCalled_) {
-            c->enabledCalled_ = false;
+            SetEnableCalled(*c, false);
             c->OnDisable();
         }
     for (Component* c : live_)
@@ -87,8 +87,8 @@ void Scene::Clear() {
     for (auto* s : systems_) s->OnSceneCleared(*this);
     live_.clear();
     oldestRemoved_ = kNoneRemoved;
-    frameCallers_.clear();
-    fixedStepCallers_.clear();
+    frameCallers_.Clear();
+    fixedStepCallers_.Clear();
     firstFrameQueue_.clear();
     removalQueue_.clear();
     delayedRemovals_.clear();
@@ -156,9 +156,28 @@ void Scene::OnAttached(Component& c) {
 void Scene::Track(Component& c) {
     c.creationOrder_ = nextCreationOrder_++;
     live_.push_back(&c);
-    const uint8_t calls = c.CallsWanted();
-    if (calls & Component::kFrameCall) frameCallers_.push_back(&c);
-    if (calls & Component::kFixedStepCall) fixedStepCallers_.push_back(&c);
+    c.callsWanted_ = c.CallsWanted();
+}
+
+void Scene::SetEnableCalled(Component& c, bool called) {
+    if (c.enabledCalled_ == called) return;
+    c.enabledCalled_ = called;
+    if (c.firstFrameDone_) UpdateCallLists(c, called);
+}
+
+void Scene::SetFirstFrameDone(Component& c) {
+    if (c.firstFrameDone_) return;
+    c.firstFrameDone_ = true;
+    if (c.enabledCalled_) UpdateCallLists(c, true);
+}
+
+void Scene::UpdateCallLists(Component& c, bool member) {
+    for (auto [call, list] : {std::pair{Component::kFrameCall, &frameCallers_},
+                              std::pair{Component::kFixedStepCall, &fixedStepCallers_}}) {
+        if (!(c.callsWanted_ & call)) continue;
+        if (member) list->Join(c.creationOrder_, &c);
+        else list->Leave(c.creationOrder_);
+    }
 }
 
 void Scene::CompactLive() {
@@ -170,8 +189,6 @@ void Scene::CompactLive() {
         list.erase(std::remove_if(from, list.end(), [](const Component* c) { return c->removed_; }), list.end());
     };
     compact(live_);
-    compact(frameCallers_);
-    compact(fixedStepCallers_);
     oldestRemoved_ = kNoneRemoved;
 }
 
@@ -182,7 +199,7 @@ void Scene::RunCreation(Component& c) {
         c.OnCreate();
     }
     if (c.enabled_ && c.object_->ActiveInHierarchy() && !c.enabledCalled_ && !c.removed_) {
-        c.enabledCalled_ = true;
+        SetEnableCalled(c, true);
         c.OnEnable();
     }
     QueueFirstFrame(c);
@@ -209,7 +226,7 @@ void Scene::OnDeactivated(GameObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (c.enabledCalled_) {
-            c.enabledCalled_ = false;
+            SetEnableCalled(c, false);
             c.OnDisable();
         }
         routines_.StopOwner(&c);
@@ -221,7 +238,7 @@ void Scene::OnComponentEnabledChanged(Component& c) {
     if (c.enabled_) {
         if (c.object_->ActiveInHierarchy()) RunCreation(c);
     } else if (c.enabledCalled_) {
-        c.enabledCalled_ = false;
+        SetEnableCalled(c, false);
         c.OnDisable();
     }
 }
@@ -364,7 +381,7 @@ void Scene::NotifyRemoved(GameObject& object) {
         for (auto& c : o.components_) {
             if (c->removed_) continue;
             if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
+                SetEnableCalled(*c, false);
                 c->OnDisable();
             }
         }
@@ -440,7 +457,7 @@ void Scene::RunFirstFrames() {
         c->queuedForFirstFrame_ = false;
         if (c->removed_ || c->firstFrameDone_) continue;
         if (!c->IsActiveAndEnabled()) continue;  // queued again when it is enabled
-        c->firstFrameDone_ = true;
+        SetFirstFrameDone(*c);
         c->OnFirstFrame();
     }
 }
@@ -460,11 +477,9 @@ void Scene::RunFixedSteps() {
         time_.deltaTime = time_.fixedDeltaTime;
         ++time_.fixedStepCount;
         // Components made during the step wait for the next one.
-        const size_t count = fixedStepCallers_.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = fixedStepCallers_[i];
-            if (Due(*c)) c->OnFixedStep();
-        }
+        fixedStepCallers_.Run(nextCreationOrder_, [](Component& c) {
+            if (Due(c)) c.OnFixedStep();
+        });
         for (auto* s : systems_) s->AfterFixedStep(*this);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
@@ -474,11 +489,10 @@ void Scene::RunFixedSteps() {
 }
 
 void Scene::RunFrameCalls() {
-    const size_t count = frameCallers_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = frameCallers_[i];
-        if (Due(*c)) c->OnFrame();
-    }
+    // Components made during the frame calls wait for the next frame.
+    frameCallers_.Run(nextCreationOrder_, [](Component& c) {
+        if (Due(c)) c.OnFrame();
+    });
 }
 
 void Scene::Frame(float unscaledDt) {

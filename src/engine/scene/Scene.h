@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scene/CallList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/Screen.h"
@@ -137,7 +138,14 @@ private:
     // Whether a live component takes this frame's calls. One that is off or
     // under an inactive object has had OnDisable (or never OnEnable): that
     // answers without reaching its object.
-    static bool Due(const Component& c) { return c.enabledCalled_ && c.firstFrameDone_ && c.IsActiveAndEnabled(); }
+    static bool Due(const Component& c) {
+        return c.enabledCalled_ && c.firstFrameDone_ && c.enabled_ && !c.removed_ && c.object_ &&
+               c.object_->ActiveInHierarchy();
+    }
+    // The only writers of the two flags Due starts with: they keep the call lists.
+    void SetEnableCalled(Component& c, bool called);
+    void SetFirstFrameDone(Component& c);
+    void UpdateCallLists(Component& c, bool member);
     void CompactLive();
     void RunCreation(Component& c);
     void QueueFirstFrame(Component& c);
@@ -162,8 +170,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<Component*> live_;
-    std::vector<Component*> frameCallers_;      // live components with an OnFrame
-    std::vector<Component*> fixedStepCallers_;  // live components with an OnFixedStep
+    CallList frameCallers_;      // components with an OnFrame that can take it
+    CallList fixedStepCallers_;  // components with an OnFixedStep that can take it
     std::unordered_map<uint64_t, GameObject*> byId_;
     std::vector<Component*> pendingCreation_;  // while loading
     std::vector<Component*> firstFrameQueue_;
