@@ -22,8 +22,8 @@ bool TakesTaps(const GameObject& object) {
     return false;
 }
 
-GameObject* FindHit(const Scene& scene, Vec2 p) {
-    return FindTopmost(scene, [p](const UiNode& node) {
+GameObject* FindHit(const std::vector<Canvas*>& canvases, Vec2 p) {
+    return FindTopmost(canvases, [p](const UiNode& node) {
         if (node.clip && !Contains(*node.clip, p)) return false;
         CanvasRect rect = node.frame.World();
         return rect.w > 0 && rect.h > 0 && Contains(rect, p) && TakesTaps(node.object);
@@ -67,7 +67,7 @@ void EnsureLayout(const Scene& scene) {
 
 GameObject* UiSystem::HitTest(Vec2 canvasPoint) {
     EnsureLayout();
-    return FindHit(scene_, canvasPoint);
+    return FindHit(canvases_.DrawOrder(), canvasPoint);
 }
 
 std::optional<Vec2> UiSystem::PointIn(const GameObject& object, Vec2 fraction) {
@@ -125,6 +125,7 @@ void UiSystem::EndGesture() {
 
 void UiSystem::OnSceneCleared(Scene&) {
     layout_.Forget();
+    canvases_.Clear();
     pressed_ = nullptr;
     EndGesture();
 }
