@@ -15,9 +15,9 @@ namespace {
 bool TakesTaps(const GameObject& object) {
     for (auto& c : object.Components()) {
         if (!c->IsActiveAndEnabled()) continue;
-        std::string_view type = c->TypeName();
-        if (type == Image::kTypeName && static_cast<const Image&>(*c).raycastTarget) return true;
-        if (type == Label::kTypeName && static_cast<const Label&>(*c).raycastTarget) return true;
+        const void* tag = c->ClassTag();
+        if (tag == Image::Tag() && static_cast<const Image&>(*c).raycastTarget) return true;
+        if (tag == Label::Tag() && static_cast<const Label&>(*c).raycastTarget) return true;
     }
     return false;
 }
