@@ -56,9 +56,10 @@ public:
     ScrollView* DraggedView() const { return dragging_ ? view_ : nullptr; }
 
 private:
-    void PointerDown(Vec2 at);
+    GameObject* PointerDown(Vec2 at);  // what it hit
     void PointerMove(Vec2 to);
-    void PointerUp(Vec2 at);
+    // `known`: what a hit test at `at` finds, when that is known already.
+    void PointerUp(Vec2 at, std::optional<GameObject*> known);
     void PointerWheel(Vec2 at, float steps);
     void EndGesture();
 
