@@ -41,14 +41,14 @@ void ForEachOutermostCanvas(GameObject& object, int& sceneOrder, F& visit) {
     for (size_t i = 0; i < object.ChildCount(); ++i) ForEachOutermostCanvas(object.Child(i), sceneOrder, visit);
 }
 
-// The canvas after `after` in drawing order (or before it, walking top first).
-inline Canvas* NextCanvas(const Scene& scene, std::optional<CanvasKey>& after, bool topFirst) {
+// The canvas after `after` in drawing order, found by walking the scene.
+inline Canvas* NextCanvas(const Scene& scene, std::optional<CanvasKey>& after) {
     Canvas* best = nullptr;
     CanvasKey bestKey;
     int sceneOrder = 0;
     auto visit = [&](Canvas& canvas, CanvasKey key) {
-        if (after && (topFirst ? !(key < *after) : !(*after < key))) return;
-        if (!best || (topFirst ? bestKey < key : key < bestKey)) {
+        if (after && !(*after < key)) return;
+        if (!best || key < bestKey) {
             best = &canvas;
             bestKey = key;
         }
@@ -98,12 +98,14 @@ inline UiFrame CanvasRootFrame(const Canvas& canvas) {
 
 }  // namespace ui_walk
 
-// Calls visit(UiNode) for every active interface object, bottom first.
+// Calls visit(UiNode) for every active interface object, bottom first,
+// finding the canvases by walking the scene (for a scene without an interface
+// system, which keeps them listed).
 template <class F>
 void ForEachInDrawOrder(const Scene& scene, F&& visit) {
     std::optional<ui_walk::CanvasKey> after;
     const std::optional<CanvasRect> noClip;
-    while (Canvas* canvas = ui_walk::NextCanvas(scene, after, false))
+    while (Canvas* canvas = ui_walk::NextCanvas(scene, after))
         ui_walk::WalkDrawOrder(canvas->Object(), ui_walk::CanvasRootFrame(*canvas), noClip, visit);
 }
 
