@@ -87,22 +87,28 @@ std::optional<Selection> ObjectStep(GameObject& o, const std::string& step) {
 std::vector<std::string> SplitSteps(const std::string& text) {
     // Splits at dots outside brackets and quotes.
     std::vector<std::string> parts;
-    std::string cur;
+    size_t from = 0;
     int depth = 0;
     bool quoted = false;
-    for (char ch : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
         if (ch == '"') quoted = !quoted;
         if (!quoted && ch == '[') ++depth;
         if (!quoted && ch == ']') --depth;
         if (ch == '.' && depth == 0 && !quoted) {
-            parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur += ch;
+            parts.emplace_back(text, from, i - from);
+            from = i + 1;
         }
     }
-    parts.push_back(cur);
+    parts.emplace_back(text, from);
     return parts;
+}
+
+// The selector up to and including step `last`, for messages.
+std::string Walked(const std::vector<std::string>& steps, size_t last) {
+    std::string walked = steps.front();
+    for (size_t i = 1; i <= last; ++i) walked += "." + steps[i];
+    return walked;
 }
 
 }  // namespace
@@ -120,7 +126,7 @@ Value ParseValue(const std::string& text) {
 }
 
 namespace {
-Selection Walk(Selection at, const std::vector<std::string>& steps, const std::string& head);
+Selection Walk(Selection at, const std::vector<std::string>& steps);
 
 // A clock field that takes only values from `low` to `high`: outside them a
 // frame would never end, or the clock would stop meaning anything.
@@ -173,20 +179,21 @@ Selection ScreenStep(Screen& screen, const std::vector<std::string>& steps) {
 }  // namespace
 
 Selection Select(const Scene& scene, const std::string& selector) {
-    std::vector<std::string> steps = SplitSteps(selector);
-    std::string head = steps.front();
-    std::string type = head, filterField, filterValue;
+    const std::vector<std::string> steps = SplitSteps(selector);
+    const std::string& head = steps.front();
+    std::string_view type = head;
+    std::string filterField, filterValue;
     long index = -1;
     if (auto b = head.find('['); b != std::string::npos) {
         auto e = head.rfind(']');
         auto eq = head.find('=', b);
         if (e == std::string::npos || eq == std::string::npos || eq > e)
             throw SelectorError{"malformed filter in '" + head + "': write Type[field=value]"};
-        type = head.substr(0, b);
+        type = std::string_view(head).substr(0, b);
         filterField = head.substr(b + 1, eq - b - 1);
         filterValue = head.substr(eq + 1, e - eq - 1);
     } else if (auto h = head.find('#'); h != std::string::npos) {
-        type = head.substr(0, h);
+        type = std::string_view(head).substr(0, h);
         char* end = nullptr;
         index = std::strtol(head.c_str() + h + 1, &end, 10);
         if (*end != '\0' || index < 0) throw SelectorError{"malformed index in '" + head + "': write Type#n"};
@@ -199,7 +206,7 @@ Selection Select(const Scene& scene, const std::string& selector) {
         GameObject* object = scene.FindPath(std::string_view(head).substr(1));
         if (!object) throw SelectorError{"no scene object at '" + head + "'"};
         at = Selection{Value{object}, std::nullopt};
-        return Walk(at, steps, head);
+        return Walk(at, steps);
     }
 
     Component* found = nullptr;
@@ -219,24 +226,23 @@ Selection Select(const Scene& scene, const std::string& selector) {
         break;
     }
     if (!found) {
-        if (!typeExists) throw SelectorError{"no live component of type '" + type + "'"};
-        throw SelectorError{"no " + type + " matches '" + head + "'"};
+        if (!typeExists) throw SelectorError{"no live component of type '" + std::string(type) + "'"};
+        throw SelectorError{"no " + std::string(type) + " matches '" + head + "'"};
     }
 
     at = Selection{Value{found}, std::nullopt};
-    return Walk(at, steps, head);
+    return Walk(at, steps);
 }
 
 namespace {
-Selection Walk(Selection at, const std::vector<std::string>& steps, const std::string& head) {
-    std::string walked = head;
+Selection Walk(Selection at, const std::vector<std::string>& steps) {
     for (size_t i = 1; i < steps.size(); ++i) {
         const std::string& step = steps[i];
         if (auto c = std::get_if<Component*>(&at.value); c && *c) {
             const FieldBinding* f = (*c)->Bindings().FindField(step);
             if (!f) {
                 auto obj = ObjectStep((*c)->Object(), step);
-                if (!obj) throw SelectorError{walked + " (" + std::string((*c)->TypeName()) + ") has no field '" + step + "'"};
+                if (!obj) throw SelectorError{Walked(steps, i - 1) + " (" + std::string((*c)->TypeName()) + ") has no field '" + step + "'"};
                 at = std::move(*obj);
             } else {
                 FieldAccess access = AccessOf(**c, *f);
@@ -244,12 +250,11 @@ Selection Walk(Selection at, const std::vector<std::string>& steps, const std::s
             }
         } else if (auto o = std::get_if<GameObject*>(&at.value); o && *o) {
             auto obj = ObjectStep(**o, step);
-            if (!obj) throw SelectorError{walked + " (scene object " + (*o)->Path() + ") has no step '" + step + "'"};
+            if (!obj) throw SelectorError{Walked(steps, i - 1) + " (scene object " + (*o)->Path() + ") has no step '" + step + "'"};
             at = std::move(*obj);
         } else {
-            throw SelectorError{walked + " is " + ValueToText(at.value) + ", which has no field '" + step + "'"};
+            throw SelectorError{Walked(steps, i - 1) + " is " + ValueToText(at.value) + ", which has no field '" + step + "'"};
         }
-        walked += "." + step;
     }
     return at;
 }

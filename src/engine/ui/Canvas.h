@@ -1,7 +1,9 @@
 #pragma once
 // Marks the root of an interface tree. Its rect is the whole canvas, whatever
 // its object's transform. Canvases are drawn by sortOrder, higher on top; a
-// canvas inside another canvas is drawn as part of it.
+// canvas inside another canvas is drawn as part of it. The scene's interface
+// system keeps a list of canvases from their creation to their removal, so it
+// must be in the scene before they are created.
 #include "engine/scene/Component.h"
 
 namespace anvil {
@@ -12,6 +14,8 @@ public:
 
     int sortOrder = 0;
 
+    void OnCreate() override;
+    void OnRemove() override;
     static void Bind(Binder<Canvas> b) { b.Field("sortOrder", &Canvas::sortOrder); }
 };
 

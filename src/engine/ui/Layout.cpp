@@ -120,6 +120,10 @@ bool PlacesChildren(const GameObject& object) {
 void ApplyLayouts(GameObject& root) {
     if (!root.ActiveInHierarchy()) return;
     for (size_t i = 0; i < root.ChildCount(); ++i) ApplyLayouts(root.Child(i));
+    ApplyLayout(root);
+}
+
+void ApplyLayout(GameObject& root) {
     // Most interface objects hold no layout: the type is asked before anything else.
     ScrollView* view = nullptr;
     for (auto& c : root.Components()) {

@@ -61,6 +61,8 @@ private:
 // scene up to date rather than changing it.
 void ApplyLayouts(const Scene& scene);
 void ApplyLayouts(GameObject& root);
+// The object's own layouts, then its scroll views, leaving its children's own layouts as they are.
+void ApplyLayout(GameObject& object);
 // Whether the object holds a layout or scroll view, which moves its children.
 bool PlacesChildren(const GameObject& object);
 

@@ -1,13 +1,18 @@
 #pragma once
-// Runs the layout pass only when something it reads has changed: the
-// scene's structure (objects made, removed, moved or reordered, activated or
-// deactivated, components added), the screen's size, or, on an active
-// interface object, the bytes of its rect, layout, scroll view or canvas, and
-// the position of one that a layout or scroll view places. A call where the
-// interface stood still costs one comparison of those bytes; a call made while
-// the pass runs (a scroll view reading its viewport) does nothing.
+// Runs the layout pass only when something it reads has changed. Layouts and
+// scroll views read their own object's rect, the rects above it (whose sizes
+// shape its space) and the rects and positions of their active children, and
+// nothing else: the watch keeps just those, found again whenever the scene's
+// structure changes (objects made, removed, moved or reordered, activated or
+// deactivated, components added). It lays out when what it keeps differs from
+// the last pass's mark: another set of objects or parents, other bytes of
+// those rects, layouts, scroll views or canvases, other positions of the
+// children, or another screen size. A call where none of that moved costs a
+// comparison of those few bytes; a call made while the pass runs (a scroll
+// view reading its viewport) does nothing.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -23,8 +28,7 @@ public:
     bool Ensure(const Scene& scene);
     // The next Ensure lays out whatever it finds.
     void Forget() {
-        placed_.clear();
-        parts_.clear();
+        kept_ = {};
         collected_ = false;
         settling_ = false;
     }
@@ -33,13 +37,25 @@ private:
     struct Part {
         const std::byte* bytes;  // the component's own
         size_t at, size;         // in recorded_
+        friend bool operator==(const Part&, const Part&) = default;
     };
-    void Collect(const Scene& scene);
+    // What the layouts read, as one walk of the interface found it.
+    struct Watched {
+        std::vector<std::pair<const GameObject*, const GameObject*>> shape;  // each kept object and its parent
+        std::vector<const GameObject*> placed;                                // by a layout or scroll view above
+        std::vector<Part> parts;
+        std::vector<GameObject*> placers;  // innermost first, as the pass runs them
+        size_t bytes = 0;
+        friend bool operator==(const Watched&, const Watched&) = default;
+    };
+    // Whether the walk found the same objects as before.
+    bool Collect(const Scene& scene);
     void Record(const Scene& scene);
     bool Changed(const Scene& scene) const;
 
-    std::vector<const GameObject*> placed_;  // by a layout or scroll view above
-    std::vector<Part> parts_;
+    Watched kept_;
+    Watched found_;  // the latest walk's, kept for its storage
+    std::vector<std::pair<const GameObject*, bool>> above_;  // the walk's ancestors, and whether each is kept
     std::vector<Vec3> positions_;
     std::vector<std::byte> recorded_;
     int screenWidth_ = 0, screenHeight_ = 0;

@@ -19,9 +19,10 @@ bool Visible(const CanvasRect& rect, const std::optional<CanvasRect>& clip, floa
 }  // namespace
 
 void GatherUi(const Scene& scene, DrawList& out) {
-    if (UiSystem* ui = scene.FindSystem<UiSystem>()) ui->EnsureLayout();
+    UiSystem* ui = scene.FindSystem<UiSystem>();
+    if (ui) ui->EnsureLayout();
     else ApplyLayouts(scene);
-    ForEachInDrawOrder(scene, [&out](const UiNode& node) {
+    auto draw = [&out](const UiNode& node) {
         const CanvasRect rect = node.frame.World();
         const float scale = std::min(std::abs(node.frame.scale.x), std::abs(node.frame.scale.y));
         for (auto& c : node.object.Components()) {
@@ -59,7 +60,9 @@ void GatherUi(const Scene& scene, DrawList& out) {
                 d.clip = node.clip;
             }
         }
-    });
+    };
+    if (ui) ForEachInDrawOrder(ui->Canvases().DrawOrder(), draw);
+    else ForEachInDrawOrder(scene, draw);
 }
 
 }  // namespace anvil

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -15,15 +16,15 @@ namespace {
 bool TakesTaps(const GameObject& object) {
     for (auto& c : object.Components()) {
         if (!c->IsActiveAndEnabled()) continue;
-        std::string_view type = c->TypeName();
-        if (type == Image::kTypeName && static_cast<const Image&>(*c).raycastTarget) return true;
-        if (type == Label::kTypeName && static_cast<const Label&>(*c).raycastTarget) return true;
+        const void* tag = c->ClassTag();
+        if (tag == Image::Tag() && static_cast<const Image&>(*c).raycastTarget) return true;
+        if (tag == Label::Tag() && static_cast<const Label&>(*c).raycastTarget) return true;
     }
     return false;
 }
 
-GameObject* FindHit(const Scene& scene, Vec2 p) {
-    return FindTopmost(scene, [p](const UiNode& node) {
+GameObject* FindHit(const std::vector<Canvas*>& canvases, Vec2 p) {
+    return FindTopmost(canvases, [p](const UiNode& node) {
         if (node.clip && !Contains(*node.clip, p)) return false;
         CanvasRect rect = node.frame.World();
         return rect.w > 0 && rect.h > 0 && Contains(rect, p) && TakesTaps(node.object);
@@ -44,11 +45,21 @@ void UiSystem::OnInput(Scene& scene) {
     Input& input = scene.GetInput();
     input.BeginFrame();
     if (!input.pointerThisFrame.empty()) EnsureLayout();
+    // A release right after a press at the same point hits what the press
+    // hit: between the two only the button's look changes, which no hit test reads.
+    std::optional<Vec2> pressAt;
+    GameObject* pressHit = nullptr;
     for (const PointerEvent& e : input.pointerThisFrame) {
+        const std::optional<Vec2> before = std::exchange(pressAt, std::nullopt);
         switch (e.kind) {
-            case PointerEvent::Kind::Press: PointerDown(e.canvas); break;
+            case PointerEvent::Kind::Press:
+                pressHit = PointerDown(e.canvas);
+                pressAt = e.canvas;
+                break;
             case PointerEvent::Kind::Move: PointerMove(e.canvas); break;
-            case PointerEvent::Kind::Release: PointerUp(e.canvas); break;
+            case PointerEvent::Kind::Release:
+                PointerUp(e.canvas, before == e.canvas ? std::optional<GameObject*>{pressHit} : std::nullopt);
+                break;
             case PointerEvent::Kind::Wheel: PointerWheel(e.canvas, e.wheel); break;
         }
     }
@@ -67,7 +78,7 @@ void EnsureLayout(const Scene& scene) {
 
 GameObject* UiSystem::HitTest(Vec2 canvasPoint) {
     EnsureLayout();
-    return FindHit(scene_, canvasPoint);
+    return FindHit(canvases_.DrawOrder(), canvasPoint);
 }
 
 std::optional<Vec2> UiSystem::PointIn(const GameObject& object, Vec2 fraction) {
@@ -77,7 +88,7 @@ std::optional<Vec2> UiSystem::PointIn(const GameObject& object, Vec2 fraction) {
     return Vec2{r.x + r.w * fraction.x, r.y + r.h * fraction.y};
 }
 
-void UiSystem::PointerDown(Vec2 at) {
+GameObject* UiSystem::PointerDown(Vec2 at) {
     EndGesture();
     GameObject* hit = HitTest(at);
     gesture_ = true;
@@ -85,6 +96,7 @@ void UiSystem::PointerDown(Vec2 at) {
     pressed_ = NearestAbove<Button>(hit);
     view_ = NearestAbove<ScrollView>(hit);
     if (pressed_) pressed_->SetHeld(true);
+    return hit;
 }
 
 void UiSystem::PointerMove(Vec2 to) {
@@ -104,10 +116,10 @@ void UiSystem::PointerMove(Vec2 to) {
     if (pressed_) pressed_->SetHeld(NearestAbove<Button>(HitTest(to)) == pressed_);
 }
 
-void UiSystem::PointerUp(Vec2 at) {
+void UiSystem::PointerUp(Vec2 at, std::optional<GameObject*> known) {
     Button* button = pressed_;
     EndGesture();
-    if (button && NearestAbove<Button>(HitTest(at)) == button) button->Press();
+    if (button && NearestAbove<Button>(known ? *known : HitTest(at)) == button) button->Press();
 }
 
 void UiSystem::PointerWheel(Vec2 at, float steps) {
@@ -125,6 +137,7 @@ void UiSystem::EndGesture() {
 
 void UiSystem::OnSceneCleared(Scene&) {
     layout_.Forget();
+    canvases_.Clear();
     pressed_ = nullptr;
     EndGesture();
 }

@@ -14,6 +14,7 @@
 
 #include "engine/Math.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/CanvasList.h"
 #include "engine/ui/LayoutWatch.h"
 
 namespace anvil {
@@ -48,18 +49,23 @@ public:
     // corner and (1, 1) its bottom-right; none for an object without one.
     std::optional<Vec2> PointIn(const GameObject& object, Vec2 fraction);
 
+    // The scene's canvases, which add and remove themselves.
+    CanvasList& Canvases() { return canvases_; }
+
     Button* HeldButton() const { return pressed_; }
     ScrollView* DraggedView() const { return dragging_ ? view_ : nullptr; }
 
 private:
-    void PointerDown(Vec2 at);
+    GameObject* PointerDown(Vec2 at);  // what it hit
     void PointerMove(Vec2 to);
-    void PointerUp(Vec2 at);
+    // `known`: what a hit test at `at` finds, when that is known already.
+    void PointerUp(Vec2 at, std::optional<GameObject*> known);
     void PointerWheel(Vec2 at, float steps);
     void EndGesture();
 
     Scene& scene_;
     LayoutWatch layout_;
+    CanvasList canvases_;
     bool gesture_ = false;
     Vec2 start_{};
     Button* pressed_ = nullptr;

@@ -2,10 +2,8 @@
 // The interface in draw order: canvases by sortOrder (ties in scene order),
 // each drawn depth first with later siblings on top. Walking it allocates
 // nothing.
-#include <algorithm>
-#include <array>
 #include <optional>
-#include <utility>
+#include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/scene/GameObject.h"
@@ -43,14 +41,14 @@ void ForEachOutermostCanvas(GameObject& object, int& sceneOrder, F& visit) {
     for (size_t i = 0; i < object.ChildCount(); ++i) ForEachOutermostCanvas(object.Child(i), sceneOrder, visit);
 }
 
-// The canvas after `after` in drawing order (or before it, walking top first).
-inline Canvas* NextCanvas(const Scene& scene, std::optional<CanvasKey>& after, bool topFirst) {
+// The canvas after `after` in drawing order, found by walking the scene.
+inline Canvas* NextCanvas(const Scene& scene, std::optional<CanvasKey>& after) {
     Canvas* best = nullptr;
     CanvasKey bestKey;
     int sceneOrder = 0;
     auto visit = [&](Canvas& canvas, CanvasKey key) {
-        if (after && (topFirst ? !(key < *after) : !(*after < key))) return;
-        if (!best || (topFirst ? bestKey < key : key < bestKey)) {
+        if (after && !(*after < key)) return;
+        if (!best || key < bestKey) {
             best = &canvas;
             bestKey = key;
         }
@@ -58,27 +56,6 @@ inline Canvas* NextCanvas(const Scene& scene, std::optional<CanvasKey>& after, b
     for (auto& root : scene.Roots()) ForEachOutermostCanvas(*root, sceneOrder, visit);
     if (best) after = bestKey;
     return best;
-}
-
-// The outermost canvases in drawing order, found in one walk of the scene,
-// when there are at most a buffer's worth of them.
-struct CanvasOrder {
-    std::array<std::pair<CanvasKey, Canvas*>, 32> canvases;
-    size_t count = 0;
-    bool overflowed = false;
-};
-
-inline CanvasOrder CollectCanvases(const Scene& scene) {
-    CanvasOrder order;
-    int sceneOrder = 0;
-    auto visit = [&](Canvas& canvas, CanvasKey key) {
-        if (order.count == order.canvases.size()) order.overflowed = true;
-        else order.canvases[order.count++] = {key, &canvas};
-    };
-    for (auto& root : scene.Roots()) ForEachOutermostCanvas(*root, sceneOrder, visit);
-    std::sort(order.canvases.begin(), order.canvases.begin() + static_cast<std::ptrdiff_t>(order.count),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    return order;
 }
 
 inline bool ClipsChildren(const GameObject& object) {
@@ -121,32 +98,35 @@ inline UiFrame CanvasRootFrame(const Canvas& canvas) {
 
 }  // namespace ui_walk
 
-// Calls visit(UiNode) for every active interface object, bottom first.
+// Calls visit(UiNode) for every active interface object, bottom first,
+// finding the canvases by walking the scene (for a scene without an interface
+// system, which keeps them listed).
 template <class F>
 void ForEachInDrawOrder(const Scene& scene, F&& visit) {
     std::optional<ui_walk::CanvasKey> after;
     const std::optional<CanvasRect> noClip;
-    while (Canvas* canvas = ui_walk::NextCanvas(scene, after, false))
+    while (Canvas* canvas = ui_walk::NextCanvas(scene, after))
         ui_walk::WalkDrawOrder(canvas->Object(), ui_walk::CanvasRootFrame(*canvas), noClip, visit);
 }
 
-// The topmost active interface object for which accept(UiNode) is true.
+// The same over the outermost canvases given bottom first (CanvasList::DrawOrder).
 template <class F>
-GameObject* FindTopmost(const Scene& scene, F&& accept) {
+void ForEachInDrawOrder(const std::vector<Canvas*>& canvases, F&& visit) {
     const std::optional<CanvasRect> noClip;
-    // One walk of the whole scene for the canvases, rather than one per canvas.
-    if (const ui_walk::CanvasOrder order = ui_walk::CollectCanvases(scene); !order.overflowed) {
-        for (size_t i = order.count; i-- > 0;) {
-            Canvas& canvas = *order.canvases[i].second;
-            if (GameObject* hit = ui_walk::WalkTopFirst(canvas.Object(), ui_walk::CanvasRootFrame(canvas), noClip, accept))
-                return hit;
-        }
-        return nullptr;
-    }
-    std::optional<ui_walk::CanvasKey> after;
-    while (Canvas* canvas = ui_walk::NextCanvas(scene, after, true))
-        if (GameObject* hit = ui_walk::WalkTopFirst(canvas->Object(), ui_walk::CanvasRootFrame(*canvas), noClip, accept))
+    for (Canvas* canvas : canvases)
+        ui_walk::WalkDrawOrder(canvas->Object(), ui_walk::CanvasRootFrame(*canvas), noClip, visit);
+}
+
+// The topmost active interface object for which accept(UiNode) is true, over
+// the outermost canvases given bottom first.
+template <class F>
+GameObject* FindTopmost(const std::vector<Canvas*>& canvases, F&& accept) {
+    const std::optional<CanvasRect> noClip;
+    for (size_t i = canvases.size(); i-- > 0;) {
+        Canvas& canvas = *canvases[i];
+        if (GameObject* hit = ui_walk::WalkTopFirst(canvas.Object(), ui_walk::CanvasRootFrame(canvas), noClip, accept))
             return hit;
+    }
     return nullptr;
 }
 

@@ -39,6 +39,7 @@ TEST(ScenarioExit, StatusTellsHeldFailedAndBrokenScriptsApart) {
                    Case{"frames 1\n# a comment\njump 3\n", 2, ".scenario:3: unknown command 'jump'"},
                    Case{"get NoSuchThing.value\n", 2, ":1: no live component of type 'NoSuchThing'"},
                    Case{"get TapCounter.nothing\n", 2, ":1: TapCounter (TapCounter) has no field 'nothing'"},
+                   Case{"get /Canvas.Canvas.sortOrder.deeper\n", 2, ":1: /Canvas.Canvas.sortOrder is 0, which has no field 'deeper'"},
                    Case{"wait soon\n", 2, ":1: wait's seconds must be a number, not 'soon'"},
                    Case{"expect TapCounter.taps ~ 3\n", 2, ":1: unknown comparison '~'"},
                    Case{"set TapCounter.taps \"many\"\n", 2, ":1: '\"many\"' does not fit TapCounter.taps"},

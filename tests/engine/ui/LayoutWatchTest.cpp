@@ -109,5 +109,96 @@ TEST_F(LayoutWatchTest, TheScreenChangingShapeLaysOutAgain) {
     EXPECT_LT(scroll.ScrollPosition(), before);
 }
 
+// Two stacks side by side in a panel whose width shapes them: each stack
+// stretches across its half and centres its rows, which anchor on its left
+// edge, so a row's x is half its stack's width.
+struct Halves {
+    GameObject* panel = nullptr;
+    GameObject* stacks[2] = {};
+    GameObject* rows[2][2] = {};
+};
+
+Halves MakeHalves(Scene& s) {
+    Halves h;
+    GameObject& canvas = MakeCanvas(s);
+    h.panel = &s.CreateObject("Panel", &canvas);
+    h.panel->AddComponent<UiRect>(Vec2{0, 0}, Vec2{0, 0}, Vec2{400, 600});
+    for (int i = 0; i < 2; ++i) {
+        GameObject& half = s.CreateObject("Half" + std::to_string(i), h.panel);
+        half.AddComponent<UiRect>(UiRect::Stretched());
+        h.stacks[i] = &s.CreateObject("Stack", &half);
+        UiRect& rect = h.stacks[i]->AddComponent<UiRect>(UiRect::Stretched());
+        rect.pivot = {0, 0};
+        h.stacks[i]->AddComponent<VerticalLayout>(0.0f, 0.0f);
+        for (int j = 0; j < 2; ++j) {
+            h.rows[i][j] = &s.CreateObject("Row" + std::to_string(j), h.stacks[i]);
+            h.rows[i][j]->AddComponent<UiRect>(Vec2{0, 0}, Vec2{0.5f, 0.5f}, Vec2{100, 50});
+        }
+    }
+    return h;
+}
+
+TEST_F(LayoutWatchTest, WhatShapesALayoutIsWatchedWhereverItSits) {
+    struct Case {
+        const char* what;
+        std::function<void(Halves&, Scene&)> change;
+        std::function<void(Halves&)> check;
+    };
+    const Case cases[] = {
+        {"the width of a panel above, which no layout places",
+         [](Halves& h, Scene&) { h.panel->GetComponent<UiRect>()->width = 600; },
+         [](Halves& h) { EXPECT_FLOAT_EQ(h.rows[1][0]->LocalPosition().x, 300); }},
+        {"a row handed to the next stack where a walk still meets it in the same place",
+         [](Halves& h, Scene&) {
+             h.rows[0][1]->SetParent(h.stacks[1], false);
+             h.rows[0][1]->SetAsFirstSibling();
+         },
+         [](Halves& h) {
+             EXPECT_FLOAT_EQ(h.rows[0][1]->LocalPosition().y, 25);
+             EXPECT_FLOAT_EQ(h.rows[1][0]->LocalPosition().y, 75);
+         }},
+        {"a stack made under an object that places nothing",
+         [](Halves& h, Scene& s) {
+             GameObject& copy = s.Clone(*h.stacks[0]->Parent(), h.panel);
+             copy.Child(0).Child(0).GetComponent<UiRect>()->height = 10;
+         },
+         [](Halves& h) { EXPECT_FLOAT_EQ(h.panel->Child(2).Child(0).Child(1).LocalPosition().y, 35); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s{Services{&log, &random, nullptr, nullptr, &input}};
+        Halves h = MakeHalves(s);
+        LayoutWatch watch;
+        while (watch.Ensure(s)) {
+        }
+        EXPECT_FLOAT_EQ(h.rows[1][0]->LocalPosition().x, 200);
+        c.change(h, s);
+        EXPECT_TRUE(watch.Ensure(s));
+        while (watch.Ensure(s)) {
+        }
+        c.check(h);
+    }
+}
+
+TEST_F(LayoutWatchTest, ObjectsMadeAndRemovedWhereNoLayoutReadsLayOutNothing) {
+    Halves h = MakeHalves(scene);
+    scene.Frame(kUiFrame);
+    LayoutWatch watch;
+    while (watch.Ensure(scene)) {
+    }
+    GameObject& spark = scene.CreateObject("Spark");
+    EXPECT_FALSE(watch.Ensure(scene)) << "an object outside the interface";
+    GameObject& marker = scene.CreateObject("Marker", h.stacks[0]->Parent());
+    marker.AddComponent<UiRect>();
+    EXPECT_FALSE(watch.Ensure(scene)) << "a rect beside a stack";
+    GameObject& badge = scene.CreateObject("Badge", h.rows[1][1]);
+    badge.AddComponent<UiRect>().width = 30;
+    EXPECT_FALSE(watch.Ensure(scene)) << "a rect on a row";
+    scene.Remove(spark);
+    scene.Remove(badge);
+    scene.Frame(kUiFrame);
+    EXPECT_FALSE(watch.Ensure(scene)) << "both removed";
+}
+
 }  // namespace
 }  // namespace anvil::testing
