@@ -169,8 +169,9 @@ void RoutineScheduler::CancelRepeating(RepeatingHandle h) {
     RepeatingSlot& r = repeating_[h.index];
     if (!r.live || r.generation != h.generation) return;
     r.live = false;
-    r.call = nullptr;
     ++r.generation;
+    if (h.index == runningRepeat_) return;  // released once its call returns
+    r.call = nullptr;
     freeRepeating_.push_back(h.index);
 }
 
@@ -208,7 +209,18 @@ void RoutineScheduler::RunDue() {
         }
         repeating_[i].nextAt += repeating_[i].period > 0 ? repeating_[i].period : 1e30;
         uint32_t generation = repeating_[i].generation;
-        repeating_[i].call();
+        {
+            struct Running {
+                uint32_t& slot;
+                ~Running() { slot = UINT32_MAX; }
+            } running{runningRepeat_ = i};
+            repeating_[i].call();
+        }
+        if (!repeating_[i].live) {
+            repeating_[i].call = nullptr;
+            freeRepeating_.push_back(i);
+            continue;
+        }
         // Catch-up after a long pause would fire many calls at once; one is enough.
         if (i < repeating_.size() && repeating_[i].live && repeating_[i].generation == generation &&
             repeating_[i].nextAt + kTimeSlack <= scaledNow)

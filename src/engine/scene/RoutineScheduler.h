@@ -1,5 +1,6 @@
 #pragma once
 // Runs timed routines and repeating calls in scaled time.
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,7 +79,10 @@ private:
     double nextRepeatAt_ = 0;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<RepeatingSlot> repeating_;
+    // A deque, so that a call which adds others does not move itself; the slot
+    // that runs keeps its call until it returns, even when it cancels itself.
+    std::deque<RepeatingSlot> repeating_;
+    uint32_t runningRepeat_ = UINT32_MAX;
     std::vector<uint32_t> freeRepeating_;
     double now_ = 0;
     uint64_t frame_ = 0;

@@ -95,5 +95,26 @@ TEST_F(RoutineWakeTest, ARepeatingCallAddedInsideAnotherOrFromOutsideIsNotHeldBa
                                         {"fast", 195}}));
 }
 
+// A repeating call that cancels itself or makes others keeps its own captures
+// until it returns (the sanitizer build catches a call freed or moved under itself).
+TEST_F(RoutineWakeTest, ARepeatingCallOutlivesItsOwnCancelAndTheCallsItAdds) {
+    scheduler.SetClock(0, 0);
+    RoutineScheduler::RepeatingHandle self;
+    std::string name = "self";
+    self = scheduler.Repeat(
+        [&, captured = std::string(64, 'x')] {
+            scheduler.CancelRepeating(self);
+            for (int i = 0; i < 40; ++i) scheduler.Repeat([] {}, 100, 100, this, "filler");
+            Note(name + std::to_string(captured.size()));
+        },
+        0.5f, 0.5f, this, "self");
+    RunTo(120);
+    // Cancelled from inside, the call ran once; its slot is free for the next call.
+    EXPECT_EQ(wakes, (std::vector<Wake>{{"self64", 30}}));
+    scheduler.Repeat([&] { Note("next"); }, 0.25f, 100, this, "next");
+    RunTo(140);
+    EXPECT_EQ(wakes.back(), (Wake{"next", 135}));
+}
+
 }  // namespace
 }  // namespace anvil
