@@ -19,8 +19,6 @@ float Determinant3(const Mat4& m) {
            m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
 }
 
-Color Add(Color a, Color b, float s) { return {a.r + b.r * s, a.g + b.g * s, a.b + b.b * s, a.a}; }
-
 // Signed distance-like value; the plane keeps points where it is >= 0.
 using PlaneTest = float (*)(const ClipPoint&);
 constexpr PlaneTest kPlanes[] = {
@@ -110,40 +108,13 @@ ViewLighting LightingInView(const LightingDraw& light, const Mat4& view) {
     return out;
 }
 
-Color FaceLight(Vec3 normal, const ViewLighting& light) {
-    Color sum = Add(light.ambient, light.directional, std::max(0.0f, Dot(normal, light.towardDirectional)));
-    sum.a = 0;
-    return sum;
-}
 
-PointReach PointReachAt(Vec3 point, const ViewLighting& light) {
-    PointReach reach;
-    if (light.pointRange <= 0) return reach;
-    const Vec3 toLight = light.pointPosition - point;
-    const float distance = Length(toLight);
-    if (distance >= light.pointRange) return reach;
-    const float falloff = 1.0f - distance / light.pointRange;
-    reach.strength = falloff * falloff;
-    reach.reaches = true;
-    reach.atTheLight = distance <= 1e-6f;
-    if (!reach.atTheLight) reach.toward = toLight / distance;
-    return reach;
-}
 
-Color AddPointReach(Color faceLight, Vec3 normal, const PointReach& reach) {
-    if (reach.reaches) faceLight.a = reach.strength * (reach.atTheLight ? 1.0f : std::max(0.0f, Dot(normal, reach.toward)));
-    return faceLight;
-}
 
 Color ShadeParts(Vec3 normal, Vec3 point, const ViewLighting& light) {
     return AddPointReach(FaceLight(normal, light), normal, PointReachAt(point, light));
 }
 
-Color CombineShade(Color base, Color parts, const ViewLighting& light) {
-    const float point = light.pointIntensity > 0 ? light.pointIntensity * parts.a : 0.0f;
-    return {base.r * (parts.r + light.pointColor.r * point), base.g * (parts.g + light.pointColor.g * point),
-            base.b * (parts.b + light.pointColor.b * point), base.a};
-}
 
 Color Shade(Color base, Vec3 normal, Vec3 point, const ViewLighting& light) {
     return CombineShade(base, ShadeParts(normal, point, light), light);
@@ -206,6 +177,43 @@ bool OutsideView(const SolidDraw& solid, const Mat4& modelView, const WorldProje
         if (allOutside) return true;
     }
     return false;
+}
+
+// Every corner of a mesh into view space, clip space and, for those inside
+// the view, output pixels: the same sums as TransformPoint, ViewToClip,
+// InsideView and ClipToScreen, in one loop without calls or branches.
+void ProjectCorners(const std::vector<Vec3>& positions, const Mat4& modelView, const WorldProjection& projection,
+                    Vec3* view, ClipPoint* clip, char* inside, SDL_FPoint* screen) {
+    const Mat4& m = modelView;
+    const float m00 = m.at(0, 0), m01 = m.at(0, 1), m02 = m.at(0, 2), m03 = m.at(0, 3);
+    const float m10 = m.at(1, 0), m11 = m.at(1, 1), m12 = m.at(1, 2), m13 = m.at(1, 3);
+    const float m20 = m.at(2, 0), m21 = m.at(2, 1), m22 = m.at(2, 2), m23 = m.at(2, 3);
+    const Mat4& p = projection.Projection();
+    const float p00 = p.at(0, 0), p01 = p.at(0, 1), p02 = p.at(0, 2), p03 = p.at(0, 3);
+    const float p10 = p.at(1, 0), p11 = p.at(1, 1), p12 = p.at(1, 2), p13 = p.at(1, 3);
+    const float p20 = p.at(2, 0), p21 = p.at(2, 1), p22 = p.at(2, 2), p23 = p.at(2, 3);
+    const float p30 = p.at(3, 0), p31 = p.at(3, 1), p32 = p.at(3, 2), p33 = p.at(3, 3);
+    const ViewportPixels vp = projection.Viewport();
+    const size_t count = positions.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Vec3 q = positions[i];
+        const float x = m00 * q.x + m01 * q.y + m02 * q.z + m03;
+        const float y = m10 * q.x + m11 * q.y + m12 * q.z + m13;
+        const float z = m20 * q.x + m21 * q.y + m22 * q.z + m23;
+        view[i] = {x, y, z};
+        const float cx = p00 * x + p01 * y + p02 * z + p03;
+        const float cy = p10 * x + p11 * y + p12 * z + p13;
+        const float cz = p20 * x + p21 * y + p22 * z + p23;
+        const float cw = p30 * x + p31 * y + p32 * z + p33;
+        clip[i] = {cx, cy, cz, cw, Color{}};
+        const float band = kGuardBand * cw;
+        const bool in = (cz >= 0) & (cz <= cw) & (cx <= band) & (-cx <= band) & (cy <= band) & (-cy <= band);
+        inside[i] = in;
+        // Corners outside are never placed; dividing by one keeps them finite.
+        const float w = in ? cw : 1.0f;
+        const float nx = cx / w, ny = cy / w;
+        screen[i] = {vp.x + (nx * 0.5f + 0.5f) * vp.w, vp.y + (0.5f - ny * 0.5f) * vp.h};
+    }
 }
 
 }  // namespace
@@ -273,9 +281,16 @@ void WorldPass::Build(const DrawList& list, const WorldProjection& projection, s
     for (size_t i = list.solids.size(); i < solids_.size(); ++i) solids_[i].made = false;
 
     OrderRuns(list.solids.size());
+    size_t total = 0;
+    for (const SortedRun& run : runs_) total += run.count;
+    vertices.resize(total);
+    // Most runs are a face of a few triangles: a plain loop copies them
+    // faster than a call per run.
+    SDL_Vertex* to = vertices.data();
     for (const SortedRun& run : runs_) {
-        const std::vector<SDL_Vertex>& from = solids_[run.solid].vertices;
-        vertices.insert(vertices.end(), from.begin() + run.first, from.begin() + run.first + run.count);
+        const SDL_Vertex* from = solids_[run.solid].vertices.data() + run.first;
+        for (unsigned i = 0; i < run.count; ++i) to[i] = from[i];
+        to += run.count;
     }
     AddParticles(list, projection, vertices);
 }
@@ -322,11 +337,14 @@ const Mesh& WorldPass::MeshFor(const SolidDraw& solid) {
     int cells[3] = {CellsAlong(solid.world, {1, 0, 0}), CellsAlong(solid.world, {0, 1, 0}),
                     CellsAlong(solid.world, {0, 0, 1})};
     if (cells[0] == 1 && cells[1] == 1 && cells[2] == 1) return meshes_[static_cast<size_t>(SolidShape::Box)];
-    if (!std::equal(cells, cells + 3, boxGridCells_)) {
-        BuildBoxGrid(cells[0], cells[1], cells[2], boxGrid_);
-        std::copy(cells, cells + 3, boxGridCells_);
-    }
-    return boxGrid_;
+    // A room has a handful of box sizes; each one's grid is made once.
+    for (const BoxGrid& grid : boxGrids_)
+        if (std::equal(cells, cells + 3, grid.cells)) return grid.mesh;
+    if (boxGrids_.size() >= kKeptBoxGrids) boxGrids_.erase(boxGrids_.begin());
+    BoxGrid& made = boxGrids_.emplace_back();
+    std::copy(cells, cells + 3, made.cells);
+    BuildBoxGrid(cells[0], cells[1], cells[2], made.mesh);
+    return made.mesh;
 }
 
 void WorldPass::Recolour(SolidTriangles& kept, const ViewLighting& light) {
@@ -360,24 +378,19 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
     shaded_.resize(vertexCount);
     shadedColors_.resize(vertexCount);
     insideView_.resize(vertexCount);
-    if (reached) reaches_.resize(vertexCount);
     shadedForFace_.assign(vertexCount, -1);
-    cornerPlaced_.assign(vertexCount, 0);
-    for (size_t i = 0; i < vertexCount; ++i) {
-        viewPositions_[i] = modelView.TransformPoint(mesh.positions[i]);
-        clipPositions_[i] = projection.ViewToClip(viewPositions_[i]);
-        insideView_[i] = InsideView(clipPositions_[i]);
+    if (reached) {
+        reaches_.resize(vertexCount);
+        cornerPlaced_.assign(vertexCount, 0);
     }
-    // Where a corner lands and how the point light reaches it, once it is
-    // known to belong to a face that shows.
+    ProjectCorners(mesh.positions, modelView, projection, viewPositions_.data(), clipPositions_.data(),
+                   insideView_.data(), screenPositions_.data());
+    // How the point light reaches a corner, once it is known to belong to a
+    // face that shows.
     auto place = [&](size_t v) {
-        if (cornerPlaced_[v]) return;
+        if (!reached || cornerPlaced_[v]) return;
         cornerPlaced_[v] = 1;
-        if (insideView_[v]) {
-            const Vec2 at = projection.ClipToScreen(clipPositions_[v]);
-            screenPositions_[v] = {at.x, at.y};
-        }
-        if (reached) reaches_[v] = PointReachAt(viewPositions_[v], light);
+        reaches_[v] = PointReachAt(viewPositions_[v], light);
     };
     auto corner = [&](size_t index) { return viewPositions_[static_cast<size_t>(mesh.indices[index])]; };
     staged.reserve(mesh.indices.size() / 2 + 16);
