@@ -252,9 +252,11 @@ void SortNearlySorted(std::vector<WorldPass::SortedRun>& runs) {
 }  // namespace
 
 void WorldPass::Build(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices) {
-    vertices.clear();
     const ViewportPixels vp = projection.Viewport();
-    if (vp.w <= 0 || vp.h <= 0) return;
+    if (vp.w <= 0 || vp.h <= 0) {
+        vertices.clear();
+        return;
+    }
     const bool sameView = SameCamera(madeFor_, list.camera) && madeIn_.x == vp.x && madeIn_.y == vp.y &&
                           madeIn_.w == vp.w && madeIn_.h == vp.h;
     if (!sameView || !(madeWith_ == list.light)) {
@@ -283,6 +285,7 @@ void WorldPass::Build(const DrawList& list, const WorldProjection& projection, s
     OrderRuns(list.solids.size());
     size_t total = 0;
     for (const SortedRun& run : runs_) total += run.count;
+    // Sized from last frame's list, so hardly any of it is cleared first.
     vertices.resize(total);
     // Most runs are a face of a few triangles: a plain loop copies them
     // faster than a call per run.
@@ -432,15 +435,20 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
 
         unsigned runStart = static_cast<unsigned>(staged.size());
         for (size_t t = first; t < end; ++t) {
-            size_t v[3];
-            for (size_t k = 0; k < 3; ++k) {
-                v[k] = static_cast<size_t>(mesh.indices[t * 3 + k]);
-                place(v[k]);
+            const size_t v[3] = {static_cast<size_t>(mesh.indices[t * 3]), static_cast<size_t>(mesh.indices[t * 3 + 1]),
+                                 static_cast<size_t>(mesh.indices[t * 3 + 2])};
+            const bool whole = insideView_[v[0]] & insideView_[v[1]] & insideView_[v[2]];
+            if (whole && !reached) {
+                staged.insert(staged.end(), {SDL_Vertex{screenPositions_[v[0]], faceColor, {0, 0}},
+                                             SDL_Vertex{screenPositions_[v[1]], faceColor, {0, 0}},
+                                             SDL_Vertex{screenPositions_[v[2]], faceColor, {0, 0}}});
+                continue;
             }
-            if (insideView_[v[0]] && insideView_[v[1]] && insideView_[v[2]]) {
+            for (size_t k = 0; k < 3; ++k) place(v[k]);
+            if (whole) {
                 for (size_t k = 0; k < 3; ++k) {
-                    if (reached) stagedParts.push_back(partsAt(v[k]));
-                    staged.push_back(SDL_Vertex{screenPositions_[v[k]], reached ? shadedColors_[v[k]] : faceColor, {0, 0}});
+                    stagedParts.push_back(partsAt(v[k]));
+                    staged.push_back(SDL_Vertex{screenPositions_[v[k]], shadedColors_[v[k]], {0, 0}});
                 }
                 continue;
             }
