@@ -179,41 +179,77 @@ bool OutsideView(const SolidDraw& solid, const Mat4& modelView, const WorldProje
     return false;
 }
 
+// Four floats worked on at once. Each lane's sums are a float's own, so a
+// lane gives what the same sums on one float give, to the bit.
+using Lanes = float __attribute__((vector_size(16)));
+
+float Lane(float v, int) { return v; }
+float Lane(const Lanes& v, int lane) { return v[lane]; }
+bool LaneSet(bool v, int) { return v; }
+bool LaneSet(const decltype(Lanes{} < Lanes{})& v, int lane) { return v[lane] != 0; }
+
+// What ProjectCorners works out for one corner (float) or four (Lanes).
+template <class T>
+struct CornerSums {
+    T x, y, z, cx, cy, cz, cw, sx, sy;
+    decltype(T{} < T{}) inside;
+};
+
+struct CornerMatrices {
+    float m[3][4];  // model to view, rows
+    float p[4][4];  // view to clip, rows
+    ViewportPixels viewport;
+};
+
+// The same sums as TransformPoint, ViewToClip, InsideView and ClipToScreen.
+template <class T>
+CornerSums<T> SumCorner(const CornerMatrices& k, T qx, T qy, T qz) {
+    CornerSums<T> c;
+    c.x = k.m[0][0] * qx + k.m[0][1] * qy + k.m[0][2] * qz + k.m[0][3];
+    c.y = k.m[1][0] * qx + k.m[1][1] * qy + k.m[1][2] * qz + k.m[1][3];
+    c.z = k.m[2][0] * qx + k.m[2][1] * qy + k.m[2][2] * qz + k.m[2][3];
+    c.cx = k.p[0][0] * c.x + k.p[0][1] * c.y + k.p[0][2] * c.z + k.p[0][3];
+    c.cy = k.p[1][0] * c.x + k.p[1][1] * c.y + k.p[1][2] * c.z + k.p[1][3];
+    c.cz = k.p[2][0] * c.x + k.p[2][1] * c.y + k.p[2][2] * c.z + k.p[2][3];
+    c.cw = k.p[3][0] * c.x + k.p[3][1] * c.y + k.p[3][2] * c.z + k.p[3][3];
+    const T band = kGuardBand * c.cw;
+    c.inside = (c.cz >= 0.0f) & (c.cz <= c.cw) & (c.cx <= band) & (-c.cx <= band) & (c.cy <= band) & (-c.cy <= band);
+    // Corners outside are never placed; dividing by one keeps them finite.
+    const T w = c.inside ? c.cw : T{} + 1.0f;
+    const T nx = c.cx / w, ny = c.cy / w;
+    const ViewportPixels& vp = k.viewport;
+    c.sx = vp.x + (nx * 0.5f + 0.5f) * vp.w;
+    c.sy = vp.y + (0.5f - ny * 0.5f) * vp.h;
+    return c;
+}
+
 // Every corner of a mesh into view space, clip space and, for those inside
-// the view, output pixels: the same sums as TransformPoint, ViewToClip,
-// InsideView and ClipToScreen, in one loop without calls or branches.
+// the view, output pixels, four corners at a time.
 void ProjectCorners(const std::vector<Vec3>& positions, const Mat4& modelView, const WorldProjection& projection,
                     Vec3* view, ClipPoint* clip, char* inside, SDL_FPoint* screen) {
-    const Mat4& m = modelView;
-    const float m00 = m.at(0, 0), m01 = m.at(0, 1), m02 = m.at(0, 2), m03 = m.at(0, 3);
-    const float m10 = m.at(1, 0), m11 = m.at(1, 1), m12 = m.at(1, 2), m13 = m.at(1, 3);
-    const float m20 = m.at(2, 0), m21 = m.at(2, 1), m22 = m.at(2, 2), m23 = m.at(2, 3);
-    const Mat4& p = projection.Projection();
-    const float p00 = p.at(0, 0), p01 = p.at(0, 1), p02 = p.at(0, 2), p03 = p.at(0, 3);
-    const float p10 = p.at(1, 0), p11 = p.at(1, 1), p12 = p.at(1, 2), p13 = p.at(1, 3);
-    const float p20 = p.at(2, 0), p21 = p.at(2, 1), p22 = p.at(2, 2), p23 = p.at(2, 3);
-    const float p30 = p.at(3, 0), p31 = p.at(3, 1), p32 = p.at(3, 2), p33 = p.at(3, 3);
-    const ViewportPixels vp = projection.Viewport();
+    CornerMatrices k;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) {
+            if (row < 3) k.m[row][col] = modelView.at(row, col);
+            k.p[row][col] = projection.Projection().at(row, col);
+        }
+    k.viewport = projection.Viewport();
+    auto store = [&](size_t i, const auto& c, int lane) {
+        view[i] = {Lane(c.x, lane), Lane(c.y, lane), Lane(c.z, lane)};
+        clip[i] = {Lane(c.cx, lane), Lane(c.cy, lane), Lane(c.cz, lane), Lane(c.cw, lane), Color{}};
+        inside[i] = LaneSet(c.inside, lane);
+        screen[i] = {Lane(c.sx, lane), Lane(c.sy, lane)};
+    };
     const size_t count = positions.size();
-    for (size_t i = 0; i < count; ++i) {
-        const Vec3 q = positions[i];
-        const float x = m00 * q.x + m01 * q.y + m02 * q.z + m03;
-        const float y = m10 * q.x + m11 * q.y + m12 * q.z + m13;
-        const float z = m20 * q.x + m21 * q.y + m22 * q.z + m23;
-        view[i] = {x, y, z};
-        const float cx = p00 * x + p01 * y + p02 * z + p03;
-        const float cy = p10 * x + p11 * y + p12 * z + p13;
-        const float cz = p20 * x + p21 * y + p22 * z + p23;
-        const float cw = p30 * x + p31 * y + p32 * z + p33;
-        clip[i] = {cx, cy, cz, cw, Color{}};
-        const float band = kGuardBand * cw;
-        const bool in = (cz >= 0) & (cz <= cw) & (cx <= band) & (-cx <= band) & (cy <= band) & (-cy <= band);
-        inside[i] = in;
-        // Corners outside are never placed; dividing by one keeps them finite.
-        const float w = in ? cw : 1.0f;
-        const float nx = cx / w, ny = cy / w;
-        screen[i] = {vp.x + (nx * 0.5f + 0.5f) * vp.w, vp.y + (0.5f - ny * 0.5f) * vp.h};
+    const Vec3* q = positions.data();
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const CornerSums<Lanes> c = SumCorner(k, Lanes{q[i].x, q[i + 1].x, q[i + 2].x, q[i + 3].x},
+                                              Lanes{q[i].y, q[i + 1].y, q[i + 2].y, q[i + 3].y},
+                                              Lanes{q[i].z, q[i + 1].z, q[i + 2].z, q[i + 3].z});
+        for (int lane = 0; lane < 4; ++lane) store(i + static_cast<size_t>(lane), c, lane);
     }
+    for (; i < count; ++i) store(i, SumCorner(k, q[i].x, q[i].y, q[i].z), 0);
 }
 
 }  // namespace
