@@ -19,8 +19,6 @@ float Determinant3(const Mat4& m) {
            m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
 }
 
-Color Add(Color a, Color b, float s) { return {a.r + b.r * s, a.g + b.g * s, a.b + b.b * s, a.a}; }
-
 // Signed distance-like value; the plane keeps points where it is >= 0.
 using PlaneTest = float (*)(const ClipPoint&);
 constexpr PlaneTest kPlanes[] = {
@@ -110,40 +108,13 @@ ViewLighting LightingInView(const LightingDraw& light, const Mat4& view) {
     return out;
 }
 
-Color FaceLight(Vec3 normal, const ViewLighting& light) {
-    Color sum = Add(light.ambient, light.directional, std::max(0.0f, Dot(normal, light.towardDirectional)));
-    sum.a = 0;
-    return sum;
-}
 
-PointReach PointReachAt(Vec3 point, const ViewLighting& light) {
-    PointReach reach;
-    if (light.pointRange <= 0) return reach;
-    const Vec3 toLight = light.pointPosition - point;
-    const float distance = Length(toLight);
-    if (distance >= light.pointRange) return reach;
-    const float falloff = 1.0f - distance / light.pointRange;
-    reach.strength = falloff * falloff;
-    reach.reaches = true;
-    reach.atTheLight = distance <= 1e-6f;
-    if (!reach.atTheLight) reach.toward = toLight / distance;
-    return reach;
-}
 
-Color AddPointReach(Color faceLight, Vec3 normal, const PointReach& reach) {
-    if (reach.reaches) faceLight.a = reach.strength * (reach.atTheLight ? 1.0f : std::max(0.0f, Dot(normal, reach.toward)));
-    return faceLight;
-}
 
 Color ShadeParts(Vec3 normal, Vec3 point, const ViewLighting& light) {
     return AddPointReach(FaceLight(normal, light), normal, PointReachAt(point, light));
 }
 
-Color CombineShade(Color base, Color parts, const ViewLighting& light) {
-    const float point = light.pointIntensity > 0 ? light.pointIntensity * parts.a : 0.0f;
-    return {base.r * (parts.r + light.pointColor.r * point), base.g * (parts.g + light.pointColor.g * point),
-            base.b * (parts.b + light.pointColor.b * point), base.a};
-}
 
 Color Shade(Color base, Vec3 normal, Vec3 point, const ViewLighting& light) {
     return CombineShade(base, ShadeParts(normal, point, light), light);
@@ -208,6 +179,79 @@ bool OutsideView(const SolidDraw& solid, const Mat4& modelView, const WorldProje
     return false;
 }
 
+// Four floats worked on at once. Each lane's sums are a float's own, so a
+// lane gives what the same sums on one float give, to the bit.
+using Lanes = float __attribute__((vector_size(16)));
+
+float Lane(float v, int) { return v; }
+float Lane(const Lanes& v, int lane) { return v[lane]; }
+bool LaneSet(bool v, int) { return v; }
+bool LaneSet(const decltype(Lanes{} < Lanes{})& v, int lane) { return v[lane] != 0; }
+
+// What ProjectCorners works out for one corner (float) or four (Lanes).
+template <class T>
+struct CornerSums {
+    T x, y, z, cx, cy, cz, cw, sx, sy;
+    decltype(T{} < T{}) inside;
+};
+
+struct CornerMatrices {
+    float m[3][4];  // model to view, rows
+    float p[4][4];  // view to clip, rows
+    ViewportPixels viewport;
+};
+
+// The same sums as TransformPoint, ViewToClip, InsideView and ClipToScreen.
+template <class T>
+CornerSums<T> SumCorner(const CornerMatrices& k, T qx, T qy, T qz) {
+    CornerSums<T> c;
+    c.x = k.m[0][0] * qx + k.m[0][1] * qy + k.m[0][2] * qz + k.m[0][3];
+    c.y = k.m[1][0] * qx + k.m[1][1] * qy + k.m[1][2] * qz + k.m[1][3];
+    c.z = k.m[2][0] * qx + k.m[2][1] * qy + k.m[2][2] * qz + k.m[2][3];
+    c.cx = k.p[0][0] * c.x + k.p[0][1] * c.y + k.p[0][2] * c.z + k.p[0][3];
+    c.cy = k.p[1][0] * c.x + k.p[1][1] * c.y + k.p[1][2] * c.z + k.p[1][3];
+    c.cz = k.p[2][0] * c.x + k.p[2][1] * c.y + k.p[2][2] * c.z + k.p[2][3];
+    c.cw = k.p[3][0] * c.x + k.p[3][1] * c.y + k.p[3][2] * c.z + k.p[3][3];
+    const T band = kGuardBand * c.cw;
+    c.inside = (c.cz >= 0.0f) & (c.cz <= c.cw) & (c.cx <= band) & (-c.cx <= band) & (c.cy <= band) & (-c.cy <= band);
+    // Corners outside are never placed; dividing by one keeps them finite.
+    const T w = c.inside ? c.cw : T{} + 1.0f;
+    const T nx = c.cx / w, ny = c.cy / w;
+    const ViewportPixels& vp = k.viewport;
+    c.sx = vp.x + (nx * 0.5f + 0.5f) * vp.w;
+    c.sy = vp.y + (0.5f - ny * 0.5f) * vp.h;
+    return c;
+}
+
+// Every corner of a mesh into view space, clip space and, for those inside
+// the view, output pixels, four corners at a time.
+void ProjectCorners(const std::vector<Vec3>& positions, const Mat4& modelView, const WorldProjection& projection,
+                    Vec3* view, ClipPoint* clip, char* inside, SDL_FPoint* screen) {
+    CornerMatrices k;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) {
+            if (row < 3) k.m[row][col] = modelView.at(row, col);
+            k.p[row][col] = projection.Projection().at(row, col);
+        }
+    k.viewport = projection.Viewport();
+    auto store = [&](size_t i, const auto& c, int lane) {
+        view[i] = {Lane(c.x, lane), Lane(c.y, lane), Lane(c.z, lane)};
+        clip[i] = {Lane(c.cx, lane), Lane(c.cy, lane), Lane(c.cz, lane), Lane(c.cw, lane), Color{}};
+        inside[i] = LaneSet(c.inside, lane);
+        screen[i] = {Lane(c.sx, lane), Lane(c.sy, lane)};
+    };
+    const size_t count = positions.size();
+    const Vec3* q = positions.data();
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const CornerSums<Lanes> c = SumCorner(k, Lanes{q[i].x, q[i + 1].x, q[i + 2].x, q[i + 3].x},
+                                              Lanes{q[i].y, q[i + 1].y, q[i + 2].y, q[i + 3].y},
+                                              Lanes{q[i].z, q[i + 1].z, q[i + 2].z, q[i + 3].z});
+        for (int lane = 0; lane < 4; ++lane) store(i + static_cast<size_t>(lane), c, lane);
+    }
+    for (; i < count; ++i) store(i, SumCorner(k, q[i].x, q[i].y, q[i].z), 0);
+}
+
 }  // namespace
 
 WorldPass::WorldPass(int roundSegments) : meshes_(BuildShapeMeshes(roundSegments)) {}
@@ -244,9 +288,11 @@ void SortNearlySorted(std::vector<WorldPass::SortedRun>& runs) {
 }  // namespace
 
 void WorldPass::Build(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices) {
-    vertices.clear();
     const ViewportPixels vp = projection.Viewport();
-    if (vp.w <= 0 || vp.h <= 0) return;
+    if (vp.w <= 0 || vp.h <= 0) {
+        vertices.clear();
+        return;
+    }
     const bool sameView = SameCamera(madeFor_, list.camera) && madeIn_.x == vp.x && madeIn_.y == vp.y &&
                           madeIn_.w == vp.w && madeIn_.h == vp.h;
     if (!sameView || !(madeWith_ == list.light)) {
@@ -273,9 +319,17 @@ void WorldPass::Build(const DrawList& list, const WorldProjection& projection, s
     for (size_t i = list.solids.size(); i < solids_.size(); ++i) solids_[i].made = false;
 
     OrderRuns(list.solids.size());
+    size_t total = 0;
+    for (const SortedRun& run : runs_) total += run.count;
+    // Sized from last frame's list, so hardly any of it is cleared first.
+    vertices.resize(total);
+    // Most runs are a face of a few triangles: a plain loop copies them
+    // faster than a call per run.
+    SDL_Vertex* to = vertices.data();
     for (const SortedRun& run : runs_) {
-        const std::vector<SDL_Vertex>& from = solids_[run.solid].vertices;
-        vertices.insert(vertices.end(), from.begin() + run.first, from.begin() + run.first + run.count);
+        const SDL_Vertex* from = solids_[run.solid].vertices.data() + run.first;
+        for (unsigned i = 0; i < run.count; ++i) to[i] = from[i];
+        to += run.count;
     }
     AddParticles(list, projection, vertices);
 }
@@ -322,11 +376,14 @@ const Mesh& WorldPass::MeshFor(const SolidDraw& solid) {
     int cells[3] = {CellsAlong(solid.world, {1, 0, 0}), CellsAlong(solid.world, {0, 1, 0}),
                     CellsAlong(solid.world, {0, 0, 1})};
     if (cells[0] == 1 && cells[1] == 1 && cells[2] == 1) return meshes_[static_cast<size_t>(SolidShape::Box)];
-    if (!std::equal(cells, cells + 3, boxGridCells_)) {
-        BuildBoxGrid(cells[0], cells[1], cells[2], boxGrid_);
-        std::copy(cells, cells + 3, boxGridCells_);
-    }
-    return boxGrid_;
+    // A room has a handful of box sizes; each one's grid is made once.
+    for (const BoxGrid& grid : boxGrids_)
+        if (std::equal(cells, cells + 3, grid.cells)) return grid.mesh;
+    if (boxGrids_.size() >= kKeptBoxGrids) boxGrids_.erase(boxGrids_.begin());
+    BoxGrid& made = boxGrids_.emplace_back();
+    std::copy(cells, cells + 3, made.cells);
+    BuildBoxGrid(cells[0], cells[1], cells[2], made.mesh);
+    return made.mesh;
 }
 
 void WorldPass::Recolour(SolidTriangles& kept, const ViewLighting& light) {
@@ -360,24 +417,19 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
     shaded_.resize(vertexCount);
     shadedColors_.resize(vertexCount);
     insideView_.resize(vertexCount);
-    if (reached) reaches_.resize(vertexCount);
     shadedForFace_.assign(vertexCount, -1);
-    cornerPlaced_.assign(vertexCount, 0);
-    for (size_t i = 0; i < vertexCount; ++i) {
-        viewPositions_[i] = modelView.TransformPoint(mesh.positions[i]);
-        clipPositions_[i] = projection.ViewToClip(viewPositions_[i]);
-        insideView_[i] = InsideView(clipPositions_[i]);
+    if (reached) {
+        reaches_.resize(vertexCount);
+        cornerPlaced_.assign(vertexCount, 0);
     }
-    // Where a corner lands and how the point light reaches it, once it is
-    // known to belong to a face that shows.
+    ProjectCorners(mesh.positions, modelView, projection, viewPositions_.data(), clipPositions_.data(),
+                   insideView_.data(), screenPositions_.data());
+    // How the point light reaches a corner, once it is known to belong to a
+    // face that shows.
     auto place = [&](size_t v) {
-        if (cornerPlaced_[v]) return;
+        if (!reached || cornerPlaced_[v]) return;
         cornerPlaced_[v] = 1;
-        if (insideView_[v]) {
-            const Vec2 at = projection.ClipToScreen(clipPositions_[v]);
-            screenPositions_[v] = {at.x, at.y};
-        }
-        if (reached) reaches_[v] = PointReachAt(viewPositions_[v], light);
+        reaches_[v] = PointReachAt(viewPositions_[v], light);
     };
     auto corner = [&](size_t index) { return viewPositions_[static_cast<size_t>(mesh.indices[index])]; };
     staged.reserve(mesh.indices.size() / 2 + 16);
@@ -419,15 +471,20 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
 
         unsigned runStart = static_cast<unsigned>(staged.size());
         for (size_t t = first; t < end; ++t) {
-            size_t v[3];
-            for (size_t k = 0; k < 3; ++k) {
-                v[k] = static_cast<size_t>(mesh.indices[t * 3 + k]);
-                place(v[k]);
+            const size_t v[3] = {static_cast<size_t>(mesh.indices[t * 3]), static_cast<size_t>(mesh.indices[t * 3 + 1]),
+                                 static_cast<size_t>(mesh.indices[t * 3 + 2])};
+            const bool whole = insideView_[v[0]] & insideView_[v[1]] & insideView_[v[2]];
+            if (whole && !reached) {
+                staged.insert(staged.end(), {SDL_Vertex{screenPositions_[v[0]], faceColor, {0, 0}},
+                                             SDL_Vertex{screenPositions_[v[1]], faceColor, {0, 0}},
+                                             SDL_Vertex{screenPositions_[v[2]], faceColor, {0, 0}}});
+                continue;
             }
-            if (insideView_[v[0]] && insideView_[v[1]] && insideView_[v[2]]) {
+            for (size_t k = 0; k < 3; ++k) place(v[k]);
+            if (whole) {
                 for (size_t k = 0; k < 3; ++k) {
-                    if (reached) stagedParts.push_back(partsAt(v[k]));
-                    staged.push_back(SDL_Vertex{screenPositions_[v[k]], reached ? shadedColors_[v[k]] : faceColor, {0, 0}});
+                    stagedParts.push_back(partsAt(v[k]));
+                    staged.push_back(SDL_Vertex{screenPositions_[v[k]], shadedColors_[v[k]], {0, 0}});
                 }
                 continue;
             }

@@ -8,6 +8,8 @@
 // point, which keeps floors and walls behind what stands on or before them.
 #include <SDL2/SDL_render.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -45,6 +47,7 @@ public:
 
     const CameraView& Camera() const { return camera_; }
     ViewportPixels Viewport() const { return viewport_; }
+    const Mat4& Projection() const { return projection_; }
 
 private:
     CameraView camera_;
@@ -72,17 +75,46 @@ Color Shade(Color base, Vec3 normal, Vec3 point, const ViewLighting& light);
 // the shades at its ends would have been interpolated.
 Color ShadeParts(Vec3 normal, Vec3 point, const ViewLighting& light);
 // ShadeParts in pieces: what does not depend on the point, how the point
-// light reaches the point, and the two put together for a face.
-Color FaceLight(Vec3 normal, const ViewLighting& light);
+// light reaches the point, and the two put together for a face. Inline:
+// they run for every corner of every face drawn.
 struct PointReach {
     bool reaches = false;     // the point lies within the light's range
     bool atTheLight = false;  // so near that every face there is lit
     float strength = 0;       // the fall-off with distance, squared
     Vec3 toward;              // unit vector from the point to the light
 };
-PointReach PointReachAt(Vec3 point, const ViewLighting& light);
-Color AddPointReach(Color faceLight, Vec3 normal, const PointReach& reach);
-Color CombineShade(Color base, Color parts, const ViewLighting& light);
+inline Color FaceLight(Vec3 normal, const ViewLighting& light) {
+    const float s = std::max(0.0f, Dot(normal, light.towardDirectional));
+    Color sum{light.ambient.r + light.directional.r * s, light.ambient.g + light.directional.g * s,
+              light.ambient.b + light.directional.b * s, light.ambient.a};
+    sum.a = 0;
+    return sum;
+}
+
+inline PointReach PointReachAt(Vec3 point, const ViewLighting& light) {
+    PointReach reach;
+    if (light.pointRange <= 0) return reach;
+    const Vec3 toLight = light.pointPosition - point;
+    const float distance = Length(toLight);
+    if (distance >= light.pointRange) return reach;
+    const float falloff = 1.0f - distance / light.pointRange;
+    reach.strength = falloff * falloff;
+    reach.reaches = true;
+    reach.atTheLight = distance <= 1e-6f;
+    if (!reach.atTheLight) reach.toward = toLight / distance;
+    return reach;
+}
+
+inline Color AddPointReach(Color faceLight, Vec3 normal, const PointReach& reach) {
+    if (reach.reaches) faceLight.a = reach.strength * (reach.atTheLight ? 1.0f : std::max(0.0f, Dot(normal, reach.toward)));
+    return faceLight;
+}
+
+inline Color CombineShade(Color base, Color parts, const ViewLighting& light) {
+    const float point = light.pointIntensity > 0 ? light.pointIntensity * parts.a : 0.0f;
+    return {base.r * (parts.r + light.pointColor.r * point), base.g * (parts.g + light.pointColor.g * point),
+            base.b * (parts.b + light.pointColor.b * point), base.a};
+}
 
 // Keeps the part of a polygon inside the view volume (near and far planes, and
 // a guard band around the sides so screen coordinates stay small). `count` is
@@ -125,8 +157,12 @@ private:
     void AddParticles(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices);
 
     ShapeMeshes meshes_;
-    Mesh boxGrid_;
-    int boxGridCells_[3] = {0, 0, 0};
+    struct BoxGrid {
+        int cells[3] = {0, 0, 0};
+        Mesh mesh;
+    };
+    static constexpr size_t kKeptBoxGrids = 32;
+    std::vector<BoxGrid> boxGrids_;
     std::vector<Vec3> viewPositions_;
     std::vector<ClipPoint> clipPositions_;
     std::vector<SDL_FPoint> screenPositions_;  // of corners inside the view

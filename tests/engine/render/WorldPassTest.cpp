@@ -207,6 +207,34 @@ TEST(WorldPassTest, KeptSolidsAndRemadeOnesComeOutInAFreshPasssOrder) {
     }
 }
 
+// Boxes are cut into cells by their size; a pass that has drawn boxes of many
+// sizes draws each size as a pass that sees it first does.
+TEST(WorldPassTest, BoxesOfManySizesAreCutAsAFreshPassCutsThem) {
+    auto boxOf = [](int size) {
+        const float side = static_cast<float>(size);
+        const Vec3 scale{side, 1 + side * 0.37f, static_cast<float>(1 + size % 5)};
+        return SolidDraw{SolidShape::Box, Mat4::TRS({0, 0, 12}, Quat::Euler({20, 30, 0}), scale), {0.6f, 0.5f, 0.4f, 1}};
+    };
+    DrawList many;
+    many.camera.view = Mat4::TRS({0, 0, -30}, {}, {1, 1, 1}).AffineInverse();
+    for (int size = 1; size <= 40; ++size) many.solids.push_back(boxOf(size));
+    const ViewportPixels viewport{0, 0, 540, 960};
+    const WorldProjection projection(many.camera, viewport);
+    WorldPass kept;
+    std::vector<SDL_Vertex> keptVertices, fresh;
+    kept.Build(many, projection, keptVertices);
+    for (int size : {40, 3, 16, 1, 9, 3}) {
+        DrawList one = many;
+        one.solids = {boxOf(size)};
+        kept.Build(one, projection, keptVertices);
+        WorldPass once;
+        once.Build(one, projection, fresh);
+        ASSERT_EQ(keptVertices.size(), fresh.size()) << "size " << size;
+        for (size_t i = 0; i < fresh.size(); ++i)
+            ASSERT_TRUE(SameVertex(keptVertices[i], fresh[i])) << "size " << size << ", vertex " << i;
+    }
+}
+
 struct EdgeCase {
     const char* name;
     Vec3 position;  // of a unit box before a camera at the origin looking along +z

@@ -1,0 +1,95 @@
+// The 3D pass alone on a dungeon-like corridor with a camera that moves a
+// little every frame, so every solid is projected and shaded again each time.
+// The label is a hash of every vertex the pass gave: two builds that print the
+// same one drew the same triangles.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/render/WorldPass.h"
+
+namespace {
+
+using namespace anvil;
+
+SolidDraw Solid(SolidShape shape, Vec3 at, Vec3 size, Color color) {
+    return {shape, Mat4::TRS(at, Quat{}, size), color};
+}
+
+// A floor, two walls, torches on both sides, rocks and a few enemies down a
+// corridor that runs along +z.
+DrawList Corridor() {
+    DrawList list;
+    list.light.directionalDir = Normalized(Vec3{0.3f, -1, 0.4f});
+    list.light.pointIntensity = 1.5f;
+    list.light.pointRange = 8;
+    list.light.pointColor = {1, 0.7f, 0.4f, 1};
+    for (int piece = 0; piece < 10; ++piece) {
+        const float z = static_cast<float>(piece) * 6.0f;
+        list.solids.push_back(Solid(SolidShape::Box, {0, -0.5f, z}, {6, 1, 6}, {0.5f, 0.45f, 0.4f, 1}));
+        list.solids.push_back(Solid(SolidShape::Box, {-3.5f, 2, z}, {1, 5, 6}, {0.3f, 0.3f, 0.32f, 1}));
+        list.solids.push_back(Solid(SolidShape::Box, {3.5f, 2, z}, {1, 5, 6}, {0.3f, 0.3f, 0.32f, 1}));
+        for (float side : {-2.6f, 2.6f}) {
+            list.solids.push_back(Solid(SolidShape::Cylinder, {side, 0.5f, z + 1}, {0.15f, 0.5f, 0.15f}, {0.3f, 0.2f, 0.1f, 1}));
+            list.solids.push_back(Solid(SolidShape::Sphere, {side, 1.1f, z + 1}, {0.25f, 0.3f, 0.25f}, {1, 0.6f, 0.2f, 1}));
+            list.solids.push_back(Solid(SolidShape::Sphere, {side * 0.7f, 0.1f, z + 3}, {0.5f, 0.3f, 0.4f}, {0.35f, 0.33f, 0.3f, 1}));
+        }
+        if (piece % 2 == 0) {
+            list.solids.push_back(Solid(SolidShape::Capsule, {0, 1, z + 4}, {0.8f, 0.9f, 0.8f}, {0.3f, 0.25f, 0.2f, 1}));
+            list.solids.push_back(Solid(SolidShape::Sphere, {0, 2.1f, z + 4}, {0.6f, 0.6f, 0.6f}, {0.5f, 0.4f, 0.35f, 1}));
+            list.solids.push_back(Solid(SolidShape::Sphere, {-0.15f, 2.2f, z + 3.7f}, {0.12f, 0.12f, 0.12f}, {0.9f, 0.1f, 0.1f, 1}));
+            list.solids.push_back(Solid(SolidShape::Sphere, {0.15f, 2.2f, z + 3.7f}, {0.12f, 0.12f, 0.12f}, {0.9f, 0.1f, 0.1f, 1}));
+        }
+    }
+    return list;
+}
+
+void Hash(std::uint64_t& h, const std::vector<SDL_Vertex>& vertices) {
+    for (const SDL_Vertex& v : vertices) {
+        unsigned char bytes[sizeof(SDL_FPoint) + sizeof(SDL_Color)];
+        std::memcpy(bytes, &v.position, sizeof v.position);
+        std::memcpy(bytes + sizeof v.position, &v.color, sizeof v.color);
+        for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+    }
+}
+
+// Behind the player, looking down the corridor, creeping forward.
+void PlaceCamera(DrawList& list, long frame) {
+    const float step = static_cast<float>(frame % 600) * 0.01f;
+    const Mat4 eye = Mat4::TRS({0, 3.5f, -4 + step}, Quat::Euler({22, 0, 0}), {1, 1, 1});
+    list.camera.view = eye.AffineInverse();
+    list.light.pointPosition = {0, 1.5f, step};
+}
+
+constexpr ViewportPixels kViewport{0, 0, 540, 960};
+
+void BM_WorldPassMovingCamera(benchmark::State& state) {
+    DrawList list = Corridor();
+    std::vector<SDL_Vertex> vertices;
+    std::uint64_t hash = 1469598103934665603ull;
+    {
+        WorldPass pass;
+        for (long frame = 0; frame < 600; ++frame) {
+            PlaceCamera(list, frame);
+            pass.Build(list, WorldProjection(list.camera, kViewport), vertices);
+            Hash(hash, vertices);
+        }
+    }
+    WorldPass pass;
+    long frame = 0, drawn = 0;
+    for (auto _ : state) {
+        PlaceCamera(list, frame++);
+        pass.Build(list, WorldProjection(list.camera, kViewport), vertices);
+        drawn += static_cast<long>(vertices.size());
+    }
+    state.counters["vertices"] = benchmark::Counter(static_cast<double>(drawn) / static_cast<double>(frame));
+    state.counters["per vertex"] = benchmark::Counter(static_cast<double>(drawn),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel("vertex hash " + std::to_string(hash));
+}
+BENCHMARK(BM_WorldPassMovingCamera)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
