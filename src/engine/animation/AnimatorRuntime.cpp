@@ -343,7 +343,7 @@ void AnimatorRuntime::Fire(size_t layer, const Playhead& head, double from, doub
 
 // ---- sampling ----
 
-void AnimatorRuntime::Sample(Pose& out) const {
+void AnimatorRuntime::Sample(Pose& out, std::optional<TrackProperty> only) const {
     const AnimatorController& controller = *controller_;
     if (out.layout != &controller || out.targets.size() != controller.targets.size()) {
         out.layout = &controller;
@@ -354,6 +354,10 @@ void AnimatorRuntime::Sample(Pose& out) const {
         }
     }
     for (TargetPose& target : out.targets) {
+        if (only) {
+            Write(target, *only, RestValue(*only));
+            continue;
+        }
         target.positionOffset = RestValue(TrackProperty::Position);
         target.scaleFactor = RestValue(TrackProperty::Scale);
         target.rotationOffset = RestValue(TrackProperty::Rotation);
@@ -372,6 +376,7 @@ void AnimatorRuntime::Sample(Pose& out) const {
             int fromTrack = from ? from->trackOfChannel[c] : -1;
             if (toTrack < 0 && fromTrack < 0) continue;
             const AnimationChannel& channel = controller.channels[c];
+            if (only && channel.property != *only) continue;
             TargetPose& target = out.targets[channel.target];
             Vec3 below = Read(target, channel.property);
             Vec3 toValue =
