@@ -191,6 +191,22 @@ void AnimatorRuntime::Advance(float dt, std::vector<FiredEvent>& out) {
 
 void AnimatorRuntime::AdvanceLayer(size_t layer, double dt, std::vector<FiredEvent>& out) {
     LayerRun& run = layers_[layer];
+    // Most frames a looping clip plays on within its pass, with no transition
+    // to look for: just its time moves, and the events it passes fire.
+    if (!run.fading && run.quiet && !run.quietAtEnd && run.quietState == run.current.state &&
+        run.quietValues == valuesVersion_ && dt > 0) {
+        const AnimatorState& state = StateOf(layer, run.current);
+        const AnimationClip* clip = state.clip.get();
+        if (clip && clip->loop && !state.hasExitTime && state.speed > 0) {
+            const double to = run.current.time + dt * state.speed;
+            if (to < clip->length - kEndTolerance) {
+                ++poseVersion_;
+                if (!clip->events.empty()) Fire(layer, run.current, run.current.time, to, false, out);
+                run.current.time = to;
+                return;
+            }
+        }
+    }
     if (run.fading) {
         Move(layer, run.fadingFrom, dt * StateOf(layer, run.fadingFrom).speed, nullptr);
         if (dt > 0) ++poseVersion_;
