@@ -44,6 +44,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     runtime_ = controller_ ? std::make_unique<AnimatorRuntime>(controller_) : nullptr;
     restCaptured_ = false;
     sampled_ = false;
+    opacitySampled_ = false;
     movesOpacity_ = false;
     if (controller_)
         for (const AnimationChannel& channel : controller_->channels)
@@ -89,6 +90,7 @@ std::string_view Animator::CurrentState(int layer) const { return runtime_ ? run
 void Animator::CaptureRest() {
     restCaptured_ = true;
     sampled_ = false;
+    opacitySampled_ = false;
     rest_.clear();
     bool placed = false;
     for (const std::string& path : controller_->targets) {
@@ -130,9 +132,29 @@ void Animator::Resample(bool absolute) {
     sampled_ = true;
     sampledVersion_ = runtime_->PoseVersion();
     sampledAbsolute_ = absolute;
+    opacitySampled_ = true;
+    opacityVersion_ = sampledVersion_;
 }
 
-void Animator::Apply(bool absolute) {
+void Animator::LayOpacity() {
+    if (!opacitySampled_ || opacityVersion_ != runtime_->PoseVersion()) {
+        runtime_->Sample(pose_, TrackProperty::Opacity);
+        for (size_t i = 0; i < rest_.size() && i < pose_.targets.size(); ++i)
+            if (pose_.targets[i].Animates(TrackProperty::Opacity))
+                rest_[i].posedOpacity = rest_[i].opacity * pose_.targets[i].opacity;
+        opacitySampled_ = true;
+        opacityVersion_ = runtime_->PoseVersion();
+    }
+    for (size_t i = 0; i < rest_.size() && i < pose_.targets.size(); ++i) {
+        const Rest& r = rest_[i];
+        if (!r.object || !pose_.targets[i].Animates(TrackProperty::Opacity)) continue;
+        if (r.image) r.image->color.a = r.posedOpacity;
+        if (r.label) r.label->color.a = r.posedOpacity;
+        if (r.solid) r.solid->opacity = r.posedOpacity;
+    }
+}
+
+void Animator::Apply(bool absolute, bool withOpacity) {
     if (!sampled_ || sampledVersion_ != runtime_->PoseVersion() || sampledAbsolute_ != absolute) Resample(absolute);
     auto animates = [](const Rest& r, TrackProperty property) { return r.animates[static_cast<size_t>(property)]; };
     // A transform written moves every kept world matrix of the scene out of date: a pose that
@@ -145,7 +167,7 @@ void Animator::Apply(bool absolute) {
             r.object->SetLocalScale(r.posedScale);
         if (animates(r, TrackProperty::Rotation) && !SameBits(r.object->LocalRotation(), r.posedRotation))
             r.object->SetLocalRotation(r.posedRotation);
-        if (animates(r, TrackProperty::Opacity)) {
+        if (withOpacity && animates(r, TrackProperty::Opacity)) {
             if (r.image) r.image->color.a = r.posedOpacity;
             if (r.label) r.label->color.a = r.posedOpacity;
             if (r.solid) r.solid->opacity = r.posedOpacity;
@@ -174,7 +196,8 @@ void Animator::Settle() {
     DeferredPose* self = this;
     for (const Rest& r : rest_)
         if (r.object && r.object->PoseOwed() == self) r.object->DeferPose(nullptr);
-    Apply(pendingAbsolute_);
+    // Its opacity was laid when it advanced; laying it again here would undo what was written since.
+    Apply(pendingAbsolute_, false);
 }
 
 void Animator::Advance(float scaledDt, bool deferPose) {
@@ -185,10 +208,12 @@ void Animator::Advance(float scaledDt, bool deferPose) {
     runtime_->Advance(scaledDt, events_);
     restingAfterAdvance_ = runtime_->AtRest();
     // A pose not yet laid is replaced whole by this one: the same properties of the same objects.
-    if (deferPose && !movesOpacity_) Defer();
-    else {
+    if (deferPose) {
+        Defer();
+        if (movesOpacity_) LayOpacity();
+    } else {
         Settle();
-        Apply(absolutePosition);
+        Apply(absolutePosition, true);
     }
     for (const FiredEvent& e : events_)
         for (const EventReceiver& r : receivers_)

@@ -6,8 +6,10 @@
 //
 // The pose is sampled again only when the controller's time or state moved.
 // When the animation system defers poses (nothing draws them), an animator
-// that moves no opacity lays its pose only when one of its objects' transforms
-// is next read or written; events fire on time either way.
+// lays the transforms of its pose only when one of its objects' transforms is
+// next read or written; opacity, which is read without asking the object, it
+// still lays each frame, sampling only the opacity tracks. Events fire on time
+// either way.
 #include <array>
 #include <limits>
 #include <memory>
@@ -59,7 +61,8 @@ public:
     // next frame advances in full.
     bool Sleeps(float scaledDt, bool deferPose) const {
         const double scaled = static_cast<double>(scaledDt) * static_cast<double>(speed);
-        return deferPose && posePending_ && restingAfterAdvance_ && pendingAbsolute_ == absolutePosition &&
+        return deferPose && posePending_ && restingAfterAdvance_ && !movesOpacity_ &&
+               pendingAbsolute_ == absolutePosition &&
                scaled > 0 && scaled <= std::numeric_limits<double>::max();
     }
 
@@ -85,8 +88,9 @@ private:
         float posedOpacity = 1;
     };
     void CaptureRest();
-    void Apply(bool absolute);
+    void Apply(bool absolute, bool withOpacity);
     void Resample(bool absolute);
+    void LayOpacity();
     void Defer();
     void Settle() override;
     void Complain(std::string_view what, std::string_view name) const;
@@ -106,6 +110,8 @@ private:
     bool sampled_ = false;  // rest_ holds the pose of runtime version sampledVersion_
     bool sampledAbsolute_ = false;
     uint64_t sampledVersion_ = 0;
+    bool opacitySampled_ = false;  // each Rest's posedOpacity is that of runtime version opacityVersion_
+    uint64_t opacityVersion_ = 0;
     bool posePending_ = false;  // its objects wait for the pose
     bool pendingAbsolute_ = false;
     bool restingAfterAdvance_ = false;  // the runtime was at rest after the last Advance

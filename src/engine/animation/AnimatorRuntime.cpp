@@ -191,6 +191,22 @@ void AnimatorRuntime::Advance(float dt, std::vector<FiredEvent>& out) {
 
 void AnimatorRuntime::AdvanceLayer(size_t layer, double dt, std::vector<FiredEvent>& out) {
     LayerRun& run = layers_[layer];
+    // Most frames a looping clip plays on within its pass, with no transition
+    // to look for: just its time moves, and the events it passes fire.
+    if (!run.fading && run.quiet && !run.quietAtEnd && run.quietState == run.current.state &&
+        run.quietValues == valuesVersion_ && dt > 0) {
+        const AnimatorState& state = StateOf(layer, run.current);
+        const AnimationClip* clip = state.clip.get();
+        if (clip && clip->loop && !state.hasExitTime && state.speed > 0) {
+            const double to = run.current.time + dt * state.speed;
+            if (to < clip->length - kEndTolerance) {
+                ++poseVersion_;
+                if (!clip->events.empty()) Fire(layer, run.current, run.current.time, to, false, out);
+                run.current.time = to;
+                return;
+            }
+        }
+    }
     if (run.fading) {
         Move(layer, run.fadingFrom, dt * StateOf(layer, run.fadingFrom).speed, nullptr);
         if (dt > 0) ++poseVersion_;
@@ -343,7 +359,7 @@ void AnimatorRuntime::Fire(size_t layer, const Playhead& head, double from, doub
 
 // ---- sampling ----
 
-void AnimatorRuntime::Sample(Pose& out) const {
+void AnimatorRuntime::Sample(Pose& out, std::optional<TrackProperty> only) const {
     const AnimatorController& controller = *controller_;
     if (out.layout != &controller || out.targets.size() != controller.targets.size()) {
         out.layout = &controller;
@@ -354,6 +370,10 @@ void AnimatorRuntime::Sample(Pose& out) const {
         }
     }
     for (TargetPose& target : out.targets) {
+        if (only) {
+            Write(target, *only, RestValue(*only));
+            continue;
+        }
         target.positionOffset = RestValue(TrackProperty::Position);
         target.scaleFactor = RestValue(TrackProperty::Scale);
         target.rotationOffset = RestValue(TrackProperty::Rotation);
@@ -372,6 +392,7 @@ void AnimatorRuntime::Sample(Pose& out) const {
             int fromTrack = from ? from->trackOfChannel[c] : -1;
             if (toTrack < 0 && fromTrack < 0) continue;
             const AnimationChannel& channel = controller.channels[c];
+            if (only && channel.property != *only) continue;
             TargetPose& target = out.targets[channel.target];
             Vec3 below = Read(target, channel.property);
             Vec3 toValue =

@@ -91,7 +91,8 @@ public:
     // Appends the events passed to `out`. Negative and non-finite dt count as 0.
     void Advance(float dt, std::vector<FiredEvent>& out);
     // Fills `out`; allocates only when `out` was last laid out for another controller.
-    void Sample(Pose& out) const;
+    // With `only`, sets that property of every target and leaves the others as they were.
+    void Sample(Pose& out, std::optional<TrackProperty> only = std::nullopt) const;
 
     int LayerCount() const { return static_cast<int>(layers_.size()); }
     // Empty for an unknown layer.

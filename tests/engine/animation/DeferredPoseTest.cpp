@@ -7,6 +7,7 @@
 
 #include "../scene/SceneFixture.h"
 #include "engine/animation/Animator.h"
+#include "engine/world/Visuals.h"
 
 namespace anvil::testing {
 namespace {
@@ -162,7 +163,8 @@ TEST_F(DeferredPoseTest, APoseThatStandsStillIsStillLaidOverWhatGameCodeWrote) {
     ExpectSameReads("disabled");
 }
 
-// A pop that ends and rests, held at its last pose, in both modes side by side.
+// A box played by controller `controller`, in both modes side by side; what it
+// shows has an opacity, read straight from its Solid without asking the object.
 struct Popper {
     Log log;
     Random random;
@@ -170,14 +172,17 @@ struct Popper {
     AnimationSystem animation;
     Scene scene{Services{&log, &random, nullptr, nullptr, &input}};
     GameObject* box = nullptr;
+    Solid* solid = nullptr;
     Animator* animator = nullptr;
 
-    Popper(const AnimationLibrary& library, bool defer) {
+    Popper(const AnimationLibrary& library, bool defer, std::string_view controller = "Popper") {
         animation.DeferPoses(defer);
         scene.AddSystem(&animation);
         box = &scene.CreateObject("Box");
         box->SetLocalPosition({1, 0, 0});
-        animator = &box->AddComponent<Animator>(library.FindController("Popper"));
+        solid = &box->AddComponent<Solid>();
+        solid->opacity = 0.8f;
+        animator = &box->AddComponent<Animator>(library.FindController(controller));
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) scene.Frame(kFrame);
@@ -222,6 +227,56 @@ TEST(DeferredPoseAtRestTest, ARestingPoseAnswersEveryChangeAsALaidOneDoes) {
             ExpectSame(deferred.box->LocalPosition(), eager.box->LocalPosition(), "after the change");
         }
     }
+}
+
+TEST(DeferredPoseOpacityTest, OpacityIsLaidEachFrameAndTransformsWhenRead) {
+    const AnimationLibrary library = AnimationLibrary::Parse(R"({
+      "clips": {"Fly": {"length": 1,
+        "tracks": [{"property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 4, 0]}]},
+                   {"property": "scale", "keys": [{"time": 0, "value": 1}, {"time": 0.5, "value": 2}, {"time": 1, "value": 1}]},
+                   {"property": "opacity", "keys": [{"time": 0, "value": 1}, {"time": 0.25, "value": 1}, {"time": 1, "value": 0.25}]}]},
+        "Hidden": {"length": 0.1, "tracks": [{"property": "opacity", "keys": [{"time": 0, "value": 0}]}]}},
+      "controllers": {"Fader": {"parameters": [{"name": "Fly", "type": "trigger"}],
+        "layers": [{"states": [{"name": "Waiting", "clip": "Hidden"}, {"name": "Fly", "clip": "Fly"}],
+                    "anyState": [{"to": "Fly", "conditions": [{"trigger": "Fly"}], "blend": 0.2}]}]}}
+    })", "test clips");
+    Popper eager{library, false, "Fader"}, deferred{library, true, "Fader"};
+    auto both = [&](const std::function<void(Popper&)>& step) {
+        step(eager);
+        step(deferred);
+    };
+    auto expectSame = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(deferred.solid->opacity, eager.solid->opacity) << "opacity";
+        ExpectSame(deferred.box->LocalPosition(), eager.box->LocalPosition(), "position");
+        ExpectSame(deferred.box->LocalScale(), eager.box->LocalScale(), "scale");
+    };
+    both([](Popper& f) { f.Frames(30); });
+    EXPECT_EQ(deferred.solid->opacity, 0.0f);
+    both([](Popper& f) { f.animator->SetTrigger("Fly"); });
+    // Frame by frame, opacity read alone while the transforms still wait.
+    for (int i = 0; i < 40; ++i) {
+        both([](Popper& f) { f.Frames(1); });
+        EXPECT_EQ(deferred.solid->opacity, eager.solid->opacity) << "frame " << i;
+    }
+    EXPECT_NE(deferred.box->PoseOwed(), nullptr);
+    expectSame("flying");
+    // Game code fades the box between frames, then reads where it is: the
+    // transforms laid on that read leave its fade alone until the next frame.
+    both([](Popper& f) { f.Frames(5); });
+    both([](Popper& f) { f.solid->opacity = 0.5f; });
+    expectSame("after game code's fade");
+    EXPECT_EQ(deferred.solid->opacity, 0.5f);
+    both([](Popper& f) { f.Frames(1); });
+    expectSame("the frame after");
+    both([](Popper& f) { f.Frames(60); });
+    expectSame("ended");
+    EXPECT_EQ(deferred.solid->opacity, 0.8f * 0.25f);
+    // At rest, with nothing reading the transforms, a fade written by game code is still undone next frame.
+    both([](Popper& f) { f.Frames(2); });
+    both([](Popper& f) { f.solid->opacity = 0.5f; });
+    both([](Popper& f) { f.Frames(1); });
+    EXPECT_EQ(deferred.solid->opacity, eager.solid->opacity) << "at rest";
 }
 
 }  // namespace
