@@ -262,6 +262,8 @@ GameObject& Scene::CloneTree(const GameObject& source, GameObject* parent,
     if (parent) parent->children_.push_back(std::move(obj));
     else templates_.push_back(std::move(obj));
     objects.emplace_back(&source, &copy);
+    copy.components_.reserve(source.components_.size());
+    copy.children_.reserve(source.children_.size());
     for (auto& c : source.components_) {
         if (c->removed_) continue;
         auto clone = c->Clone();
