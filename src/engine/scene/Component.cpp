@@ -20,6 +20,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                                   object_->Path() + " is inactive");
         return {};
     }
+    schedules_ = true;
     return GetScene().Routines().Start(std::move(routine), this);
 }
 
@@ -28,15 +29,20 @@ void Component::StopRoutine(RoutineHandle& handle) {
     handle = {};
 }
 
-void Component::StopAllRoutines() { GetScene().Routines().StopOwner(this); }
+void Component::StopAllRoutines() {
+    if (schedules_) GetScene().Routines().StopOwner(this);
+}
 
 bool Component::IsRunning(RoutineHandle handle) const { return GetScene().Routines().IsRunning(handle); }
 
 void Component::InvokeRepeating(std::string_view name, float firstDelay, float period) {
     BoundOperation operation = BindOperation(*this, name);
+    schedules_ = true;
     GetScene().Routines().Repeat([operation] { operation(); }, firstDelay, period, this, std::string(name));
 }
 
-void Component::CancelInvoke() { GetScene().Routines().CancelRepeatingOwner(this); }
+void Component::CancelInvoke() {
+    if (schedules_) GetScene().Routines().CancelRepeatingOwner(this);
+}
 
 }  // namespace anvil

@@ -112,6 +112,7 @@ private:
     bool queuedForFirstFrame_ = false;
     bool removed_ = false;
     uint8_t callsWanted_ = 0;  // CallsWanted(), kept once tracked
+    bool schedules_ = false;   // has started a routine or a repeating call; its removal stops them
     uint64_t creationOrder_ = 0;
 };
 

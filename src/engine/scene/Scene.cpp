@@ -81,8 +81,10 @@ void Scene::Clear() {
             c->removed_ = true;
             c->OnRemove();
             c->ClearSlot();
-            routines_.StopOwner(c);
-            routines_.CancelRepeatingOwner(c);
+            if (c->schedules_) {
+                routines_.StopOwner(c);
+                routines_.CancelRepeatingOwner(c);
+            }
         }
     for (auto* s : systems_) s->OnSceneCleared(*this);
     live_.clear();
@@ -229,7 +231,7 @@ void Scene::OnDeactivated(GameObject& object) {
             SetEnableCalled(c, false);
             c.OnDisable();
         }
-        routines_.StopOwner(&c);
+        if (c.schedules_) routines_.StopOwner(&c);
     }
 }
 
@@ -260,6 +262,8 @@ GameObject& Scene::CloneTree(const GameObject& source, GameObject* parent,
     if (parent) parent->children_.push_back(std::move(obj));
     else templates_.push_back(std::move(obj));
     objects.emplace_back(&source, &copy);
+    copy.components_.reserve(source.components_.size());
+    copy.children_.reserve(source.children_.size());
     for (auto& c : source.components_) {
         if (c->removed_) continue;
         auto clone = c->Clone();
@@ -395,8 +399,10 @@ void Scene::NotifyRemoved(GameObject& object) {
                 c->OnRemove();
                 c->ClearSlot();
             }
-            routines_.StopOwner(c.get());
-            routines_.CancelRepeatingOwner(c.get());
+            if (c->schedules_) {
+                routines_.StopOwner(c.get());
+                routines_.CancelRepeatingOwner(c.get());
+            }
         }
         for (auto* s : systems_) s->OnObjectRemoved(*this, o);
     });

@@ -56,13 +56,15 @@ void ParticleBurst::Play() {
 }
 
 void ParticleBurst::OnFrame() {
-    float dt = GetScene().GetTime().deltaTime;
-    for (auto& s : specks_) {
-        s.velocity.y -= gravity * dt;
-        s.position += s.velocity * dt;
-        s.age += dt;
+    if (!specks_.empty()) {
+        const float dt = GetScene().GetTime().deltaTime;
+        for (auto& s : specks_) {
+            s.velocity.y -= gravity * dt;
+            s.position += s.velocity * dt;
+            s.age += dt;
+        }
+        std::erase_if(specks_, [this](const Speck& s) { return s.age >= lifetime; });
     }
-    std::erase_if(specks_, [this](const Speck& s) { return s.age >= lifetime; });
     if (removeWhenDone && played_ && specks_.empty()) GetScene().Remove(Object());
 }
 

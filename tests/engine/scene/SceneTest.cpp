@@ -178,6 +178,69 @@ TEST_F(SceneTest, DeactivatingAnObjectEndsItsRoutines) {
     EXPECT_TRUE(w->resumedAt.empty());
 }
 
+// Counts into the test's own tallies, which outlive the component.
+class Ticker : public ComponentOf<Ticker> {
+public:
+    static constexpr std::string_view kTypeName = "Ticker";
+    int* resumes = nullptr;  // counted by a routine, or
+    int* calls = nullptr;    // by a repeating call
+    Routine Tick() {
+        for (;;) {
+            co_await WaitSeconds{0.1f};
+            ++*resumes;
+        }
+    }
+    void OnFirstFrame() override {
+        if (resumes) StartRoutine(Tick());
+        if (calls) InvokeRepeating("Call", 0.1f, 0.1f);
+    }
+    static void Bind(Binder<Ticker> b) { b.Op("Call", [](Ticker& t) { ++*t.calls; }); }
+};
+
+// A removed component's routines and repeating calls end with it, also for a
+// clone and for one removed with its parent; the others keep running.
+TEST_F(SceneTest, RemovingAnObjectEndsItsRoutinesAndRepeatingCalls) {
+    struct Tally {
+        int resumes = 0;
+        int calls = 0;
+    };
+    Tally kept, removed, clone, child;
+    GameObject* doomed = nullptr;
+    GameObject* copy = nullptr;
+    scene.Load([&](Scene& s) {
+        auto attach = [](GameObject& o, Tally& t) {
+            o.AddComponent<Ticker>().resumes = &t.resumes;
+            o.AddComponent<Ticker>().calls = &t.calls;
+        };
+        attach(s.CreateObject("Kept"), kept);
+        doomed = &s.CreateObject("Doomed");
+        attach(*doomed, removed);
+        attach(s.CreateObject("Child", doomed), child);
+    });
+    copy = &scene.Clone(*scene.FindPath("Kept"), nullptr);
+    for (auto& c : copy->Components()) {
+        auto& ticker = dynamic_cast<Ticker&>(*c);
+        if (ticker.resumes) ticker.resumes = &clone.resumes;
+        if (ticker.calls) ticker.calls = &clone.calls;
+    }
+    Frames(30);
+    for (const Tally* t : {&kept, &removed, &clone, &child}) {
+        EXPECT_GT(t->resumes, 0);
+        EXPECT_GT(t->calls, 0);
+    }
+    scene.Remove(*doomed);
+    scene.Remove(*copy);
+    Frames(1);
+    const Tally removedBefore = removed, cloneBefore = clone, childBefore = child;
+    const int keptBefore = kept.calls;
+    Frames(60);
+    EXPECT_GT(kept.calls, keptBefore);
+    for (auto [now, before] : {std::pair{&removed, &removedBefore}, {&clone, &cloneBefore}, {&child, &childBefore}}) {
+        EXPECT_EQ(now->resumes, before->resumes);
+        EXPECT_EQ(now->calls, before->calls);
+    }
+}
+
 TEST_F(SceneTest, RemovalIsDeferredToTheEndOfTheFrameOrDelayed) {
     Journal& j = journal;
     GameObject* a = nullptr;
