@@ -81,10 +81,7 @@ void Scene::Clear() {
             c->removed_ = true;
             c->OnRemove();
             c->ClearSlot();
-            if (c->schedules_) {
-                routines_.StopOwner(c);
-                routines_.CancelRepeatingOwner(c);
-            }
+            EndSchedules(*c);
         }
     for (auto* s : systems_) s->OnSceneCleared(*this);
     live_.clear();
@@ -171,6 +168,12 @@ void Scene::SetFirstFrameDone(Component& c) {
     if (c.firstFrameDone_) return;
     c.firstFrameDone_ = true;
     if (c.enabledCalled_) UpdateCallLists(c, true);
+}
+
+void Scene::EndSchedules(Component& c) {
+    if (!c.schedules_) return;
+    routines_.StopOwner(&c);
+    routines_.CancelRepeatingOwner(&c);
 }
 
 void Scene::UpdateCallLists(Component& c, bool member) {
@@ -399,10 +402,7 @@ void Scene::NotifyRemoved(GameObject& object) {
                 c->OnRemove();
                 c->ClearSlot();
             }
-            if (c->schedules_) {
-                routines_.StopOwner(c.get());
-                routines_.CancelRepeatingOwner(c.get());
-            }
+            EndSchedules(*c);
         }
         for (auto* s : systems_) s->OnObjectRemoved(*this, o);
     });

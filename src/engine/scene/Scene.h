@@ -146,6 +146,8 @@ private:
     void SetEnableCalled(Component& c, bool called);
     void SetFirstFrameDone(Component& c);
     void UpdateCallLists(Component& c, bool member);
+    // Stops the routines and repeating calls a removed component started.
+    void EndSchedules(Component& c);
     void CompactLive();
     void RunCreation(Component& c);
     void QueueFirstFrame(Component& c);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace anvil {
 namespace {
 
@@ -115,6 +118,18 @@ bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
            a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
 }
 
+// What a pass that sees `list` first makes of it must be what the kept pass made.
+void ExpectAsAFreshPass(const DrawList& list, const WorldProjection& projection, const std::vector<SDL_Vertex>& kept,
+                        const std::string& name) {
+    std::vector<SDL_Vertex> fresh;
+    WorldPass once;
+    once.Build(list, projection, fresh);
+    ASSERT_EQ(kept.size(), fresh.size()) << name;
+    size_t differing = 0;
+    for (size_t i = 0; i < fresh.size(); ++i) differing += SameVertex(kept[i], fresh[i]) ? 0 : 1;
+    EXPECT_EQ(differing, 0u) << name << ": of " << fresh.size() << " vertices";
+}
+
 // A light that flickers or changes hue recolours the kept triangles; they
 // must come out as a pass that never saw the old light would make them.
 TEST(WorldPassTest, APointLightsNewStrengthColoursAsAFreshPassWould) {
@@ -143,18 +158,13 @@ TEST(WorldPassTest, APointLightsNewStrengthColoursAsAFreshPassWould) {
                               {"off", 0, {0.2f, 0.4f, 1, 1}},
                               {"on again", 0.7f, {1, 1, 1, 1}}};
     WorldPass kept;
-    std::vector<SDL_Vertex> recoloured, fresh;
+    std::vector<SDL_Vertex> recoloured;
     kept.Build(list, projection, recoloured);
     for (const Change& change : changes) {
         list.light.pointIntensity = change.intensity;
         list.light.pointColor = change.color;
         kept.Build(list, projection, recoloured);
-        WorldPass once;
-        once.Build(list, projection, fresh);
-        ASSERT_EQ(recoloured.size(), fresh.size()) << change.name;
-        size_t differing = 0;
-        for (size_t i = 0; i < fresh.size(); ++i) differing += SameVertex(recoloured[i], fresh[i]) ? 0 : 1;
-        EXPECT_EQ(differing, 0u) << change.name << ": of " << fresh.size() << " vertices";
+        ASSERT_NO_FATAL_FAILURE(ExpectAsAFreshPass(list, projection, recoloured, change.name));
     }
 }
 
@@ -192,18 +202,13 @@ TEST(WorldPassTest, KeptSolidsAndRemadeOnesComeOutInAFreshPasssOrder) {
         {"the last solid goes", [](DrawList& l) { l.solids.pop_back(); }},
     };
     WorldPass kept;
-    std::vector<SDL_Vertex> keptVertices, fresh;
+    std::vector<SDL_Vertex> keptVertices;
     kept.Build(list, WorldProjection(list.camera, viewport), keptVertices);
     for (const Step& step : steps) {
         step.apply(list);
         const WorldProjection projection(list.camera, viewport);
         kept.Build(list, projection, keptVertices);
-        WorldPass once;
-        once.Build(list, projection, fresh);
-        ASSERT_EQ(keptVertices.size(), fresh.size()) << step.name;
-        size_t differing = 0;
-        for (size_t i = 0; i < fresh.size(); ++i) differing += SameVertex(keptVertices[i], fresh[i]) ? 0 : 1;
-        EXPECT_EQ(differing, 0u) << step.name << ": of " << fresh.size() << " vertices";
+        ASSERT_NO_FATAL_FAILURE(ExpectAsAFreshPass(list, projection, keptVertices, step.name));
     }
 }
 
