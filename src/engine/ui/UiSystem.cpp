@@ -5,32 +5,14 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Label.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollView.h"
-#include "engine/ui/UiTree.h"
+#include "engine/ui/UiFrame.h"
+#include "engine/ui/UiRect.h"
 
 namespace anvil {
 
 namespace {
-bool TakesTaps(const GameObject& object) {
-    for (auto& c : object.Components()) {
-        if (!c->IsActiveAndEnabled()) continue;
-        const void* tag = c->ClassTag();
-        if (tag == Image::Tag() && static_cast<const Image&>(*c).raycastTarget) return true;
-        if (tag == Label::Tag() && static_cast<const Label&>(*c).raycastTarget) return true;
-    }
-    return false;
-}
-
-GameObject* FindHit(const std::vector<Canvas*>& canvases, Vec2 p) {
-    return FindTopmost(canvases, [p](const UiNode& node) {
-        if (node.clip && !Contains(*node.clip, p)) return false;
-        CanvasRect rect = node.frame.World();
-        return rect.w > 0 && rect.h > 0 && Contains(rect, p) && TakesTaps(node.object);
-    });
-}
-
 template <class T>
 T* NearestAbove(GameObject* object) {
     for (GameObject* o = object; o; o = o->Parent())
@@ -78,7 +60,7 @@ void EnsureLayout(const Scene& scene) {
 
 GameObject* UiSystem::HitTest(Vec2 canvasPoint) {
     EnsureLayout();
-    return FindHit(canvases_.DrawOrder(), canvasPoint);
+    return targets_.HitTest(canvases_.DrawOrder(), canvasPoint);
 }
 
 std::optional<Vec2> UiSystem::PointIn(const GameObject& object, Vec2 fraction) {
@@ -138,6 +120,7 @@ void UiSystem::EndGesture() {
 void UiSystem::OnSceneCleared(Scene&) {
     layout_.Forget();
     canvases_.Clear();
+    targets_.Clear();
     pressed_ = nullptr;
     EndGesture();
 }

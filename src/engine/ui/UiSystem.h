@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasList.h"
 #include "engine/ui/LayoutWatch.h"
+#include "engine/ui/TapTargets.h"
 
 namespace anvil {
 
@@ -51,6 +52,8 @@ public:
 
     // The scene's canvases, which add and remove themselves.
     CanvasList& Canvases() { return canvases_; }
+    // The scene's images and labels that are active and enabled, which add and remove themselves.
+    TapTargets& Targets() { return targets_; }
 
     Button* HeldButton() const { return pressed_; }
     ScrollView* DraggedView() const { return dragging_ ? view_ : nullptr; }
@@ -66,6 +69,7 @@ private:
     Scene& scene_;
     LayoutWatch layout_;
     CanvasList canvases_;
+    TapTargets targets_;
     bool gesture_ = false;
     Vec2 start_{};
     Button* pressed_ = nullptr;

@@ -1,6 +1,5 @@
 #include "UiFixture.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,11 +58,7 @@ TEST_F(CanvasListTest, KeepsTheOrderAWalkOfTheSceneFinds) {
         MakeImage(s, *hud, "HudImage", {0, 0, 720, 1280});
     });
     GameObject* clone = nullptr;
-    struct Step {
-        const char* change;
-        std::function<void()> apply;
-    };
-    const std::vector<Step> steps = {
+    const std::vector<UiChange> steps = {
         {"as built", [] {}},
         {"a sleeping canvas wakes", [&] { asleep->SetActive(true); }},
         {"a canvas added to an active object", [&] { plain->AddComponent<Canvas>().sortOrder = 1; }},
@@ -86,7 +81,7 @@ TEST_F(CanvasListTest, KeepsTheOrderAWalkOfTheSceneFinds) {
              Frames();
          }},
     };
-    for (const Step& step : steps) {
+    for (const UiChange& step : steps) {
         step.apply();
         EXPECT_EQ(Names(KeptOrder(ui)), Names(WalkedOrder(scene))) << step.change;
     }

@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/input/Input.h"
@@ -52,6 +54,12 @@ protected:
         Pointer(PointerEvent::Kind::Release, to);
         Frames();
     }
+};
+
+// One step of a table of changes, named for the failure message.
+struct UiChange {
+    const char* change;
+    std::function<void()> apply;
 };
 
 inline GameObject& MakeCanvas(Scene& s, std::string name = "Canvas", int sortOrder = 0) {
