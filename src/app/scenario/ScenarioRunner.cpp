@@ -28,36 +28,41 @@ struct ScriptError {
     std::string message;
 };
 
-std::vector<std::string> Words(const std::string& line) {
-    // Whitespace-separated, with "double quoted" words kept whole (quotes kept).
-    std::vector<std::string> words;
-    std::string cur;
-    bool quoted = false, any = false;
-    for (char ch : line) {
-        if (ch == '"') quoted = !quoted;
-        if (!quoted && std::isspace(static_cast<unsigned char>(ch))) {
-            if (any) words.push_back(cur);
-            cur.clear();
-            any = false;
-        } else {
-            cur += ch;
-            any = true;
-        }
-    }
-    if (quoted) throw ScriptError{"unclosed quote"};
-    if (any) words.push_back(cur);
-    return words;
+// The C locale's white space.
+constexpr bool IsSpace(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
 }
 
-std::string StripComment(const std::string& line) {
+// Whitespace-separated, with "double quoted" words kept whole (quotes kept);
+// '#' starting a word outside quotes starts a comment ('#' inside a word is a
+// selector's index, Type#2). The strings already in `words` are reused.
+void SplitWords(const std::string& line, std::vector<std::string>& words) {
+    size_t count = 0;
+    auto keep = [&](size_t from, size_t to) {
+        if (count < words.size()) words[count].assign(line, from, to - from);
+        else words.emplace_back(line, from, to - from);
+        ++count;
+    };
+    constexpr size_t kNone = std::string::npos;
+    size_t start = kNone;  // of the word being read
     bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') quoted = !quoted;
-        // '#' inside a word is a selector's index (Type#2), not a comment.
-        bool wordStart = i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1]));
-        if (line[i] == '#' && !quoted && wordStart) return line.substr(0, i);
+    size_t i = 0;
+    for (; i < line.size(); ++i) {
+        const char ch = line[i];
+        if (ch == '"') {
+            quoted = !quoted;
+        } else if (!quoted && IsSpace(ch)) {
+            if (start != kNone) keep(start, i);
+            start = kNone;
+            continue;
+        } else if (!quoted && ch == '#' && start == kNone) {
+            break;
+        }
+        if (start == kNone) start = i;
     }
-    return line;
+    if (quoted) throw ScriptError{"unclosed quote"};
+    if (start != kNone) keep(start, i);
+    words.resize(count);
 }
 
 double ParseNumber(const std::string& word, const char* what) {
@@ -146,7 +151,8 @@ ScenarioResult ScenarioRunner::Run(std::istream& script, const std::string& name
 }
 
 void ScenarioRunner::RunLine(const std::string& raw) {
-    std::vector<std::string> w = Words(StripComment(raw));
+    std::vector<std::string>& w = words_;
+    SplitWords(raw, w);
     if (w.empty()) return;
     const std::string& cmd = w[0];
     auto need = [&](size_t n, const char* usage) {

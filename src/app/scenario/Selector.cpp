@@ -85,12 +85,12 @@ std::optional<Selection> ObjectStep(GameObject& o, const std::string& step) {
 }
 
 std::vector<std::string> SplitSteps(const std::string& text) {
-    // Splits at dots outside brackets and quotes.
+    // Splits at dots outside brackets and quotes, reading only the characters that matter.
     std::vector<std::string> parts;
     size_t from = 0;
     int depth = 0;
     bool quoted = false;
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = text.find_first_of(".[]\""); i != std::string::npos; i = text.find_first_of(".[]\"", i + 1)) {
         const char ch = text[i];
         if (ch == '"') quoted = !quoted;
         if (!quoted && ch == '[') ++depth;

@@ -52,7 +52,14 @@ TEST(ScenarioExit, StatusTellsHeldFailedAndBrokenScriptsApart) {
                    Case{"set Time.timeScale 2\nframes 1\nexpect Time.timeScale == 2\n", 0, "\"ok\":true"},
                    Case{"tap /Canvas/Button 0.5 1.5\n", 2, ":1: tap's X and Y are fractions of the rectangle"},
                    Case{"sounds\nget Sounds#99.clip\n", 2, ":2: Sounds#99: the last `sounds` listed"},
-                   Case{"animator /Canvas\n", 2, ":1: /Canvas is neither an Animator nor an object that has one"}}) {
+                   Case{"animator /Canvas\n", 2, ":1: /Canvas is neither an Animator nor an object that has one"},
+                   // Words: runs of tabs and spaces part them, a quoted one keeps its spaces and '#',
+                   // '#' opening a word starts a comment and inside one is an index.
+                   Case{"\texpect  TapCounter.taps\t==   0   # none yet\n", 0, "\"ok\":true"},
+                   Case{"expect TapCounter#0.taps == 0\n", 0, "\"ok\":true"},
+                   Case{"set TapCounter.taps \"a # b\"\n", 2, ":1: '\"a # b\"' does not fit TapCounter.taps"},
+                   Case{"get \"TapCounter.taps\n", 2, ":1: unclosed quote"},
+                   Case{"   # a comment alone\n\nframes 1 #\njump\n", 2, ":4: unknown command 'jump'"}}) {
         ScriptRun run = RunScript(c.script);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.script << run.output;
         EXPECT_NE(run.output.find(c.mustSay), std::string::npos) << c.script << "\n---\n" << run.output;
