@@ -109,14 +109,6 @@ void GridLayout::Bind(Binder<GridLayout> b) {
         });
 }
 
-bool PlacesChildren(const GameObject& object) {
-    for (auto& c : object.Components()) {
-        const void* tag = c->ClassTag();
-        if (tag == VerticalLayout::Tag() || tag == GridLayout::Tag() || tag == ScrollView::Tag()) return true;
-    }
-    return false;
-}
-
 void ApplyLayouts(GameObject& root) {
     if (!root.ActiveInHierarchy()) return;
     for (size_t i = 0; i < root.ChildCount(); ++i) ApplyLayouts(root.Child(i));

@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/ScrollView.h"
 
 namespace anvil {
 
@@ -64,6 +66,13 @@ void ApplyLayouts(GameObject& root);
 // The object's own layouts, then its scroll views, leaving its children's own layouts as they are.
 void ApplyLayout(GameObject& object);
 // Whether the object holds a layout or scroll view, which moves its children.
-bool PlacesChildren(const GameObject& object);
+// Read for every interface object whenever the scene's structure changes.
+inline bool PlacesChildren(const GameObject& object) {
+    for (auto& c : object.Components()) {
+        const void* tag = c->ClassTag();
+        if (tag == VerticalLayout::Tag() || tag == GridLayout::Tag() || tag == ScrollView::Tag()) return true;
+    }
+    return false;
+}
 
 }  // namespace anvil

@@ -37,7 +37,6 @@ bool LayoutWatch::Collect(const Scene& scene) {
     };
     // Inactive objects are not laid out, and activating one restructures the scene.
     auto collect = [&](auto& self, GameObject& object, bool placed) -> void {
-        if (!object.ActiveInHierarchy()) return;
         const bool places = PlacesChildren(object);
         if (places) {
             // Its space is shaped by the rects above it.
@@ -52,13 +51,14 @@ bool LayoutWatch::Collect(const Scene& scene) {
         if (placed) w.placed.push_back(&object);
         if (places || placed) keep(object);
         above_.emplace_back(&object, places || placed);
-        for (auto& child : object.Children()) self(self, *child, places);
+        for (auto& child : object.Children())
+            if (child->ActiveInHierarchy()) self(self, *child, places);
         above_.pop_back();
         if (places) w.placers.push_back(&object);
     };
     above_.clear();
     for (auto& root : scene.Roots())
-        if (root->GetComponent<Canvas>()) collect(collect, *root, false);
+        if (root->ActiveInHierarchy() && root->GetComponent<Canvas>()) collect(collect, *root, false);
     structure_ = scene.StructureVersion();
     collected_ = true;
     if (w == kept_) return true;
