@@ -116,6 +116,13 @@ Color ShadeParts(Vec3 normal, Vec3 point, const ViewLighting& light) {
 }
 
 
+bool SurelyFacesAway(Vec3 normal, Vec3 corner, bool orthographic) {
+    if (orthographic) return !(normal.z < 0);
+    const float toward = Dot(normal, corner);
+    const float terms = std::fabs(normal.x * corner.x) + std::fabs(normal.y * corner.y) + std::fabs(normal.z * corner.z);
+    return toward > 1e-5f * terms;
+}
+
 Color Shade(Color base, Vec3 normal, Vec3 point, const ViewLighting& light) {
     return CombineShade(base, ShadeParts(normal, point, light), light);
 }
@@ -452,6 +459,7 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
         size_t first = static_cast<size_t>(mesh.faceStarts[face]), end = mesh.FaceEnd(face);
         Vec3 a = corner(first * 3), b = corner(first * 3 + 1), c = corner(first * 3 + 2);
         Vec3 normal = Cross(b - a, c - a) * windingSign;
+        if (SurelyFacesAway(normal, a, camera.orthographic)) continue;
         float length = Length(normal);
         if (length <= 0) continue;
         normal = normal / length;

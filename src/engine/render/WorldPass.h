@@ -117,6 +117,13 @@ inline Color CombineShade(Color base, Color parts, const ViewLighting& light) {
             base.b * (parts.b + light.pointColor.b * point), base.a};
 }
 
+// Whether a face with normal `normal` (not made unit) through view-space
+// point `corner` faces away from the eye, decided without the square root
+// only where rounding cannot make the test on the unit normal say otherwise:
+// the dot product is well clear of zero against the size of its terms. False
+// says nothing.
+bool SurelyFacesAway(Vec3 normal, Vec3 corner, bool orthographic);
+
 // Keeps the part of a polygon inside the view volume (near and far planes, and
 // a guard band around the sides so screen coordinates stay small). `count` is
 // updated; the array must hold `kMaxClippedPoints`.
