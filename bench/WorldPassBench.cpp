@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "engine/render/WorldPass.h"
 
@@ -47,8 +46,10 @@ DrawList Corridor() {
     return list;
 }
 
-void Hash(std::uint64_t& h, const std::vector<SDL_Vertex>& vertices) {
-    for (const SDL_Vertex& v : vertices) {
+// Over the corners in the order they are handed to SDL.
+void Hash(std::uint64_t& h, const WorldTriangles& triangles) {
+    for (size_t i = 0; i < triangles.order.size(); ++i) {
+        const SDL_Vertex& v = triangles.Corner(i);
         unsigned char bytes[sizeof(SDL_FPoint) + sizeof(SDL_Color)];
         std::memcpy(bytes, &v.position, sizeof v.position);
         std::memcpy(bytes + sizeof v.position, &v.color, sizeof v.color);
@@ -68,22 +69,19 @@ constexpr ViewportPixels kViewport{0, 0, 540, 960};
 
 void BM_WorldPassMovingCamera(benchmark::State& state) {
     DrawList list = Corridor();
-    std::vector<SDL_Vertex> vertices;
     std::uint64_t hash = 1469598103934665603ull;
     {
         WorldPass pass;
         for (long frame = 0; frame < 600; ++frame) {
             PlaceCamera(list, frame);
-            pass.Build(list, WorldProjection(list.camera, kViewport), vertices);
-            Hash(hash, vertices);
+            Hash(hash, pass.Build(list, WorldProjection(list.camera, kViewport)));
         }
     }
     WorldPass pass;
     long frame = 0, drawn = 0;
     for (auto _ : state) {
         PlaceCamera(list, frame++);
-        pass.Build(list, WorldProjection(list.camera, kViewport), vertices);
-        drawn += static_cast<long>(vertices.size());
+        drawn += static_cast<long>(pass.Build(list, WorldProjection(list.camera, kViewport)).order.size());
     }
     state.counters["vertices"] = benchmark::Counter(static_cast<double>(drawn) / static_cast<double>(frame));
     state.counters["per vertex"] = benchmark::Counter(static_cast<double>(drawn),

@@ -116,6 +116,13 @@ Color ShadeParts(Vec3 normal, Vec3 point, const ViewLighting& light) {
 }
 
 
+bool SurelyFacesAway(Vec3 normal, Vec3 corner, bool orthographic) {
+    if (orthographic) return !(normal.z < 0);
+    const float toward = Dot(normal, corner);
+    const float terms = std::fabs(normal.x * corner.x) + std::fabs(normal.y * corner.y) + std::fabs(normal.z * corner.z);
+    return toward > 1e-5f * terms;
+}
+
 Color Shade(Color base, Vec3 normal, Vec3 point, const ViewLighting& light) {
     return CombineShade(base, ShadeParts(normal, point, light), light);
 }
@@ -288,10 +295,20 @@ void SortNearlySorted(std::vector<WorldPass::SortedRun>& runs) {
 }  // namespace
 
 void WorldPass::Build(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices) {
+    Build(list, projection).Flatten(vertices);
+}
+
+const WorldTriangles& WorldPass::Build(const DrawList& list, const WorldProjection& projection) {
+    const WorldTriangles& before = built_[latest_];
+    latest_ = 1 - latest_;
+    WorldTriangles& out = built_[latest_];
+    out.vertices.clear();
     const ViewportPixels vp = projection.Viewport();
     if (vp.w <= 0 || vp.h <= 0) {
-        vertices.clear();
-        return;
+        // Nothing is carried over an empty result.
+        for (SolidTriangles& kept : solids_) kept.made = false;
+        out.order.clear();
+        return out;
     }
     const bool sameView = SameCamera(madeFor_, list.camera) && madeIn_.x == vp.x && madeIn_.y == vp.y &&
                           madeIn_.w == vp.w && madeIn_.h == vp.h;
@@ -311,27 +328,31 @@ void WorldPass::Build(const DrawList& list, const WorldProjection& projection, s
     for (unsigned i = 0; i < list.solids.size(); ++i) {
         SolidTriangles& kept = solids_[i];
         // Parts are kept only of what the point light reaches.
-        const bool recolourable = kept.parts.size() == kept.vertices.size();
-        if (!kept.made || !SameSolid(kept.solid, list.solids[i]) || (kept.recolour && !recolourable))
-            AddSolid(list.solids[i], projection, light, WithinReach(list.solids[i], list.light), kept, i);
-        else if (kept.recolour) Recolour(kept, light);
+        const bool recolourable = kept.parts.size() == kept.count;
+        if (!kept.made || !SameSolid(kept.solid, list.solids[i]) || (kept.recolour && !recolourable)) {
+            AddSolid(list.solids[i], projection, light, WithinReach(list.solids[i], list.light), kept, i, out.vertices);
+            continue;
+        }
+        const auto from = before.vertices.begin() + kept.base;
+        kept.base = static_cast<unsigned>(out.vertices.size());
+        out.vertices.insert(out.vertices.end(), from, from + kept.count);
+        if (kept.recolour) Recolour(kept, light, out.vertices);
     }
     for (size_t i = list.solids.size(); i < solids_.size(); ++i) solids_[i].made = false;
 
     OrderRuns(list.solids.size());
     size_t total = 0;
     for (const SortedRun& run : runs_) total += run.count;
-    // Sized from last frame's list, so hardly any of it is cleared first.
-    vertices.resize(total);
-    // Most runs are a face of a few triangles: a plain loop copies them
-    // faster than a call per run.
-    SDL_Vertex* to = vertices.data();
+    // Sized from the list before last, so hardly any of it is cleared first.
+    out.order.resize(total);
+    int* to = out.order.data();
     for (const SortedRun& run : runs_) {
-        const SDL_Vertex* from = solids_[run.solid].vertices.data() + run.first;
-        for (unsigned i = 0; i < run.count; ++i) to[i] = from[i];
+        const int first = static_cast<int>(solids_[run.solid].base + run.first);
+        for (unsigned i = 0; i < run.count; ++i) to[i] = first + static_cast<int>(i);
         to += run.count;
     }
-    AddParticles(list, projection, vertices);
+    AddParticles(list, projection, out);
+    return out;
 }
 
 // Last frame's order is where each face's run starts from: what was kept is
@@ -386,22 +407,22 @@ const Mesh& WorldPass::MeshFor(const SolidDraw& solid) {
     return made.mesh;
 }
 
-void WorldPass::Recolour(SolidTriangles& kept, const ViewLighting& light) {
+void WorldPass::Recolour(SolidTriangles& kept, const ViewLighting& light, std::vector<SDL_Vertex>& vertices) {
     kept.recolour = false;
-    for (size_t i = 0; i < kept.vertices.size(); ++i)
-        kept.vertices[i].color = ToSdlColor(CombineShade(kept.solid.color, kept.parts[i], light));
+    SDL_Vertex* own = vertices.data() + kept.base;
+    for (size_t i = 0; i < kept.count; ++i) own[i].color = ToSdlColor(CombineShade(kept.solid.color, kept.parts[i], light));
 }
 
 void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light,
-                         bool reached, SolidTriangles& out, unsigned index) {
+                         bool reached, SolidTriangles& out, unsigned index, std::vector<SDL_Vertex>& staged) {
     out.solid = solid;
     out.made = true;
     out.recolour = false;
-    out.vertices.clear();
+    out.base = static_cast<unsigned>(staged.size());
+    out.count = 0;
     out.parts.clear();
     out.runs.clear();
     std::vector<Color>& stagedParts = out.parts;
-    std::vector<SDL_Vertex>& staged = out.vertices;
     const CameraView& camera = projection.Camera();
     Mat4 modelView = camera.view * solid.world;
     float det = Determinant3(modelView);
@@ -432,13 +453,13 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
         reaches_[v] = PointReachAt(viewPositions_[v], light);
     };
     auto corner = [&](size_t index) { return viewPositions_[static_cast<size_t>(mesh.indices[index])]; };
-    staged.reserve(mesh.indices.size() / 2 + 16);
-    if (reached) stagedParts.reserve(staged.capacity());
+    if (reached) stagedParts.reserve(mesh.indices.size() / 2 + 16);
 
     for (size_t face = 0; face < mesh.FaceCount(); ++face) {
         size_t first = static_cast<size_t>(mesh.faceStarts[face]), end = mesh.FaceEnd(face);
         Vec3 a = corner(first * 3), b = corner(first * 3 + 1), c = corner(first * 3 + 2);
         Vec3 normal = Cross(b - a, c - a) * windingSign;
+        if (SurelyFacesAway(normal, a, camera.orthographic)) continue;
         float length = Length(normal);
         if (length <= 0) continue;
         normal = normal / length;
@@ -469,15 +490,14 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
             return shaded_[v];
         };
 
-        unsigned runStart = static_cast<unsigned>(staged.size());
+        const unsigned runStart = static_cast<unsigned>(staged.size()) - out.base;
         for (size_t t = first; t < end; ++t) {
             const size_t v[3] = {static_cast<size_t>(mesh.indices[t * 3]), static_cast<size_t>(mesh.indices[t * 3 + 1]),
                                  static_cast<size_t>(mesh.indices[t * 3 + 2])};
             const bool whole = insideView_[v[0]] & insideView_[v[1]] & insideView_[v[2]];
             if (whole && !reached) {
-                staged.insert(staged.end(), {SDL_Vertex{screenPositions_[v[0]], faceColor, {0, 0}},
-                                             SDL_Vertex{screenPositions_[v[1]], faceColor, {0, 0}},
-                                             SDL_Vertex{screenPositions_[v[2]], faceColor, {0, 0}}});
+                // One by one: a list insert of three goes through a copy call.
+                for (size_t k = 0; k < 3; ++k) staged.push_back(SDL_Vertex{screenPositions_[v[k]], faceColor, {0, 0}});
                 continue;
             }
             for (size_t k = 0; k < 3; ++k) place(v[k]);
@@ -501,19 +521,19 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
                 screen[i] = SDL_Vertex{{at.x, at.y}, ToSdlColor(CombineShade(solid.color, polygon[i].color, light)), {0, 0}};
             }
             for (int i = 1; i + 1 < count; ++i) {
-                staged.insert(staged.end(), {screen[0], screen[i], screen[i + 1]});
+                for (const SDL_Vertex& at : {screen[0], screen[i], screen[i + 1]}) staged.push_back(at);
                 if (reached) stagedParts.insert(stagedParts.end(), {polygon[0].color, polygon[i].color, polygon[i + 1].color});
             }
         }
-        unsigned runCount = static_cast<unsigned>(staged.size()) - runStart;
+        const unsigned runCount = static_cast<unsigned>(staged.size()) - out.base - runStart;
         if (runCount > 0)
             out.runs.push_back({farthest, depthSum / static_cast<float>((end - first) * 3), index, runStart, runCount,
                                 static_cast<unsigned>(face)});
     }
+    out.count = static_cast<unsigned>(staged.size()) - out.base;
 }
 
-void WorldPass::AddParticles(const DrawList& list, const WorldProjection& projection,
-                             std::vector<SDL_Vertex>& vertices) {
+void WorldPass::AddParticles(const DrawList& list, const WorldProjection& projection, WorldTriangles& out) {
     particleOrder_.clear();
     const CameraView& camera = projection.Camera();
     for (unsigned i = 0; i < list.particles.size(); ++i) {
@@ -537,7 +557,9 @@ void WorldPass::AddParticles(const DrawList& list, const WorldProjection& projec
         SDL_Color color = ToSdlColor(particle.color);
         SDL_Vertex tl{{x0, y0}, color, {0, 0}}, tr{{x1, y0}, color, {0, 0}};
         SDL_Vertex br{{x1, y1}, color, {0, 0}}, bl{{x0, y1}, color, {0, 0}};
-        vertices.insert(vertices.end(), {tl, tr, br, tl, br, bl});
+        const int first = static_cast<int>(out.vertices.size());
+        out.vertices.insert(out.vertices.end(), {tl, tr, br, tl, br, bl});
+        for (int i = 0; i < 6; ++i) out.order.push_back(first + i);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Shapes.h"
+#include "engine/render/WorldTriangles.h"
 
 namespace anvil {
 
@@ -116,6 +117,13 @@ inline Color CombineShade(Color base, Color parts, const ViewLighting& light) {
             base.b * (parts.b + light.pointColor.b * point), base.a};
 }
 
+// Whether a face with normal `normal` (not made unit) through view-space
+// point `corner` faces away from the eye, decided without the square root
+// only where rounding cannot make the test on the unit normal say otherwise:
+// the dot product is well clear of zero against the size of its terms. False
+// says nothing.
+bool SurelyFacesAway(Vec3 normal, Vec3 corner, bool orthographic);
+
 // Keeps the part of a polygon inside the view volume (near and far planes, and
 // a guard band around the sides so screen coordinates stay small). `count` is
 // updated; the array must hold `kMaxClippedPoints`.
@@ -126,12 +134,17 @@ class WorldPass {
 public:
     explicit WorldPass(int roundSegments = 20);
 
-    // Replaces `vertices` with triangles in draw order: solids far to near,
-    // then particles far to near. The triangles of a solid are kept from one
-    // call to the next and made again only when it, its place in the list,
-    // the camera, the lighting or the viewport changed; when only the point
-    // light's strength or colour changed they are coloured again in place.
+    // The triangles in draw order: solids far to near, then particles far to
+    // near. The triangles of a solid are kept from one call to the next and
+    // made again only when it, its place in the list, the camera, the
+    // lighting or the viewport changed; when only the point light's strength
+    // or colour changed they are coloured again in place. What is returned
+    // stays valid until the call after next (see Previous).
+    const WorldTriangles& Build(const DrawList& list, const WorldProjection& projection);
+    // The same, each triangle's corners one after another.
     void Build(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices);
+    // What the call before the last Build returned.
+    const WorldTriangles& Previous() const { return built_[1 - latest_]; }
 
     struct SortedRun {
         float farthest, centre;  // view depths used for ordering
@@ -145,16 +158,16 @@ private:
         SolidDraw solid;
         bool made = false;
         bool recolour = false;  // made, but the point light's strength changed
-        std::vector<SDL_Vertex> vertices;
+        unsigned base = 0, count = 0;  // its vertices in the latest built_
         std::vector<Color> parts;  // ShadeParts of each vertex, when the point light reaches the solid
         std::vector<SortedRun> runs;
     };
-    static void Recolour(SolidTriangles& kept, const ViewLighting& light);
+    static void Recolour(SolidTriangles& kept, const ViewLighting& light, std::vector<SDL_Vertex>& vertices);
     // `reached`: whether the point light can reach any of the solid.
     void AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light, bool reached,
-                  SolidTriangles& out, unsigned index);
+                  SolidTriangles& out, unsigned index, std::vector<SDL_Vertex>& staged);
     const Mesh& MeshFor(const SolidDraw& solid);
-    void AddParticles(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices);
+    void AddParticles(const DrawList& list, const WorldProjection& projection, WorldTriangles& out);
 
     ShapeMeshes meshes_;
     struct BoxGrid {
@@ -182,6 +195,10 @@ private:
     std::vector<SortedRun> seeded_, newRuns_;
     std::vector<char> filled_;
     std::vector<std::pair<float, unsigned>> particleOrder_;
+    // The last two results; a kept solid's vertices are carried from the one
+    // before into the next.
+    WorldTriangles built_[2];
+    int latest_ = 0;
 };
 
 }  // namespace anvil

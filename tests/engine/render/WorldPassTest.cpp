@@ -8,6 +8,42 @@
 namespace anvil {
 namespace {
 
+// The unit-normal test the pass applies to what the quick test lets through.
+bool FacesAwayByUnitNormal(Vec3 normal, Vec3 corner, bool orthographic) {
+    const float length = Length(normal);
+    if (length <= 0) return true;
+    const Vec3 unit = normal / length;
+    return orthographic ? !(unit.z < 0) : !(Dot(unit, corner) < 0);
+}
+
+// Never says a face looks away that the unit normal says looks at the eye,
+// edge-on and nearly so (where rounding decides) and with tiny normals
+// included; and it does decide the faces plainly turned away.
+TEST(SurelyFacesAway, NeverDisagreesWithTheUnitNormal) {
+    const Vec3 corners[] = {{0.3f, -1.7f, 6.0f}, {-12.5f, 3.25f, 40.0f}, {1e-3f, 2e-3f, 0.5f}, {0, 0, 0}};
+    int decided = 0;
+    for (const Vec3 corner : corners)
+        for (int i = -200; i <= 200; ++i) {
+            // Turned from facing the corner to facing away, through edge-on
+            // at i = 0, at three scales.
+            const float t = static_cast<float>(i) * 1e-4f;
+            const Vec3 across = Cross(corner, {0.2f, 1, 0.1f});
+            for (float scale : {1e-6f, 1.0f, 1e4f}) {
+                const Vec3 normal = (across + corner * t) * scale;
+                for (bool orthographic : {false, true}) {
+                    if (!SurelyFacesAway(normal, corner, orthographic)) continue;
+                    ++decided;
+                    EXPECT_TRUE(FacesAwayByUnitNormal(normal, corner, orthographic))
+                        << "corner " << corner.x << ", " << corner.y << ", " << corner.z << " step " << i << " scale "
+                        << scale << (orthographic ? " orthographic" : "");
+                }
+            }
+        }
+    EXPECT_GT(decided, 0);
+    EXPECT_TRUE(SurelyFacesAway({0, 0, 1}, {0, 0, 5}, false));
+    EXPECT_FALSE(SurelyFacesAway({0, 0, -1}, {0, 0, 5}, false));
+}
+
 struct ClipCase {
     const char* name;
     Vec3 a, b, c;  // view space
