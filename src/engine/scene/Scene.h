@@ -135,14 +135,11 @@ public:
 private:
     friend class GameObject;
     void Track(Component& c);  // a new live component, with the calls it wants
-    // Whether a live component takes this frame's calls. One that is off or
-    // under an inactive object has had OnDisable (or never OnEnable): that
-    // answers without reaching its object.
-    static bool Due(const Component& c) {
-        return c.enabledCalled_ && c.firstFrameDone_ && c.enabled_ && !c.removed_ && c.object_ &&
-               c.object_->ActiveInHierarchy();
-    }
-    // The only writers of the two flags Due starts with: they keep the call lists.
+    // The only writers of the two flags that make a component a member of the
+    // call lists. OnEnable runs only on an enabled component under an active
+    // object, and whatever ends one of those (switching it off, deactivating
+    // an ancestor, removal, the scene's end) runs its OnDisable at once, so a
+    // member always takes the call: the lists are run without a check.
     void SetEnableCalled(Component& c, bool called);
     void SetFirstFrameDone(Component& c);
     void UpdateCallLists(Component& c, bool member);
