@@ -484,7 +484,7 @@ void Scene::RunFixedSteps() {
         ++time_.fixedStepCount;
         // Components made during the step wait for the next one.
         fixedStepCallers_.Run(nextCreationOrder_, [](Component& c) { c.OnFixedStep(); });
-        for (auto* s : systems_) s->AfterFixedStep(*this);
+        for (auto* s : fixedStepSystems_) s->AfterFixedStep(*this);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
         if (restartRequested_) break;
@@ -505,13 +505,13 @@ void Scene::Frame(float unscaledDt) {
     ++time_.frameCount;
     routines_.SetClock(time_.time, time_.frameCount);
 
-    for (auto* s : systems_) s->OnInput(*this);
+    for (auto* s : inputSystems_) s->OnInput(*this);
     RunFirstFrames();
     RunFixedSteps();
     RunFrameCalls();
     routines_.RunDue();
-    for (auto* s : systems_) s->OnTweens(*this, time_.deltaTime);
-    for (auto* s : systems_) s->OnAnimation(*this, time_.deltaTime);
+    for (auto* s : tweenSystems_) s->OnTweens(*this, time_.deltaTime);
+    for (auto* s : animationSystems_) s->OnAnimation(*this, time_.deltaTime);
     ProcessRemovals();
     if (oldestRemoved_ != kNoneRemoved) CompactLive();
     if (restartRequested_) Restart();

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -74,7 +76,21 @@ public:
     const Screen& GetScreen() const { return screen_; }
     RoutineScheduler& Routines() { return routines_; }
 
-    void AddSystem(FrameSystem* system) { systems_.push_back(system); }
+    // A system is told of the frame's phases its class overrides; one whose
+    // class is further derived than `T` is told of them all.
+    template <class T>
+    void AddSystem(T* system) {
+        static_assert(std::is_base_of_v<FrameSystem, T>);
+        systems_.push_back(system);
+        const bool exact = std::is_final_v<T> || typeid(*system) == typeid(T);
+        auto serves = [&](bool overridden, std::vector<FrameSystem*>& phase) {
+            if (overridden || !exact) phase.push_back(system);
+        };
+        serves(!std::is_same_v<decltype(&T::OnInput), void (FrameSystem::*)(Scene&)>, inputSystems_);
+        serves(!std::is_same_v<decltype(&T::AfterFixedStep), void (FrameSystem::*)(Scene&)>, fixedStepSystems_);
+        serves(!std::is_same_v<decltype(&T::OnTweens), void (FrameSystem::*)(Scene&, float)>, tweenSystems_);
+        serves(!std::is_same_v<decltype(&T::OnAnimation), void (FrameSystem::*)(Scene&, float)>, animationSystems_);
+    }
     template <class T>
     T* FindSystem() const {
         for (auto* s : systems_)
@@ -166,6 +182,8 @@ private:
     Screen screen_;
     RoutineScheduler routines_;
     std::vector<FrameSystem*> systems_;
+    // Those of systems_ that override each per-frame phase, in the order they were added.
+    std::vector<FrameSystem*> inputSystems_, fixedStepSystems_, tweenSystems_, animationSystems_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<Component*> live_;
