@@ -36,13 +36,21 @@ public:
     template <class F>
     void Run(uint64_t limit, F&& call) {
         size_t i = 0;
-        while (i < entries_.size() && entries_[i].order < limit) {
+        size_t end = Below(limit);
+        while (i < end) {
             const Entry entry = entries_[i];
+            // The component's own line is what the call reads first; ask for
+            // the one a few turns on while this one runs.
+            if (i + kAhead < end) __builtin_prefetch(entries_[i + kAhead].component);
             const uint64_t edits = edits_;
             call(*entry.component);
-            if (edits_ == edits) ++i;
-            else i = static_cast<size_t>(std::upper_bound(entries_.begin(), entries_.end(), entry.order, After) -
-                                         entries_.begin());
+            if (edits_ == edits) {
+                ++i;
+                continue;
+            }
+            i = static_cast<size_t>(std::upper_bound(entries_.begin(), entries_.end(), entry.order, After) -
+                                    entries_.begin());
+            end = Below(limit);
         }
     }
 
@@ -53,6 +61,10 @@ private:
     };
     static bool Before(const Entry& e, uint64_t order) { return e.order < order; }
     static bool After(uint64_t order, const Entry& e) { return order < e.order; }
+    size_t Below(uint64_t limit) const {
+        return static_cast<size_t>(std::lower_bound(entries_.begin(), entries_.end(), limit, Before) - entries_.begin());
+    }
+    static constexpr size_t kAhead = 2;
 
     std::vector<Entry> entries_;
     uint64_t edits_ = 0;

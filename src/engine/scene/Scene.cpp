@@ -239,9 +239,9 @@ void Scene::OnDeactivated(GameObject& object) {
 }
 
 void Scene::OnComponentEnabledChanged(Component& c) {
-    if (c.object_->isTemplate_ || loading_) return;
+    if (c.object_->isTemplate_) return;
     if (c.enabled_) {
-        if (c.object_->ActiveInHierarchy()) RunCreation(c);
+        if (!loading_ && c.object_->ActiveInHierarchy()) RunCreation(c);
     } else if (c.enabledCalled_) {
         SetEnableCalled(c, false);
         c.OnDisable();
@@ -483,10 +483,8 @@ void Scene::RunFixedSteps() {
         time_.deltaTime = time_.fixedDeltaTime;
         ++time_.fixedStepCount;
         // Components made during the step wait for the next one.
-        fixedStepCallers_.Run(nextCreationOrder_, [](Component& c) {
-            if (Due(c)) c.OnFixedStep();
-        });
-        for (auto* s : systems_) s->AfterFixedStep(*this);
+        fixedStepCallers_.Run(nextCreationOrder_, [](Component& c) { c.OnFixedStep(); });
+        for (auto* s : fixedStepSystems_) s->AfterFixedStep(*this);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
         if (restartRequested_) break;
@@ -496,9 +494,7 @@ void Scene::RunFixedSteps() {
 
 void Scene::RunFrameCalls() {
     // Components made during the frame calls wait for the next frame.
-    frameCallers_.Run(nextCreationOrder_, [](Component& c) {
-        if (Due(c)) c.OnFrame();
-    });
+    frameCallers_.Run(nextCreationOrder_, [](Component& c) { c.OnFrame(); });
 }
 
 void Scene::Frame(float unscaledDt) {
@@ -509,13 +505,13 @@ void Scene::Frame(float unscaledDt) {
     ++time_.frameCount;
     routines_.SetClock(time_.time, time_.frameCount);
 
-    for (auto* s : systems_) s->OnInput(*this);
+    for (auto* s : inputSystems_) s->OnInput(*this);
     RunFirstFrames();
     RunFixedSteps();
     RunFrameCalls();
     routines_.RunDue();
-    for (auto* s : systems_) s->OnTweens(*this, time_.deltaTime);
-    for (auto* s : systems_) s->OnAnimation(*this, time_.deltaTime);
+    for (auto* s : tweenSystems_) s->OnTweens(*this, time_.deltaTime);
+    for (auto* s : animationSystems_) s->OnAnimation(*this, time_.deltaTime);
     ProcessRemovals();
     if (oldestRemoved_ != kNoneRemoved) CompactLive();
     if (restartRequested_) Restart();

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -74,7 +76,21 @@ public:
     const Screen& GetScreen() const { return screen_; }
     RoutineScheduler& Routines() { return routines_; }
 
-    void AddSystem(FrameSystem* system) { systems_.push_back(system); }
+    // A system is told of the frame's phases its class overrides; one whose
+    // class is further derived than `T` is told of them all.
+    template <class T>
+    void AddSystem(T* system) {
+        static_assert(std::is_base_of_v<FrameSystem, T>);
+        systems_.push_back(system);
+        const bool exact = std::is_final_v<T> || typeid(*system) == typeid(T);
+        auto serves = [&](bool overridden, std::vector<FrameSystem*>& phase) {
+            if (overridden || !exact) phase.push_back(system);
+        };
+        serves(!std::is_same_v<decltype(&T::OnInput), void (FrameSystem::*)(Scene&)>, inputSystems_);
+        serves(!std::is_same_v<decltype(&T::AfterFixedStep), void (FrameSystem::*)(Scene&)>, fixedStepSystems_);
+        serves(!std::is_same_v<decltype(&T::OnTweens), void (FrameSystem::*)(Scene&, float)>, tweenSystems_);
+        serves(!std::is_same_v<decltype(&T::OnAnimation), void (FrameSystem::*)(Scene&, float)>, animationSystems_);
+    }
     template <class T>
     T* FindSystem() const {
         for (auto* s : systems_)
@@ -135,14 +151,11 @@ public:
 private:
     friend class GameObject;
     void Track(Component& c);  // a new live component, with the calls it wants
-    // Whether a live component takes this frame's calls. One that is off or
-    // under an inactive object has had OnDisable (or never OnEnable): that
-    // answers without reaching its object.
-    static bool Due(const Component& c) {
-        return c.enabledCalled_ && c.firstFrameDone_ && c.enabled_ && !c.removed_ && c.object_ &&
-               c.object_->ActiveInHierarchy();
-    }
-    // The only writers of the two flags Due starts with: they keep the call lists.
+    // The only writers of the two flags that make a component a member of the
+    // call lists. OnEnable runs only on an enabled component under an active
+    // object, and whatever ends one of those (switching it off, deactivating
+    // an ancestor, removal, the scene's end) runs its OnDisable at once, so a
+    // member always takes the call: the lists are run without a check.
     void SetEnableCalled(Component& c, bool called);
     void SetFirstFrameDone(Component& c);
     void UpdateCallLists(Component& c, bool member);
@@ -169,6 +182,8 @@ private:
     Screen screen_;
     RoutineScheduler routines_;
     std::vector<FrameSystem*> systems_;
+    // Those of systems_ that override each per-frame phase, in the order they were added.
+    std::vector<FrameSystem*> inputSystems_, fixedStepSystems_, tweenSystems_, animationSystems_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<Component*> live_;

@@ -138,5 +138,23 @@ TEST_F(CallOrderTest, AFixedStepSwitchingOthersReachesThemAtTheirTurnInEveryStep
     EXPECT_EQ(journal, (Journal{"a~", "b~", "c~", "d~", "e~", "c~", "d~", "e~", "c", "d", "e"}));
 }
 
+// The calls go to every member of the call lists without asking it again, so
+// whatever switches a running component off must take it out at once, also
+// from inside a build of the scene.
+TEST_F(CallOrderTest, ABuildThatSwitchesRunningComponentsOffEndsTheirCalls) {
+    scene.GetTime().fixedDeltaTime = kFrame;  // one step a frame
+    scene.Load([&](Scene& s) {
+        c[1]->SetEnabled(false);
+        o[3]->SetActive(false);
+        s.CreateObject("late").AddComponent<Caller>(&journal, "late");
+    });
+    Frames(1);
+    EXPECT_EQ(std::exchange(journal, {}), (Journal{"a~", "c~", "e~", "late~", "a", "c", "e", "late"}));
+    c[1]->SetEnabled(true);
+    o[3]->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(journal, (Journal{"a~", "b~", "c~", "d~", "e~", "late~", "a", "b", "c", "d", "e", "late"}));
+}
+
 }  // namespace
 }  // namespace anvil::testing

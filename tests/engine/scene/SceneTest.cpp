@@ -1,6 +1,7 @@
 #include "SceneFixture.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace anvil::testing {
 namespace {
@@ -358,6 +359,55 @@ TEST_F(SceneTest, CloneCopiesFieldsAndPointsInnerReferencesAtTheCopy) {
     EXPECT_EQ(copy.Parent(), container);
     EXPECT_EQ(copy.Position(), (Vec3{1, 2, 3}));
     EXPECT_FALSE(tmpl->GetComponent<Holder>()->createdWithValue);  // templates are never called
+}
+
+// A system is told of each phase it overrides, also when it was handed over
+// as a pointer to a class that overrides fewer.
+class HearsSome : public FrameSystem {
+public:
+    explicit HearsSome(Journal& heard) : heard_(heard) {}
+    void OnInput(Scene&) override { heard_.push_back("input"); }
+    void OnTweens(Scene&, float) override { heard_.push_back("tweens"); }
+
+protected:
+    Journal& heard_;
+};
+
+class HearsAll : public HearsSome {
+public:
+    using HearsSome::HearsSome;
+    void AfterFixedStep(Scene&) override { heard_.push_back("step"); }
+    void OnAnimation(Scene&, float) override { heard_.push_back("animation"); }
+};
+
+TEST_F(SceneTest, ASystemHearsEveryPhaseItsClassOverrides) {
+    const Journal all{"input", "step", "tweens", "animation"};
+    struct Case {
+        const char* name;
+        bool derived;
+        std::function<void(Scene&, HearsSome&)> add;
+        Journal heard;
+    };
+    const Case cases[] = {
+        {"added as its own class", false, [](Scene& s, HearsSome& h) { s.AddSystem(&h); }, {"input", "tweens"}},
+        {"a derived class added as itself", true,
+         [](Scene& s, HearsSome& h) { s.AddSystem(static_cast<HearsAll*>(&h)); }, all},
+        {"a derived class added as its base", true, [](Scene& s, HearsSome& h) { s.AddSystem(&h); }, all},
+        {"a derived class added as any system", true,
+         [](Scene& s, HearsSome& h) { s.AddSystem(static_cast<FrameSystem*>(&h)); }, all},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Journal heard;
+        HearsSome some(heard);
+        HearsAll every(heard);
+        Scene s{Services{&log, &random, nullptr, nullptr, &input}};
+        k.add(s, k.derived ? every : some);
+        s.Load([](Scene&) {});
+        s.GetTime().fixedDeltaTime = kFrame;  // one step a frame
+        s.Frame(kFrame);
+        EXPECT_EQ(heard, k.heard);
+    }
 }
 
 TEST_F(SceneTest, RestartRebuildsTheScene) {
