@@ -248,9 +248,8 @@ void Scene::OnComponentEnabledChanged(Component& c) {
     }
 }
 
-GameObject& Scene::CloneTree(const GameObject& source, GameObject* parent,
-                             std::vector<std::pair<const GameObject*, GameObject*>>& objects,
-                             std::vector<std::pair<const Component*, Component*>>& components) {
+GameObject& Scene::CloneTree(const GameObject& source, GameObject* parent, ObjectPairs& objects,
+                             ComponentPairs& components) {
     // Built detached (as a template part) so nothing runs until the copy is complete.
     auto obj = std::make_unique<GameObject>(*this, source.name_, nextObjectId_++);
     GameObject& copy = *obj;
@@ -279,8 +278,8 @@ GameObject& Scene::CloneTree(const GameObject& source, GameObject* parent,
 }
 
 namespace {
-using ObjectPairs = std::vector<std::pair<const GameObject*, GameObject*>>;
-using ComponentPairs = std::vector<std::pair<const Component*, Component*>>;
+using ObjectPairs = Scene::ObjectPairs;
+using ComponentPairs = Scene::ComponentPairs;
 
 // Points references to the source's parts at the copy's parts.
 class ReferenceRemapper final : public ReferenceVisitor {
@@ -312,6 +311,7 @@ private:
 // pointer-sized word of each copied component.
 void CheckNoPointerIntoSource(const ObjectPairs& objects, const ComponentPairs& components) {
     std::vector<uintptr_t> source;
+    source.reserve(objects.size() + components.size());
     for (auto& [from, to] : objects) source.push_back(reinterpret_cast<uintptr_t>(from));
     for (auto& [from, to] : components) source.push_back(reinterpret_cast<uintptr_t>(from));
     std::sort(source.begin(), source.end());
@@ -338,18 +338,22 @@ GameObject& Scene::Clone(const GameObject& source, Vec3 worldPosition, Quat worl
 GameObject& Scene::CloneInto(const GameObject& source, GameObject* parent, const Vec3* worldPosition,
                              const Quat* worldRotation) {
     NoteStructureChange();
-    std::vector<std::pair<const GameObject*, GameObject*>> objects;
-    std::vector<std::pair<const Component*, Component*>> components;
+    // The pair lists of the last clone are taken over for their room; a clone
+    // made by a creation call below starts its own.
+    ObjectPairs objects = std::move(cloneObjects_);
+    ComponentPairs components = std::move(cloneComponents_);
+    objects.clear();
+    components.clear();
     GameObject& copy = CloneTree(source, nullptr, objects, components);
     ReferenceRemapper remap(objects, components);
     for (auto& [from, to] : components) to->Bindings().VisitReferences(*to, remap);
     if (kCheckClones) CheckNoPointerIntoSource(objects, components);
     for (auto& [from, to] : components) to->ResolveBindings();
 
-    // Move the finished copy into the live scene.
-    auto it = std::find_if(templates_.begin(), templates_.end(), [&](auto& t) { return t.get() == &copy; });
+    // Move the finished copy into the live scene; it went in last.
+    auto it = std::find_if(templates_.rbegin(), templates_.rend(), [&](auto& t) { return t.get() == &copy; });
     std::unique_ptr<GameObject> owned = std::move(*it);
-    templates_.erase(it);
+    templates_.erase(std::next(it).base());
     copy.parent_ = parent;
     bool intoTemplate = parent && parent->isTemplate_;
     ForEachInTree(copy, [&](GameObject& o) { o.isTemplate_ = intoTemplate; });
@@ -357,7 +361,10 @@ GameObject& Scene::CloneInto(const GameObject& source, GameObject* parent, const
     // Without a place given, the copy keeps the source's local transform under its new parent.
     if (worldPosition) copy.SetPosition(*worldPosition);
     if (worldRotation) copy.SetRotation(*worldRotation);
-    if (intoTemplate) return copy;
+    if (intoTemplate) {
+        KeepClonePairs(objects, components);
+        return copy;
+    }
 
     for (auto& [from, to] : components) Track(*to);
     ForEachInTree(copy, [&](GameObject& o) {
@@ -366,11 +373,17 @@ GameObject& Scene::CloneInto(const GameObject& source, GameObject* parent, const
     });
     if (loading_) {
         for (auto& [from, to] : components) pendingCreation_.push_back(to);
-        return copy;
+    } else {
+        for (auto& [from, to] : components)
+            if (to->object_->activeInHierarchy_ && !to->removed_) RunCreation(*to);
     }
-    for (auto& [from, to] : components)
-        if (to->object_->activeInHierarchy_ && !to->removed_) RunCreation(*to);
+    KeepClonePairs(objects, components);
     return copy;
+}
+
+void Scene::KeepClonePairs(ObjectPairs& objects, ComponentPairs& components) {
+    if (objects.capacity() > cloneObjects_.capacity()) cloneObjects_ = std::move(objects);
+    if (components.capacity() > cloneComponents_.capacity()) cloneComponents_ = std::move(components);
 }
 
 void Scene::Remove(GameObject& object, float delaySeconds) {
@@ -441,13 +454,12 @@ void Scene::ProcessRemovals() {
         }
     }
     while (!removalQueue_.empty()) {
-        std::vector<GameObject*> batch;
-        batch.swap(removalQueue_);
+        removalBatch_.swap(removalQueue_);
         // An object may already be gone with a removed ancestor.
-        std::vector<uint64_t> ids;
-        ids.reserve(batch.size());
-        for (GameObject* o : batch) ids.push_back(o->Id());
-        for (uint64_t id : ids)
+        removalIds_.clear();
+        for (GameObject* o : removalBatch_) removalIds_.push_back(o->Id());
+        removalBatch_.clear();
+        for (uint64_t id : removalIds_)
             if (GameObject* o = FindById(id)) DestroyNow(*o);
     }
     FreeRemoved();
@@ -455,7 +467,8 @@ void Scene::ProcessRemovals() {
 
 void Scene::RunFirstFrames() {
     if (firstFrameQueue_.empty()) return;
-    std::vector<Component*> batch;
+    std::vector<Component*>& batch = firstFrameBatch_;
+    batch.clear();
     batch.swap(firstFrameQueue_);
     std::sort(batch.begin(), batch.end(),
               [](Component* a, Component* b) { return a->creationOrder_ < b->creationOrder_; });

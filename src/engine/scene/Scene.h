@@ -132,6 +132,10 @@ public:
     void OnDeactivated(GameObject& object);
     void OnComponentEnabledChanged(Component& component);
 
+    // A clone's parts beside the source's parts they were copied from.
+    using ObjectPairs = std::vector<std::pair<const GameObject*, GameObject*>>;
+    using ComponentPairs = std::vector<std::pair<const Component*, Component*>>;
+
 private:
     friend class GameObject;
     void Track(Component& c);  // a new live component, with the calls it wants
@@ -161,8 +165,9 @@ private:
     void Clear();
     GameObject& CloneInto(const GameObject& source, GameObject* parent, const Vec3* worldPosition,
                           const Quat* worldRotation);
-    GameObject& CloneTree(const GameObject& source, GameObject* parent, std::vector<std::pair<const GameObject*, GameObject*>>& objects,
-                          std::vector<std::pair<const Component*, Component*>>& components);
+    GameObject& CloneTree(const GameObject& source, GameObject* parent, ObjectPairs& objects, ComponentPairs& components);
+    // Keeps the larger of each list's room for the next clone.
+    void KeepClonePairs(ObjectPairs& objects, ComponentPairs& components);
 
     Services services_;
     Time time_;
@@ -179,6 +184,11 @@ private:
     std::vector<Component*> firstFrameQueue_;
     std::vector<GameObject*> removalQueue_;
     std::vector<std::unique_ptr<GameObject>> destroyed_;  // this frame's removals, freed by FreeRemoved
+    ObjectPairs cloneObjects_;  // room kept between clones
+    ComponentPairs cloneComponents_;
+    std::vector<Component*> firstFrameBatch_;  // room kept between frames
+    std::vector<GameObject*> removalBatch_;
+    std::vector<uint64_t> removalIds_;
     struct DelayedRemoval {
         uint64_t objectId;
         double at;

@@ -45,6 +45,7 @@ void ParticleBurst::Play() {
     Random& random = GetScene().GetRandom();
     Vec3 origin = Object().Position();
     Quat rotation = Object().Rotation();
+    if (count > 0) specks_.reserve(specks_.size() + static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         float yaw = random.RandFloat(0, 360) * kDegToRad;
         float tilt = random.RandFloat(0, spread) * kDegToRad;
