@@ -95,7 +95,7 @@ void Scene::Clear() {
     roots_.clear();
     templates_.clear();
     destroyed_.clear();
-    byId_.clear();
+    byId_.Clear();
     time_.fixedAccumulator = 0;
     NoteStructureChange();
 }
@@ -104,7 +104,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     NoteStructureChange();
     auto obj = std::make_unique<GameObject>(*this, std::move(name), nextObjectId_++);
     GameObject& ref = *obj;
-    byId_[ref.id_] = &ref;
+    byId_.Insert(ref.id_, &ref);
     ref.parent_ = parent;
     if (parent) {
         ref.isTemplate_ = parent->isTemplate_;
@@ -120,16 +120,11 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 GameObject& Scene::CreateTemplate(std::string name) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name), nextObjectId_++);
     GameObject& ref = *obj;
-    byId_[ref.id_] = &ref;
+    byId_.Insert(ref.id_, &ref);
     ref.isTemplate_ = true;
     ref.activeInHierarchy_ = false;
     templates_.push_back(std::move(obj));
     return ref;
-}
-
-GameObject* Scene::FindById(uint64_t id) const {
-    auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : it->second;
 }
 
 GameObject* Scene::FindPath(std::string_view path) const {
@@ -253,7 +248,7 @@ GameObject& Scene::CloneTree(const GameObject& source, GameObject* parent, Objec
     // Built detached (as a template part) so nothing runs until the copy is complete.
     auto obj = std::make_unique<GameObject>(*this, source.name_, nextObjectId_++);
     GameObject& copy = *obj;
-    byId_[copy.id_] = &copy;
+    byId_.Insert(copy.id_, &copy);
     copy.isTemplate_ = true;
     copy.activeSelf_ = source.activeSelf_;
     source.SettledPose();
@@ -426,7 +421,7 @@ void Scene::DestroyNow(GameObject& object) {
     NotifyRemoved(object);
     // Out of the hierarchy and out of reach by id at once; freed only after
     // the lists that still point at its components are compacted.
-    ForEachInTree(object, [&](GameObject& o) { byId_.erase(o.id_); });
+    ForEachInTree(object, [&](GameObject& o) { byId_.Erase(o.id_); });
     auto& list = object.parent_ ? object.parent_->children_ : (object.isTemplate_ ? templates_ : roots_);
     auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &object; });
     if (it == list.end()) return;

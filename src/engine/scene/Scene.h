@@ -9,11 +9,11 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/CallList.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/IdTable.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/Screen.h"
 #include "engine/scene/Time.h"
@@ -113,9 +113,9 @@ public:
 
     const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
     GameObject* FindPath(std::string_view path) const;  // "Root/Child"
-    GameObject* FindById(uint64_t id) const;
+    GameObject* FindById(uint64_t id) const { return byId_.Find(id); }
     // Called by ~GameObject.
-    void Forget(GameObject& object) { byId_.erase(object.Id()); }
+    void Forget(GameObject& object) { byId_.Erase(object.Id()); }
     // Live components in creation order (templates excluded).
     const std::vector<Component*>& LiveComponents() const { return live_; }
     // Changes whenever objects are made, removed, moved to another parent,
@@ -179,7 +179,7 @@ private:
     std::vector<Component*> live_;
     CallList frameCallers_;      // components with an OnFrame that can take it
     CallList fixedStepCallers_;  // components with an OnFixedStep that can take it
-    std::unordered_map<uint64_t, GameObject*> byId_;
+    IdTable byId_;
     std::vector<Component*> pendingCreation_;  // while loading
     std::vector<Component*> firstFrameQueue_;
     std::vector<GameObject*> removalQueue_;
