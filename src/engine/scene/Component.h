@@ -112,7 +112,8 @@ private:
     bool queuedForFirstFrame_ = false;
     bool removed_ = false;
     uint8_t callsWanted_ = 0;  // CallsWanted(), kept once tracked
-    bool schedules_ = false;   // has started a routine or a repeating call; its removal stops them
+    bool startedRoutines_ = false;   // has started a routine; its removal stops them
+    bool startedRepeating_ = false;  // has started a repeating call; its removal cancels them
     uint64_t creationOrder_ = 0;
 };
 

@@ -166,9 +166,8 @@ void Scene::SetFirstFrameDone(Component& c) {
 }
 
 void Scene::EndSchedules(Component& c) {
-    if (!c.schedules_) return;
-    routines_.StopOwner(&c);
-    routines_.CancelRepeatingOwner(&c);
+    if (c.startedRoutines_) routines_.StopOwner(&c);
+    if (c.startedRepeating_) routines_.CancelRepeatingOwner(&c);
 }
 
 void Scene::UpdateCallLists(Component& c, bool member) {
@@ -229,7 +228,7 @@ void Scene::OnDeactivated(GameObject& object) {
             SetEnableCalled(c, false);
             c.OnDisable();
         }
-        if (c.schedules_) routines_.StopOwner(&c);
+        if (c.startedRoutines_) routines_.StopOwner(&c);
     }
 }
 
