@@ -8,6 +8,10 @@ namespace anvil {
 
 Scene& Component::GetScene() const { return object_->GetScene(); }
 
+void Component::SetFrameCalls(bool wanted) {
+    if (object_) GetScene().SetFrameCalls(*this, wanted);
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

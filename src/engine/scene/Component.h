@@ -95,6 +95,11 @@ public:
 protected:
     Component() = default;
     Component(const Component& other) : classTag_(other.classTag_), enabled_(other.enabled_) {}
+    // A class with an OnFrame may leave the frame's calls while it has nothing
+    // to do and come back when it has: from then on the frame calls it again,
+    // this frame already when it comes later in creation order than the code
+    // that brought it back. Each clone starts with the calls on.
+    void SetFrameCalls(bool wanted);
     Component& operator=(const Component&) = delete;
     const void* classTag_ = nullptr;
 

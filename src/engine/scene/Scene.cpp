@@ -179,6 +179,16 @@ void Scene::UpdateCallLists(Component& c, bool member) {
     }
 }
 
+void Scene::SetFrameCalls(Component& c, bool wanted) {
+    if (((c.callsWanted_ & Component::kFrameCall) != 0) == wanted) return;
+    // Only a live component of a class with an OnFrame takes frame calls.
+    if (c.creationOrder_ == 0 || !(c.CallsWanted() & Component::kFrameCall)) return;
+    c.callsWanted_ ^= Component::kFrameCall;
+    if (!c.enabledCalled_ || !c.firstFrameDone_) return;  // joins once it can take calls
+    if (wanted) frameCallers_.Join(c.creationOrder_, &c);
+    else frameCallers_.Leave(c.creationOrder_);
+}
+
 void Scene::CompactLive() {
     // Each list is in creation order, and what is removed is mostly young:
     // only the tail from the oldest removed component on is read.

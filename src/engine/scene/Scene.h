@@ -131,6 +131,7 @@ public:
     void OnActivated(GameObject& object);
     void OnDeactivated(GameObject& object);
     void OnComponentEnabledChanged(Component& component);
+    void SetFrameCalls(Component& component, bool wanted);
 
     // A clone's parts beside the source's parts they were copied from.
     using ObjectPairs = std::vector<std::pair<const GameObject*, GameObject*>>;

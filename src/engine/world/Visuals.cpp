@@ -38,6 +38,7 @@ void ParticleBurst::Bind(Binder<ParticleBurst> b) {
 
 void ParticleBurst::OnFirstFrame() {
     if (playOnCreate) Play();
+    else if (specks_.empty() && !(removeWhenDone && played_)) SetFrameCalls(false);  // until it plays
 }
 
 void ParticleBurst::Play() {
@@ -54,6 +55,7 @@ void ParticleBurst::Play() {
         specks_.push_back({origin, rotation * local * s, random.RandFloat(0, lifetime * 0.2f)});
     }
     played_ = true;
+    SetFrameCalls(true);
 }
 
 void ParticleBurst::OnFrame() {
@@ -66,7 +68,9 @@ void ParticleBurst::OnFrame() {
         }
         std::erase_if(specks_, [this](const Speck& s) { return s.age >= lifetime; });
     }
-    if (removeWhenDone && played_ && specks_.empty()) GetScene().Remove(Object());
+    if (!specks_.empty()) return;
+    if (removeWhenDone && played_) GetScene().Remove(Object());
+    else SetFrameCalls(false);  // nothing in flight: no frame calls until it plays again
 }
 
 void ParticleBurst::Gather(std::vector<ParticleDraw>& out) const {

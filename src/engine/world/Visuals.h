@@ -49,7 +49,9 @@ public:
     float lifetime = 0.8f;  // seconds
     float size = 0.08f;
     bool playOnCreate = false;
-    bool removeWhenDone = false;  // the object goes once its played specks have all ended
+    // The object goes once its played specks have all ended; read at that
+    // moment, so set it before then.
+    bool removeWhenDone = false;
 
     void Play();
     bool IsPlaying() const { return !specks_.empty(); }
