@@ -61,12 +61,14 @@ void ParticleBurst::Play() {
 void ParticleBurst::OnFrame() {
     if (!specks_.empty()) {
         const float dt = GetScene().GetTime().deltaTime;
+        float oldest = 0;
         for (auto& s : specks_) {
             s.velocity.y -= gravity * dt;
             s.position += s.velocity * dt;
             s.age += dt;
+            oldest = std::max(oldest, s.age);
         }
-        std::erase_if(specks_, [this](const Speck& s) { return s.age >= lifetime; });
+        if (oldest >= lifetime) std::erase_if(specks_, [this](const Speck& s) { return s.age >= lifetime; });
     }
     if (!specks_.empty()) return;
     if (removeWhenDone && played_) GetScene().Remove(Object());
