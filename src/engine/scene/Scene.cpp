@@ -319,12 +319,14 @@ void CheckNoPointerIntoSource(const ObjectPairs& objects, const ComponentPairs& 
     for (auto& [from, to] : objects) source.push_back(reinterpret_cast<uintptr_t>(from));
     for (auto& [from, to] : components) source.push_back(reinterpret_cast<uintptr_t>(from));
     std::sort(source.begin(), source.end());
+    // Most words (numbers, flags, pointers elsewhere) fall outside the source's span.
+    const uintptr_t lowest = source.front(), highest = source.back();
     for (auto& [from, to] : components) {
         auto [bytes, size] = to->Footprint();
         for (size_t at = 0; at + sizeof(uintptr_t) <= size; at += alignof(uintptr_t)) {
             uintptr_t word;
             std::memcpy(&word, bytes + at, sizeof word);
-            if (word == 0 || !std::binary_search(source.begin(), source.end(), word)) continue;
+            if (word < lowest || word > highest || !std::binary_search(source.begin(), source.end(), word)) continue;
             throw std::logic_error("clone of " + from->Object().Path() + ": " + std::string(to->TypeName()) +
                                    " still points into its template at byte " + std::to_string(at) +
                                    "; bind that reference in its class's Bind so clones remap it");
