@@ -15,7 +15,7 @@
 //
 // Only the calls a class overrides are made: a component without OnFrame is
 // never visited by the frame, nor is one that is off, under an inactive
-// object or waiting for its first frame.
+// object, waiting for its first frame or resting (SetFrameCalls).
 //
 // A class declares its fields and operations once, in a static Bind (see
 // engine/reflect/Bindings.h). A class with a class-wide slot, `static inline
