@@ -8,6 +8,10 @@ namespace anvil {
 
 Scene& Component::GetScene() const { return object_->GetScene(); }
 
+void Component::SetFrameCalls(bool wanted) {
+    if (object_) GetScene().SetFrameCalls(*this, wanted);
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
@@ -20,7 +24,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                                   object_->Path() + " is inactive");
         return {};
     }
-    schedules_ = true;
+    startedRoutines_ = true;
     return GetScene().Routines().Start(std::move(routine), this);
 }
 
@@ -30,19 +34,19 @@ void Component::StopRoutine(RoutineHandle& handle) {
 }
 
 void Component::StopAllRoutines() {
-    if (schedules_) GetScene().Routines().StopOwner(this);
+    if (startedRoutines_) GetScene().Routines().StopOwner(this);
 }
 
 bool Component::IsRunning(RoutineHandle handle) const { return GetScene().Routines().IsRunning(handle); }
 
 void Component::InvokeRepeating(std::string_view name, float firstDelay, float period) {
     BoundOperation operation = BindOperation(*this, name);
-    schedules_ = true;
+    startedRepeating_ = true;
     GetScene().Routines().Repeat([operation] { operation(); }, firstDelay, period, this, std::string(name));
 }
 
 void Component::CancelInvoke() {
-    if (schedules_) GetScene().Routines().CancelRepeatingOwner(this);
+    if (startedRepeating_) GetScene().Routines().CancelRepeatingOwner(this);
 }
 
 }  // namespace anvil

@@ -15,7 +15,7 @@
 //
 // Only the calls a class overrides are made: a component without OnFrame is
 // never visited by the frame, nor is one that is off, under an inactive
-// object or waiting for its first frame.
+// object, waiting for its first frame or resting (SetFrameCalls).
 //
 // A class declares its fields and operations once, in a static Bind (see
 // engine/reflect/Bindings.h). A class with a class-wide slot, `static inline
@@ -95,6 +95,11 @@ public:
 protected:
     Component() = default;
     Component(const Component& other) : classTag_(other.classTag_), enabled_(other.enabled_) {}
+    // A class with an OnFrame may leave the frame's calls while it has nothing
+    // to do and come back when it has: from then on the frame calls it again,
+    // this frame already when it comes later in creation order than the code
+    // that brought it back. Each clone starts with the calls on.
+    void SetFrameCalls(bool wanted);
     Component& operator=(const Component&) = delete;
     const void* classTag_ = nullptr;
 
@@ -112,7 +117,8 @@ private:
     bool queuedForFirstFrame_ = false;
     bool removed_ = false;
     uint8_t callsWanted_ = 0;  // CallsWanted(), kept once tracked
-    bool schedules_ = false;   // has started a routine or a repeating call; its removal stops them
+    bool startedRoutines_ = false;   // has started a routine; its removal stops them
+    bool startedRepeating_ = false;  // has started a repeating call; its removal cancels them
     uint64_t creationOrder_ = 0;
 };
 

@@ -95,7 +95,7 @@ void Scene::Clear() {
     roots_.clear();
     templates_.clear();
     destroyed_.clear();
-    byId_.clear();
+    byId_.Clear();
     time_.fixedAccumulator = 0;
     NoteStructureChange();
 }
@@ -104,7 +104,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     NoteStructureChange();
     auto obj = std::make_unique<GameObject>(*this, std::move(name), nextObjectId_++);
     GameObject& ref = *obj;
-    byId_[ref.id_] = &ref;
+    byId_.Insert(ref.id_, &ref);
     ref.parent_ = parent;
     if (parent) {
         ref.isTemplate_ = parent->isTemplate_;
@@ -120,16 +120,11 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 GameObject& Scene::CreateTemplate(std::string name) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name), nextObjectId_++);
     GameObject& ref = *obj;
-    byId_[ref.id_] = &ref;
+    byId_.Insert(ref.id_, &ref);
     ref.isTemplate_ = true;
     ref.activeInHierarchy_ = false;
     templates_.push_back(std::move(obj));
     return ref;
-}
-
-GameObject* Scene::FindById(uint64_t id) const {
-    auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : it->second;
 }
 
 GameObject* Scene::FindPath(std::string_view path) const {
@@ -171,9 +166,8 @@ void Scene::SetFirstFrameDone(Component& c) {
 }
 
 void Scene::EndSchedules(Component& c) {
-    if (!c.schedules_) return;
-    routines_.StopOwner(&c);
-    routines_.CancelRepeatingOwner(&c);
+    if (c.startedRoutines_) routines_.StopOwner(&c);
+    if (c.startedRepeating_) routines_.CancelRepeatingOwner(&c);
 }
 
 void Scene::UpdateCallLists(Component& c, bool member) {
@@ -183,6 +177,16 @@ void Scene::UpdateCallLists(Component& c, bool member) {
         if (member) list->Join(c.creationOrder_, &c);
         else list->Leave(c.creationOrder_);
     }
+}
+
+void Scene::SetFrameCalls(Component& c, bool wanted) {
+    if (((c.callsWanted_ & Component::kFrameCall) != 0) == wanted) return;
+    // Only a live component of a class with an OnFrame takes frame calls.
+    if (c.creationOrder_ == 0 || !(c.CallsWanted() & Component::kFrameCall)) return;
+    c.callsWanted_ ^= Component::kFrameCall;
+    if (!c.enabledCalled_ || !c.firstFrameDone_) return;  // joins once it can take calls
+    if (wanted) frameCallers_.Join(c.creationOrder_, &c);
+    else frameCallers_.Leave(c.creationOrder_);
 }
 
 void Scene::CompactLive() {
@@ -234,7 +238,7 @@ void Scene::OnDeactivated(GameObject& object) {
             SetEnableCalled(c, false);
             c.OnDisable();
         }
-        if (c.schedules_) routines_.StopOwner(&c);
+        if (c.startedRoutines_) routines_.StopOwner(&c);
     }
 }
 
@@ -248,13 +252,12 @@ void Scene::OnComponentEnabledChanged(Component& c) {
     }
 }
 
-GameObject& Scene::CloneTree(const GameObject& source, GameObject* parent,
-                             std::vector<std::pair<const GameObject*, GameObject*>>& objects,
-                             std::vector<std::pair<const Component*, Component*>>& components) {
+GameObject& Scene::CloneTree(const GameObject& source, GameObject* parent, ObjectPairs& objects,
+                             ComponentPairs& components) {
     // Built detached (as a template part) so nothing runs until the copy is complete.
     auto obj = std::make_unique<GameObject>(*this, source.name_, nextObjectId_++);
     GameObject& copy = *obj;
-    byId_[copy.id_] = &copy;
+    byId_.Insert(copy.id_, &copy);
     copy.isTemplate_ = true;
     copy.activeSelf_ = source.activeSelf_;
     source.SettledPose();
@@ -279,8 +282,8 @@ GameObject& Scene::CloneTree(const GameObject& source, GameObject* parent,
 }
 
 namespace {
-using ObjectPairs = std::vector<std::pair<const GameObject*, GameObject*>>;
-using ComponentPairs = std::vector<std::pair<const Component*, Component*>>;
+using ObjectPairs = Scene::ObjectPairs;
+using ComponentPairs = Scene::ComponentPairs;
 
 // Points references to the source's parts at the copy's parts.
 class ReferenceRemapper final : public ReferenceVisitor {
@@ -312,15 +315,18 @@ private:
 // pointer-sized word of each copied component.
 void CheckNoPointerIntoSource(const ObjectPairs& objects, const ComponentPairs& components) {
     std::vector<uintptr_t> source;
+    source.reserve(objects.size() + components.size());
     for (auto& [from, to] : objects) source.push_back(reinterpret_cast<uintptr_t>(from));
     for (auto& [from, to] : components) source.push_back(reinterpret_cast<uintptr_t>(from));
     std::sort(source.begin(), source.end());
+    // Most words (numbers, flags, pointers elsewhere) fall outside the source's span.
+    const uintptr_t lowest = source.front(), highest = source.back();
     for (auto& [from, to] : components) {
         auto [bytes, size] = to->Footprint();
         for (size_t at = 0; at + sizeof(uintptr_t) <= size; at += alignof(uintptr_t)) {
             uintptr_t word;
             std::memcpy(&word, bytes + at, sizeof word);
-            if (word == 0 || !std::binary_search(source.begin(), source.end(), word)) continue;
+            if (word < lowest || word > highest || !std::binary_search(source.begin(), source.end(), word)) continue;
             throw std::logic_error("clone of " + from->Object().Path() + ": " + std::string(to->TypeName()) +
                                    " still points into its template at byte " + std::to_string(at) +
                                    "; bind that reference in its class's Bind so clones remap it");
@@ -338,18 +344,22 @@ GameObject& Scene::Clone(const GameObject& source, Vec3 worldPosition, Quat worl
 GameObject& Scene::CloneInto(const GameObject& source, GameObject* parent, const Vec3* worldPosition,
                              const Quat* worldRotation) {
     NoteStructureChange();
-    std::vector<std::pair<const GameObject*, GameObject*>> objects;
-    std::vector<std::pair<const Component*, Component*>> components;
+    // The pair lists of the last clone are taken over for their room; a clone
+    // made by a creation call below starts its own.
+    ObjectPairs objects = std::move(cloneObjects_);
+    ComponentPairs components = std::move(cloneComponents_);
+    objects.clear();
+    components.clear();
     GameObject& copy = CloneTree(source, nullptr, objects, components);
     ReferenceRemapper remap(objects, components);
     for (auto& [from, to] : components) to->Bindings().VisitReferences(*to, remap);
     if (kCheckClones) CheckNoPointerIntoSource(objects, components);
     for (auto& [from, to] : components) to->ResolveBindings();
 
-    // Move the finished copy into the live scene.
-    auto it = std::find_if(templates_.begin(), templates_.end(), [&](auto& t) { return t.get() == &copy; });
+    // Move the finished copy into the live scene; it went in last.
+    auto it = std::find_if(templates_.rbegin(), templates_.rend(), [&](auto& t) { return t.get() == &copy; });
     std::unique_ptr<GameObject> owned = std::move(*it);
-    templates_.erase(it);
+    templates_.erase(std::next(it).base());
     copy.parent_ = parent;
     bool intoTemplate = parent && parent->isTemplate_;
     ForEachInTree(copy, [&](GameObject& o) { o.isTemplate_ = intoTemplate; });
@@ -357,7 +367,10 @@ GameObject& Scene::CloneInto(const GameObject& source, GameObject* parent, const
     // Without a place given, the copy keeps the source's local transform under its new parent.
     if (worldPosition) copy.SetPosition(*worldPosition);
     if (worldRotation) copy.SetRotation(*worldRotation);
-    if (intoTemplate) return copy;
+    if (intoTemplate) {
+        KeepClonePairs(objects, components);
+        return copy;
+    }
 
     for (auto& [from, to] : components) Track(*to);
     ForEachInTree(copy, [&](GameObject& o) {
@@ -366,11 +379,17 @@ GameObject& Scene::CloneInto(const GameObject& source, GameObject* parent, const
     });
     if (loading_) {
         for (auto& [from, to] : components) pendingCreation_.push_back(to);
-        return copy;
+    } else {
+        for (auto& [from, to] : components)
+            if (to->object_->activeInHierarchy_ && !to->removed_) RunCreation(*to);
     }
-    for (auto& [from, to] : components)
-        if (to->object_->activeInHierarchy_ && !to->removed_) RunCreation(*to);
+    KeepClonePairs(objects, components);
     return copy;
+}
+
+void Scene::KeepClonePairs(ObjectPairs& objects, ComponentPairs& components) {
+    if (objects.capacity() > cloneObjects_.capacity()) cloneObjects_ = std::move(objects);
+    if (components.capacity() > cloneComponents_.capacity()) cloneComponents_ = std::move(components);
 }
 
 void Scene::Remove(GameObject& object, float delaySeconds) {
@@ -413,7 +432,7 @@ void Scene::DestroyNow(GameObject& object) {
     NotifyRemoved(object);
     // Out of the hierarchy and out of reach by id at once; freed only after
     // the lists that still point at its components are compacted.
-    ForEachInTree(object, [&](GameObject& o) { byId_.erase(o.id_); });
+    ForEachInTree(object, [&](GameObject& o) { byId_.Erase(o.id_); });
     auto& list = object.parent_ ? object.parent_->children_ : (object.isTemplate_ ? templates_ : roots_);
     auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &object; });
     if (it == list.end()) return;
@@ -441,13 +460,12 @@ void Scene::ProcessRemovals() {
         }
     }
     while (!removalQueue_.empty()) {
-        std::vector<GameObject*> batch;
-        batch.swap(removalQueue_);
+        removalBatch_.swap(removalQueue_);
         // An object may already be gone with a removed ancestor.
-        std::vector<uint64_t> ids;
-        ids.reserve(batch.size());
-        for (GameObject* o : batch) ids.push_back(o->Id());
-        for (uint64_t id : ids)
+        removalIds_.clear();
+        for (GameObject* o : removalBatch_) removalIds_.push_back(o->Id());
+        removalBatch_.clear();
+        for (uint64_t id : removalIds_)
             if (GameObject* o = FindById(id)) DestroyNow(*o);
     }
     FreeRemoved();
@@ -455,7 +473,8 @@ void Scene::ProcessRemovals() {
 
 void Scene::RunFirstFrames() {
     if (firstFrameQueue_.empty()) return;
-    std::vector<Component*> batch;
+    std::vector<Component*>& batch = firstFrameBatch_;
+    batch.clear();
     batch.swap(firstFrameQueue_);
     std::sort(batch.begin(), batch.end(),
               [](Component* a, Component* b) { return a->creationOrder_ < b->creationOrder_; });

@@ -11,11 +11,11 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/CallList.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/IdTable.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/Screen.h"
 #include "engine/scene/Time.h"
@@ -129,9 +129,9 @@ public:
 
     const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
     GameObject* FindPath(std::string_view path) const;  // "Root/Child"
-    GameObject* FindById(uint64_t id) const;
+    GameObject* FindById(uint64_t id) const { return byId_.Find(id); }
     // Called by ~GameObject.
-    void Forget(GameObject& object) { byId_.erase(object.Id()); }
+    void Forget(GameObject& object) { byId_.Erase(object.Id()); }
     // Live components in creation order (templates excluded).
     const std::vector<Component*>& LiveComponents() const { return live_; }
     // Changes whenever objects are made, removed, moved to another parent,
@@ -147,6 +147,11 @@ public:
     void OnActivated(GameObject& object);
     void OnDeactivated(GameObject& object);
     void OnComponentEnabledChanged(Component& component);
+    void SetFrameCalls(Component& component, bool wanted);
+
+    // A clone's parts beside the source's parts they were copied from.
+    using ObjectPairs = std::vector<std::pair<const GameObject*, GameObject*>>;
+    using ComponentPairs = std::vector<std::pair<const Component*, Component*>>;
 
 private:
     friend class GameObject;
@@ -174,8 +179,9 @@ private:
     void Clear();
     GameObject& CloneInto(const GameObject& source, GameObject* parent, const Vec3* worldPosition,
                           const Quat* worldRotation);
-    GameObject& CloneTree(const GameObject& source, GameObject* parent, std::vector<std::pair<const GameObject*, GameObject*>>& objects,
-                          std::vector<std::pair<const Component*, Component*>>& components);
+    GameObject& CloneTree(const GameObject& source, GameObject* parent, ObjectPairs& objects, ComponentPairs& components);
+    // Keeps the larger of each list's room for the next clone.
+    void KeepClonePairs(ObjectPairs& objects, ComponentPairs& components);
 
     Services services_;
     Time time_;
@@ -189,11 +195,16 @@ private:
     std::vector<Component*> live_;
     CallList frameCallers_;      // components with an OnFrame that can take it
     CallList fixedStepCallers_;  // components with an OnFixedStep that can take it
-    std::unordered_map<uint64_t, GameObject*> byId_;
+    IdTable byId_;
     std::vector<Component*> pendingCreation_;  // while loading
     std::vector<Component*> firstFrameQueue_;
     std::vector<GameObject*> removalQueue_;
     std::vector<std::unique_ptr<GameObject>> destroyed_;  // this frame's removals, freed by FreeRemoved
+    ObjectPairs cloneObjects_;  // room kept between clones
+    ComponentPairs cloneComponents_;
+    std::vector<Component*> firstFrameBatch_;  // room kept between frames
+    std::vector<GameObject*> removalBatch_;
+    std::vector<uint64_t> removalIds_;
     struct DelayedRemoval {
         uint64_t objectId;
         double at;

@@ -38,6 +38,7 @@ void ParticleBurst::Bind(Binder<ParticleBurst> b) {
 
 void ParticleBurst::OnFirstFrame() {
     if (playOnCreate) Play();
+    else if (specks_.Empty() && !(removeWhenDone && played_)) SetFrameCalls(false);  // until it plays
 }
 
 void ParticleBurst::Play() {
@@ -45,33 +46,30 @@ void ParticleBurst::Play() {
     Random& random = GetScene().GetRandom();
     Vec3 origin = Object().Position();
     Quat rotation = Object().Rotation();
+    if (count > 0) specks_.Reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         float yaw = random.RandFloat(0, 360) * kDegToRad;
         float tilt = random.RandFloat(0, spread) * kDegToRad;
         Vec3 local{std::sin(tilt) * std::cos(yaw), std::cos(tilt), std::sin(tilt) * std::sin(yaw)};
         float s = speed * random.RandFloat(0.5f, 1.0f);
-        specks_.push_back({origin, rotation * local * s, random.RandFloat(0, lifetime * 0.2f)});
+        specks_.Add(origin, rotation * local * s, random.RandFloat(0, lifetime * 0.2f));
     }
     played_ = true;
+    SetFrameCalls(true);
 }
 
 void ParticleBurst::OnFrame() {
-    if (!specks_.empty()) {
-        const float dt = GetScene().GetTime().deltaTime;
-        for (auto& s : specks_) {
-            s.velocity.y -= gravity * dt;
-            s.position += s.velocity * dt;
-            s.age += dt;
-        }
-        std::erase_if(specks_, [this](const Speck& s) { return s.age >= lifetime; });
-    }
-    if (removeWhenDone && played_ && specks_.empty()) GetScene().Remove(Object());
+    specks_.Step(GetScene().GetTime().deltaTime, gravity, lifetime);
+    if (!specks_.Empty()) return;
+    if (removeWhenDone && played_) GetScene().Remove(Object());
+    else SetFrameCalls(false);  // nothing in flight: no frame calls until it plays again
 }
 
 void ParticleBurst::Gather(std::vector<ParticleDraw>& out) const {
-    for (auto& s : specks_) {
-        float t = lifetime > 0 ? s.age / lifetime : 1;
-        out.push_back({s.position, size, Lerp(color, colorEnd, t)});
+    for (size_t i = 0; i < specks_.Size(); ++i) {
+        const float age = specks_.Age(i);
+        float t = lifetime > 0 ? age / lifetime : 1;
+        out.push_back({specks_.Position(i), size, Lerp(color, colorEnd, t)});
     }
 }
 

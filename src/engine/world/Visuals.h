@@ -5,6 +5,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
+#include "engine/world/Specks.h"
 
 namespace anvil {
 
@@ -49,10 +50,12 @@ public:
     float lifetime = 0.8f;  // seconds
     float size = 0.08f;
     bool playOnCreate = false;
-    bool removeWhenDone = false;  // the object goes once its played specks have all ended
+    // The object goes once its played specks have all ended; read at that
+    // moment, so set it before then.
+    bool removeWhenDone = false;
 
     void Play();
-    bool IsPlaying() const { return !specks_.empty(); }
+    bool IsPlaying() const { return !specks_.Empty(); }
     // Plays so far (a clone starts from its source's count).
     int BurstsPlayed() const { return burstsPlayed_; }
     static void Bind(Binder<ParticleBurst> b);
@@ -61,11 +64,7 @@ public:
     void Gather(std::vector<ParticleDraw>& out) const;
 
 private:
-    struct Speck {
-        Vec3 position, velocity;
-        float age;
-    };
-    std::vector<Speck> specks_;
+    Specks specks_;
     bool played_ = false;
     int burstsPlayed_ = 0;
 };

@@ -20,6 +20,7 @@ public:
     Journal* journal = nullptr;
     std::string tag;
     std::function<void()> onFrame, onFixedStep;
+    void FrameCalls(bool wanted) { SetFrameCalls(wanted); }
 
     void OnFrame() override {
         journal->push_back(tag);
@@ -101,6 +102,43 @@ TEST_F(CallOrderTest, ACallSwitchingOthersReachesThemAtTheirTurn) {
         {"a removed object is still called this frame, then never",
          [&] { c[1]->onFrame = [&] { scene.Remove(*o[3]); }; },
          {"a", "b", "c", "d", "e"}, {"a", "b", "c", "e"}},
+        {"one leaves the frame calls in its own call: called this frame, then not",
+         [&] { c[2]->onFrame = [&] { c[2]->FrameCalls(false); }; },
+         {"a", "b", "c", "d", "e"}, {"a", "b", "d", "e"}},
+        {"an earlier one brings a resting later one back: called this frame",
+         [&] {
+             c[3]->FrameCalls(false);
+             c[0]->onFrame = [&] { c[3]->FrameCalls(true); };
+         },
+         {"a", "b", "c", "d", "e"}, {"a", "b", "c", "d", "e"}},
+        {"a later one brings a resting earlier one back: called from the next frame",
+         [&] {
+             c[1]->FrameCalls(false);
+             c[3]->onFrame = [&] { c[1]->FrameCalls(true); };
+         },
+         {"a", "c", "d", "e"}, {"a", "b", "c", "d", "e"}},
+        {"a resting one switched off and on again keeps resting",
+         [&] {
+             c[2]->FrameCalls(false);
+             c[2]->SetEnabled(false);
+             c[2]->SetEnabled(true);
+         },
+         {"a", "b", "d", "e"}, {"a", "b", "d", "e"}},
+        {"one brought back while switched off, and asked twice, is called once it is on, once a frame",
+         [&] {
+             c[2]->FrameCalls(false);
+             c[2]->SetEnabled(false);
+             c[2]->FrameCalls(true);
+             c[2]->FrameCalls(true);
+             c[0]->onFrame = [&] { c[2]->SetEnabled(true); };
+         },
+         {"a", "b", "c", "d", "e"}, {"a", "b", "c", "d", "e"}},
+        {"a clone of a resting one starts with its calls on",
+         [&] {
+             c[2]->FrameCalls(false);
+             scene.Clone(*o[2]);
+         },
+         {"a", "b", "d", "e", "c"}, {"a", "b", "d", "e", "c"}},
         {"a disabled component switched on again from outside the frame",
          [&] {
              c[4]->SetEnabled(false);
