@@ -121,6 +121,7 @@ private:
         uint64_t passes = 0;  // completed passes of a looping clip
         double time = 0;      // seconds into the current pass
     };
+    enum class Course : uint8_t { Unknown, Still, Loop };
     struct LayerRun {
         Playhead current;
         bool fading = false;
@@ -133,6 +134,14 @@ private:
         bool quietAtEnd = false;
         size_t quietState = 0;
         uint64_t quietValues = 0;
+        // What the layer keeps doing while the parameters stay at version
+        // `courseValues` and nobody sets its state: holding still, or playing
+        // on a loop with no transition to look for until the pass ends.
+        Course course = Course::Unknown;
+        uint64_t courseValues = 0;
+        double courseSpeed = 0;  // the state's speed
+        double courseLimit = 0;  // where the pass ends, less the tolerance
+        bool courseEvents = false;
     };
 
     const AnimatorState& StateOf(size_t layer, const Playhead& head) const;
@@ -141,6 +150,7 @@ private:
     double ClipTime(size_t layer, const Playhead& head) const;
 
     void AdvanceLayer(size_t layer, double dt, std::vector<FiredEvent>& out);
+    void PlanCourse(LayerRun& run, size_t layer);
     bool TryTransition(size_t layer, bool atEnd);
     bool Holds(const AnimatorTransition& transition, bool atEnd) const;
     void Take(size_t layer, const AnimatorTransition& transition);
