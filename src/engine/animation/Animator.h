@@ -25,18 +25,40 @@ class Image;
 class Label;
 class Solid;
 
+class Animator;
+class AnimationSystem;
+
+// A setting of an animator, read and written as a plain value; writing a new
+// value wakes an animator that rests out of the frame's list.
+template <class T>
+class AnimatorSetting {
+public:
+    AnimatorSetting(Animator& owner, T value) : owner_(&owner), value_(value) {}
+    AnimatorSetting(const AnimatorSetting&) = delete;
+    AnimatorSetting& operator=(const AnimatorSetting& other) { return *this = other.value_; }
+    AnimatorSetting& operator=(T value);
+    operator T() const { return value_; }
+
+private:
+    Animator* owner_;
+    T value_;
+};
+
 class Animator : public ComponentOf<Animator>, private DeferredPose {
 public:
     static constexpr std::string_view kTypeName = "Animator";
 
-    float speed = 1;  // playback speed
+    AnimatorSetting<float> speed{*this, 1};  // playback speed
     // Position tracks set the local position outright instead of moving it
     // from where the object rests (for things placed by their animation).
-    bool absolutePosition = false;
+    AnimatorSetting<bool> absolutePosition{*this, false};
 
     Animator() = default;
     explicit Animator(std::shared_ptr<const AnimatorController> controller) { SetController(std::move(controller)); }
     Animator(const Animator& other);
+
+    void SetSpeed(float value) { speed = value; }
+    void SetAbsolutePosition(bool value) { absolutePosition = value; }
 
     void SetController(std::shared_ptr<const AnimatorController> controller);
     bool HasController() const { return runtime_ != nullptr; }
@@ -58,7 +80,8 @@ public:
     // This frame's Advance would change nothing: the controller is at rest
     // and its pose is still owed by objects nothing has touched since.
     // Whatever sets a parameter or a state settles the pose first, so the
-    // next frame advances in full.
+    // next frame advances in full. A sleeping animator leaves the animation
+    // system's list until it settles or a setting changes.
     bool Sleeps(float scaledDt, bool deferPose) const {
         const double scaled = static_cast<double>(scaledDt) * static_cast<double>(speed);
         return deferPose && posePending_ && restingAfterAdvance_ && !movesOpacity_ &&
@@ -73,6 +96,11 @@ public:
     void OnDisable() override;
 
 private:
+    friend class AnimationSystem;
+    template <class T>
+    friend class AnimatorSetting;
+    void Wake();
+
     // A target as found once, with the parts its opacity lives in.
     struct Rest {
         GameObject* object = nullptr;
@@ -115,19 +143,45 @@ private:
     bool posePending_ = false;  // its objects wait for the pose
     bool pendingAbsolute_ = false;
     bool restingAfterAdvance_ = false;  // the runtime was at rest after the last Advance
+    // Where the animation system keeps it: its place in the order of
+    // registration, and whether it sleeps out of the list walked each frame.
+    AnimationSystem* system_ = nullptr;
+    uint64_t order_ = 0;
+    bool asleep_ = false;
 };
 
+template <class T>
+AnimatorSetting<T>& AnimatorSetting<T>::operator=(T value) {
+    if (value != value_) {
+        value_ = value;
+        owner_->Wake();
+    }
+    return *this;
+}
+
+// Advances the enabled animators once a frame, in the order they were
+// enabled. An animator that sleeps leaves the walk until it wakes; a frame
+// without time to spend, or with poses laid each frame, wakes them all.
 class AnimationSystem : public FrameSystem {
 public:
     // Nothing draws the poses: animators lay them only when read.
-    void DeferPoses(bool defer) { deferPoses_ = defer; }
+    void DeferPoses(bool defer);
     void Register(Animator* a);
     void Unregister(Animator* a);
     void OnAnimation(Scene&, float scaledDt) override;
-    void OnSceneCleared(Scene&) override { animators_.clear(); }
+    void OnSceneCleared(Scene&) override;
+    size_t AwakeCount() const { return awake_.size(); }
+    size_t SleepingCount() const { return sleeping_.size(); }
 
 private:
-    std::vector<Animator*> animators_;
+    friend class Animator;
+    void Wake(Animator& a);
+    void WakeAll();
+
+    std::vector<Animator*> awake_;  // by order of registration
+    std::vector<Animator*> sleeping_;
+    uint64_t registered_ = 0;
+    bool changed_ = false;  // awake_ changed while an animator advanced
     bool deferPoses_ = false;
 };
 

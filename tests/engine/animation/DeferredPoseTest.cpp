@@ -281,3 +281,79 @@ TEST(DeferredPoseOpacityTest, OpacityIsLaidEachFrameAndTransformsWhenRead) {
 
 }  // namespace
 }  // namespace anvil::testing
+
+namespace anvil::testing {
+namespace {
+
+// A resting animator leaves the frame's walk; each way of changing it brings
+// it back in time for the change to show as it does on an animator that lays
+// its pose every frame.
+TEST(AnimatorSleepTest, EveryChangeWakesARestingAnimatorInTime) {
+    const AnimationLibrary library = AnimationLibrary::Parse(R"({
+      "clips": {
+        "Pop": {"length": 0.5, "tracks": [{"property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [0, 3, 0]}]}]},
+        "Grow": {"length": 0.5, "tracks": [{"property": "scale", "keys": [{"time": 0, "value": 1}, {"time": 0.5, "value": 2}]}]},
+        "Sway": {"length": 1, "loop": true, "tracks": [{"property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [2, 0, 0]}, {"time": 1, "value": [0, 0, 0]}]}]}},
+      "controllers": {"Popper": {
+        "parameters": [{"name": "Pop", "type": "trigger"}, {"name": "Sway", "type": "bool"}, {"name": "Lean", "type": "float"}],
+        "layers": [{"states": [
+            {"name": "Pop", "clip": "Pop", "transitions": [{"to": "Sway", "conditions": [{"bool": "Sway", "equals": true}]},
+                                                           {"to": "Grow", "conditions": [{"float": "Lean", "greater": 0.5}]}]},
+            {"name": "Grow", "clip": "Grow"},
+            {"name": "Sway", "clip": "Sway", "cycleOffset": "Lean"}],
+          "anyState": [{"to": "Pop", "conditions": [{"trigger": "Pop"}]}]}]}}
+    })", "test clips");
+    struct Case {
+        const char* change;
+        std::function<void(Popper&)> make;
+        bool wakesAtOnce = true;  // else on the next frame
+    };
+    const Case cases[] = {
+        {"a trigger", [](Popper& p) { p.animator->SetTrigger("Pop"); }},
+        {"a trigger reset", [](Popper& p) { p.animator->ResetTrigger("Pop"); }},
+        {"a bool", [](Popper& p) { p.animator->SetBool("Sway", true); }},
+        {"a float", [](Popper& p) { p.animator->SetFloat("Lean", 0.75f); }},
+        {"a state played", [](Popper& p) { p.animator->Play("Sway", 0, 0.25f); }},
+        {"a new speed, then a trigger", [](Popper& p) {
+             p.animator->SetSpeed(0.5f);
+             p.animator->SetTrigger("Pop");
+         }},
+        {"the speed field written", [](Popper& p) { p.animator->speed = 0; }},
+        {"positions turn absolute", [](Popper& p) { p.animator->SetAbsolutePosition(true); }},
+        {"the field written", [](Popper& p) { p.animator->absolutePosition = true; }},
+        {"game code reads and moves the object", [](Popper& p) {
+             p.box->SetLocalPosition(p.box->LocalPosition() + Vec3{0, 0, 5});
+         }},
+        {"a new controller", [&](Popper& p) { p.animator->SetController(library.FindController("Popper")); }},
+        {"the object switched off and on", [](Popper& p) {
+             p.box->SetActive(false);
+             p.box->SetActive(true);
+         }},
+        {"poses laid each frame again", [](Popper& p) { p.animation.DeferPoses(false); }},
+        {"a paused frame", [](Popper& p) { p.scene.Frame(0); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Popper eager{library, false}, deferred{library, true};
+        eager.Frames(90);
+        deferred.Frames(90);
+        ASSERT_EQ(deferred.animation.SleepingCount(), 1u);
+        EXPECT_EQ(eager.animation.SleepingCount(), 0u);
+        c.make(eager);
+        c.make(deferred);
+        if (c.wakesAtOnce) {
+            EXPECT_EQ(deferred.animation.SleepingCount(), 0u);
+        }
+        for (int frames : {1, 10, 60}) {
+            eager.Frames(frames);
+            deferred.Frames(frames);
+            EXPECT_EQ(deferred.animator->CurrentState(), eager.animator->CurrentState());
+            EXPECT_EQ(deferred.animator->Runtime()->NormalizedTime(0), eager.animator->Runtime()->NormalizedTime(0));
+            ExpectSame(deferred.box->LocalPosition(), eager.box->LocalPosition(), "position");
+            ExpectSame(deferred.box->LocalScale(), eager.box->LocalScale(), "scale");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace anvil::testing
