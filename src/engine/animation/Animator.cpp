@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include "engine/Log.h"
 #include "engine/scene/GameObject.h"
@@ -41,6 +42,16 @@ Animator::Animator(const Animator& other)
 
 void Animator::Wake() {
     if (asleep_ && system_) system_->Wake(*this);
+}
+
+void Animator::CatchUp() const {
+    if (!gliding_ || !system_) return;
+    const uint64_t end = system_->GlideEnd(*this);
+    if (glideFrom_ >= end) return;
+    system_->Replay(*runtime_, glideFrom_, end, events_);
+    glideFrom_ = end;
+    if (!events_.empty()) throw std::logic_error("Animator on " + Object().Path() + ": an event fired while it glided");
+    restingAfterAdvance_ = runtime_->AtRest();
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
@@ -90,7 +101,10 @@ bool Animator::GetBool(std::string_view name) const {
     return runtime_ && runtime_->GetBool(name).value_or(false);
 }
 
-std::string_view Animator::CurrentState(int layer) const { return runtime_ ? runtime_->CurrentStateName(layer) : ""; }
+std::string_view Animator::CurrentState(int layer) const {
+    CatchUp();
+    return runtime_ ? runtime_->CurrentStateName(layer) : "";
+}
 
 void Animator::CaptureRest() {
     restCaptured_ = true;
@@ -277,6 +291,7 @@ void Animator::Bind(Binder<Animator> b) {
     b.Getter("state", [](const Animator& a) { return Value{std::string(a.CurrentState(0))}; });
     // Layer 0; the driver's `animator` command shows every layer.
     b.Getter("normalizedTime", [](const Animator& a) {
+        a.CatchUp();
         auto t = a.runtime_ ? a.runtime_->NormalizedTime(0) : std::nullopt;
         return t ? Value{static_cast<double>(*t)} : Value{};
     });
@@ -306,14 +321,19 @@ void AnimationSystem::Register(Animator* a) {
 
 void AnimationSystem::Unregister(Animator* a) {
     if (a->system_ != this) return;
-    std::erase(a->asleep_ ? sleeping_ : awake_, a);
+    Wake(*a);
+    std::erase(awake_, a);
     a->system_ = nullptr;
-    a->asleep_ = false;
     changed_ = true;
 }
 
 void AnimationSystem::Wake(Animator& a) {
     if (!a.asleep_) return;
+    if (a.gliding_) {
+        a.CatchUp();
+        a.gliding_ = false;
+        --gliding_;
+    }
     a.asleep_ = false;
     std::erase(sleeping_, &a);
     auto at = std::lower_bound(awake_.begin(), awake_.end(), a.order_,
@@ -324,7 +344,12 @@ void AnimationSystem::Wake(Animator& a) {
 
 void AnimationSystem::WakeAll() {
     if (sleeping_.empty()) return;
-    for (Animator* a : sleeping_) a->asleep_ = false;
+    for (Animator* a : sleeping_) {
+        a->CatchUp();
+        a->gliding_ = false;
+        a->asleep_ = false;
+    }
+    gliding_ = 0;
     awake_.insert(awake_.end(), sleeping_.begin(), sleeping_.end());
     sleeping_.clear();
     std::sort(awake_.begin(), awake_.end(), [](const Animator* x, const Animator* y) { return x->order_ < y->order_; });
@@ -336,18 +361,55 @@ void AnimationSystem::OnSceneCleared(Scene&) {
         for (Animator* a : *list) {
             a->system_ = nullptr;
             a->asleep_ = false;
+            a->gliding_ = false;
         }
     awake_.clear();
     sleeping_.clear();
+    gliding_ = 0;
+    log_.clear();
+}
+
+void AnimationSystem::Replay(AnimatorRuntime& runtime, uint64_t from, uint64_t end, std::vector<FiredEvent>& out) const {
+    uint64_t first = logFirst_;
+    for (const LoggedRun& run : log_) {
+        const uint64_t last = first + run.frames;
+        if (last > from && first < end)
+            runtime.Glide(run.dt, std::min(last, end) - std::max(first, from), out);
+        first = last;
+        if (first >= end) break;
+    }
+}
+
+void AnimationSystem::Log(float scaledDt) {
+    // Glides through changing frame times are played out now and then, so the log stays short.
+    constexpr size_t kLongestLog = 1024;
+    if (log_.size() >= kLongestLog) {
+        for (Animator* a : sleeping_) a->CatchUp();
+        log_.clear();
+    }
+    ++frame_;
+    if (gliding_ == 0) {
+        log_.clear();
+        return;
+    }
+    if (log_.empty()) logFirst_ = frame_;
+    if (!log_.empty() && log_.back().dt == scaledDt) ++log_.back().frames;
+    else log_.push_back({scaledDt, 1});
 }
 
 void AnimationSystem::OnAnimation(Scene&, float scaledDt) {
     // Sleeping is for frames with time to spend and poses that wait for a reader.
     if (!deferPoses_ || !(scaledDt > 0) || !std::isfinite(scaledDt)) WakeAll();
+    Log(scaledDt);
     if (awake_.empty()) return;
     // An event may enable, disable or wake animators: the walk goes on after the
     // last one advanced, by order, and leaves those enabled during it for the next frame.
-    const uint64_t last = awake_.back()->order_;
+    const uint64_t last = registered_;
+    struct Walk {
+        bool& flag;
+        explicit Walk(bool& f) : flag(f) { flag = true; }
+        ~Walk() { flag = false; }
+    } walk{walking_};
     size_t i = 0;
     while (i < awake_.size() && awake_[i]->order_ <= last) {
         Animator* a = awake_[i];
@@ -358,8 +420,18 @@ void AnimationSystem::OnAnimation(Scene&, float scaledDt) {
             continue;
         }
         const uint64_t order = a->order_;
+        walkOrder_ = order;
         changed_ = false;
         a->Advance(scaledDt, deferPoses_);
+        if (!changed_ && a->Glides(deferPoses_)) {
+            a->asleep_ = true;
+            a->gliding_ = true;
+            a->glideFrom_ = frame_ + 1;
+            ++gliding_;
+            sleeping_.push_back(a);
+            awake_.erase(awake_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
         if (changed_)
             i = static_cast<size_t>(std::upper_bound(awake_.begin(), awake_.end(), order,
                                                      [](uint64_t o, const Animator* x) { return o < x->order_; }) -

@@ -11,6 +11,7 @@
 // still lays each frame, sampling only the opacity tracks. Events fire on time
 // either way.
 #include <array>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -72,7 +73,10 @@ public:
     bool GetBool(std::string_view name) const;
     std::string_view CurrentState(int layer = 0) const;
     // What plays on each layer; none without a controller.
-    const AnimatorRuntime* Runtime() const { return runtime_.get(); }
+    const AnimatorRuntime* Runtime() const {
+        CatchUp();
+        return runtime_.get();
+    }
 
     // Called by the animation system once a frame; `deferPose`: lay the pose
     // only when something reads it.
@@ -89,6 +93,14 @@ public:
                scaled > 0 && scaled <= std::numeric_limits<double>::max();
     }
 
+    // After this frame's Advance, every Advance until something changes it
+    // would only move time on inside its runtime: the animator can glide, out
+    // of the animation system's list, and play those frames when next read.
+    bool Glides(bool deferPose) const {
+        return deferPose && runtime_ && posePending_ && !movesOpacity_ && !restingAfterAdvance_ && events_.empty() &&
+               pendingAbsolute_ == absolutePosition && speed > 0 && std::isfinite(speed) && runtime_->Glides();
+    }
+
     static void Bind(Binder<Animator> b);
     // Each clip event's receivers: the components of this object with the operation it names.
     void ResolveBindings() override;
@@ -100,6 +112,8 @@ private:
     template <class T>
     friend class AnimatorSetting;
     void Wake();
+    // Plays the frames it glided through, as their Advances would have.
+    void CatchUp() const;
 
     // A target as found once, with the parts its opacity lives in.
     struct Rest {
@@ -127,7 +141,7 @@ private:
     std::unique_ptr<AnimatorRuntime> runtime_;
     Pose pose_;
     std::vector<Rest> rest_;
-    std::vector<FiredEvent> events_;
+    mutable std::vector<FiredEvent> events_;
     struct EventReceiver {
         std::string_view call;  // the clip's own text, matched by address
         BoundOperation operation;
@@ -142,19 +156,22 @@ private:
     uint64_t opacityVersion_ = 0;
     bool posePending_ = false;  // its objects wait for the pose
     bool pendingAbsolute_ = false;
-    bool restingAfterAdvance_ = false;  // the runtime was at rest after the last Advance
+    mutable bool restingAfterAdvance_ = false;  // the runtime was at rest after the last Advance
     // Where the animation system keeps it: its place in the order of
     // registration, and whether it sleeps out of the list walked each frame.
     AnimationSystem* system_ = nullptr;
     uint64_t order_ = 0;
     bool asleep_ = false;
+    bool gliding_ = false;  // asleep with its time moving: frames from glideFrom_ on are still to play
+    mutable uint64_t glideFrom_ = 0;
 };
 
 template <class T>
 AnimatorSetting<T>& AnimatorSetting<T>::operator=(T value) {
     if (value != value_) {
-        value_ = value;
+        // Woken first: frames it slept through are played at the old value.
         owner_->Wake();
+        value_ = value;
     }
     return *this;
 }
@@ -177,12 +194,30 @@ private:
     friend class Animator;
     void Wake(Animator& a);
     void WakeAll();
+    // The frames a gliding animator has to play by now: this one too once its
+    // turn in this frame's walk has come.
+    uint64_t GlideEnd(const Animator& a) const { return walking_ && a.order_ > walkOrder_ ? frame_ : frame_ + 1; }
+    // Plays frames [from, end) of the log on `runtime`.
+    void Replay(AnimatorRuntime& runtime, uint64_t from, uint64_t end, std::vector<FiredEvent>& out) const;
+    void Log(float scaledDt);
 
     std::vector<Animator*> awake_;  // by order of registration
     std::vector<Animator*> sleeping_;
     uint64_t registered_ = 0;
     bool changed_ = false;  // awake_ changed while an animator advanced
     bool deferPoses_ = false;
+    // Each frame's time while animators glide, from frame logFirst_ on, as
+    // runs of frames of the same time.
+    struct LoggedRun {
+        float dt = 0;
+        uint64_t frames = 0;
+    };
+    uint64_t frame_ = 0;
+    std::vector<LoggedRun> log_;
+    uint64_t logFirst_ = 0;
+    size_t gliding_ = 0;
+    bool walking_ = false;
+    uint64_t walkOrder_ = 0;  // the animator advancing in the walk
 };
 
 // Opacity of what an object shows: its image, label or solid.

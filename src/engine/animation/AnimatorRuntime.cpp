@@ -207,6 +207,34 @@ void AnimatorRuntime::Advance(float dt, std::vector<FiredEvent>& out) {
     atRest_ = scaled > 0 && poseVersion_ == before && out.size() == fired;
 }
 
+void AnimatorRuntime::Glide(float dt, uint64_t frames, std::vector<FiredEvent>& out) {
+    const double scaled = static_cast<double>(dt) * static_cast<double>(speed);
+    uint64_t f = 0;
+    if (scaled > 0 && std::isfinite(scaled)) {
+        // Only the end of a pass can change the course; between ends each
+        // looping layer's time just moves on.
+        while (f < frames && Glides()) {
+            bool passEnded = false;
+            for (; f < frames && !passEnded; ++f) {
+                for (size_t layer = 0; layer < layers_.size(); ++layer) {
+                    LayerRun& run = layers_[layer];
+                    if (run.course == Course::Still) continue;
+                    const double to = run.current.time + scaled * run.courseSpeed;
+                    if (to < run.courseLimit) {
+                        ++poseVersion_;
+                        run.current.time = to;
+                    } else {
+                        AdvanceLayer(layer, scaled, out);
+                        passEnded = true;
+                    }
+                }
+                atRest_ = false;  // a looping layer moved
+            }
+        }
+    }
+    for (; f < frames; ++f) Advance(dt, out);
+}
+
 void AnimatorRuntime::PlanCourse(LayerRun& run, size_t layer) {
     run.course = Course::Unknown;
     if (run.fading || !run.quiet || run.quietState != run.current.state || run.quietValues != valuesVersion_) return;

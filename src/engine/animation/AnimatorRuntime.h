@@ -114,6 +114,13 @@ public:
     // took no transition, and no parameter or state was set since: every
     // Advance until then does nothing either.
     bool AtRest() const { return atRest_; }
+    // Until a parameter or a state is set, every Advance only moves time on
+    // within looping clips that hold no events (at least one): nothing
+    // outside changes.
+    bool Glides() const;
+    // Plays `frames` Advances of `dt` each, as they would play one by one;
+    // cheaper while Glides() holds. Events passed go to `out`.
+    void Glide(float dt, uint64_t frames, std::vector<FiredEvent>& out);
 
 private:
     struct Playhead {
@@ -168,5 +175,16 @@ private:
     uint64_t poseVersion_ = 0;
     bool atRest_ = false;
 };
+
+inline bool AnimatorRuntime::Glides() const {
+    bool loops = false;
+    for (const LayerRun& run : layers_) {
+        if (run.courseValues != valuesVersion_) return false;
+        if (run.course == Course::Loop && !run.courseEvents) loops = true;
+        else if (run.course != Course::Still) return false;
+    }
+    // With every layer still it comes to rest instead.
+    return loops;
+}
 
 }  // namespace anvil

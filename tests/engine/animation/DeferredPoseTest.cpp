@@ -357,3 +357,81 @@ TEST(AnimatorSleepTest, EveryChangeWakesARestingAnimatorInTime) {
 
 }  // namespace
 }  // namespace anvil::testing
+
+namespace anvil::testing {
+namespace {
+
+// Looks at another animator's object, and later sets its trigger, when its clip's events say so.
+class Kicker : public ComponentOf<Kicker> {
+public:
+    static constexpr std::string_view kTypeName = "Kicker";
+    Animator* target = nullptr;
+    std::vector<Vec3> seen;
+    static void Bind(Binder<Kicker> b) {
+        b.Field("target", &Kicker::target);
+        b.Op("Look", [](Kicker& k) { k.seen.push_back(k.target->Object().LocalPosition()); });
+        b.Op("Kick", [](Kicker& k) { k.target->SetTrigger("Pop"); });
+    }
+};
+
+// A gliding animator woken by another's event in the middle of the frame's
+// walk plays that frame exactly once, whichever of the two comes first.
+TEST(AnimatorGlideTest, AnEventWakingAGlidingAnimatorMidFrameKeepsItsFrames) {
+    const AnimationLibrary library = AnimationLibrary::Parse(R"({
+      "clips": {
+        "Tick": {"length": 2, "events": [{"time": 0.5, "call": "Look"}, {"time": 0.6, "call": "Look"}, {"time": 1.5, "call": "Kick"}]},
+        "Pop": {"length": 0.3, "tracks": [{"property": "scale", "keys": [{"time": 0, "value": 1}, {"time": 0.3, "value": 2}]}]},
+        "Sway": {"length": 0.7, "loop": true, "tracks": [{"property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.35, "value": [2, 0, 0]}, {"time": 0.7, "value": [0, 0, 0]}]}]}},
+      "controllers": {
+        "Kicker": {"layers": [{"states": [{"name": "Tick", "clip": "Tick"}]}]},
+        "Glider": {"parameters": [{"name": "Pop", "type": "trigger"}],
+          "layers": [{"states": [{"name": "Sway", "clip": "Sway"},
+                                 {"name": "Pop", "clip": "Pop", "transitions": [{"to": "Sway", "exitTime": true}]}],
+                      "anyState": [{"to": "Pop", "conditions": [{"trigger": "Pop"}]}]}]}}
+    })", "test clips");
+    struct Pair {
+        Log log;
+        Random random;
+        Input input;
+        AnimationSystem animation;
+        Scene scene{Services{&log, &random, nullptr, nullptr, &input}};
+        GameObject* glider = nullptr;
+        Animator* gliding = nullptr;
+        Kicker* kicker = nullptr;
+        Pair(const AnimationLibrary& library, bool defer, bool kickerFirst) {
+            animation.DeferPoses(defer);
+            scene.AddSystem(&animation);
+            scene.Load([&](Scene& s) {
+                GameObject& kicker = s.CreateObject("Kicker");
+                glider = &s.CreateObject("Glider");
+                Kicker& kick = kicker.AddComponent<Kicker>();
+                if (kickerFirst) kicker.AddComponent<Animator>(library.FindController("Kicker"));
+                gliding = &glider->AddComponent<Animator>(library.FindController("Glider"));
+                if (!kickerFirst) kicker.AddComponent<Animator>(library.FindController("Kicker"));
+                kick.target = gliding;
+                this->kicker = &kick;
+            });
+        }
+    };
+    for (bool kickerFirst : {true, false}) {
+        SCOPED_TRACE(kickerFirst ? "the kicker advances first" : "the glider advances first");
+        Pair eager{library, false, kickerFirst}, deferred{library, true, kickerFirst};
+        for (int frame = 0; frame < 150; ++frame) {
+            eager.scene.Frame(kFrame);
+            deferred.scene.Frame(kFrame);
+            if (frame == 20 || frame == 50 || frame == 80) {
+                EXPECT_EQ(deferred.animation.SleepingCount(), 1u) << "gliding at frame " << frame;
+            }
+            ASSERT_EQ(deferred.gliding->CurrentState(), eager.gliding->CurrentState()) << "frame " << frame;
+            ASSERT_EQ(deferred.gliding->Runtime()->NormalizedTime(0), eager.gliding->Runtime()->NormalizedTime(0))
+                << "frame " << frame;
+        }
+        ASSERT_EQ(deferred.kicker->seen.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) ExpectSame(deferred.kicker->seen[i], eager.kicker->seen[i], "seen by the event");
+        ExpectSame(deferred.glider->LocalPosition(), eager.glider->LocalPosition(), "position");
+        ExpectSame(deferred.glider->LocalScale(), eager.glider->LocalScale(), "scale");
+    }
+}
+
+}  // namespace
+}  // namespace anvil::testing
