@@ -1,7 +1,9 @@
 #include "engine/animation/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include "engine/Log.h"
 #include "engine/scene/GameObject.h"
@@ -34,8 +36,22 @@ bool SameBits(const T& a, const T& b) {
 }  // namespace
 
 Animator::Animator(const Animator& other)
-    : ComponentOf<Animator>(other), speed(other.speed), absolutePosition(other.absolutePosition) {
+    : ComponentOf<Animator>(other), speed(*this, other.speed), absolutePosition(*this, other.absolutePosition) {
     SetController(other.controller_);
+}
+
+void Animator::Wake() {
+    if (asleep_ && system_) system_->Wake(*this);
+}
+
+void Animator::CatchUp() const {
+    if (!gliding_ || !system_) return;
+    const uint64_t end = system_->GlideEnd(*this);
+    if (glideFrom_ >= end) return;
+    system_->Replay(*runtime_, glideFrom_, end, events_);
+    glideFrom_ = end;
+    if (!events_.empty()) throw std::logic_error("Animator on " + Object().Path() + ": an event fired while it glided");
+    restingAfterAdvance_ = runtime_->AtRest();
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
@@ -85,7 +101,10 @@ bool Animator::GetBool(std::string_view name) const {
     return runtime_ && runtime_->GetBool(name).value_or(false);
 }
 
-std::string_view Animator::CurrentState(int layer) const { return runtime_ ? runtime_->CurrentStateName(layer) : ""; }
+std::string_view Animator::CurrentState(int layer) const {
+    CatchUp();
+    return runtime_ ? runtime_->CurrentStateName(layer) : "";
+}
 
 void Animator::CaptureRest() {
     restCaptured_ = true;
@@ -193,6 +212,7 @@ void Animator::Defer() {
 void Animator::Settle() {
     if (!posePending_) return;
     posePending_ = false;
+    Wake();
     DeferredPose* self = this;
     for (const Rest& r : rest_)
         if (r.object && r.object->PoseOwed() == self) r.object->DeferPose(nullptr);
@@ -252,11 +272,26 @@ void Animator::OnDisable() {
 }
 
 void Animator::Bind(Binder<Animator> b) {
-    b.Field("speed", &Animator::speed);
-    b.Field("absolutePosition", &Animator::absolutePosition);
+    b.Property(
+        "speed", [](const Animator& a) { return Value{static_cast<double>(a.speed)}; },
+        [](Animator& a, const Value& v) {
+            float value = 0;
+            if (!detail::FromValue(v, value)) return false;
+            a.SetSpeed(value);
+            return true;
+        });
+    b.Property(
+        "absolutePosition", [](const Animator& a) { return Value{static_cast<bool>(a.absolutePosition)}; },
+        [](Animator& a, const Value& v) {
+            bool value = false;
+            if (!detail::FromValue(v, value)) return false;
+            a.SetAbsolutePosition(value);
+            return true;
+        });
     b.Getter("state", [](const Animator& a) { return Value{std::string(a.CurrentState(0))}; });
     // Layer 0; the driver's `animator` command shows every layer.
     b.Getter("normalizedTime", [](const Animator& a) {
+        a.CatchUp();
         auto t = a.runtime_ ? a.runtime_->NormalizedTime(0) : std::nullopt;
         return t ? Value{static_cast<double>(*t)} : Value{};
     });
@@ -270,17 +305,140 @@ void Animator::Bind(Binder<Animator> b) {
     });
 }
 
-void AnimationSystem::Register(Animator* a) {
-    if (std::find(animators_.begin(), animators_.end(), a) == animators_.end()) animators_.push_back(a);
+void AnimationSystem::DeferPoses(bool defer) {
+    deferPoses_ = defer;
+    if (!defer) WakeAll();
 }
 
-void AnimationSystem::Unregister(Animator* a) { std::erase(animators_, a); }
+void AnimationSystem::Register(Animator* a) {
+    if (a->system_ == this) return;
+    a->system_ = this;
+    a->order_ = ++registered_;
+    a->asleep_ = false;
+    awake_.push_back(a);
+    changed_ = true;
+}
+
+void AnimationSystem::Unregister(Animator* a) {
+    if (a->system_ != this) return;
+    Wake(*a);
+    std::erase(awake_, a);
+    a->system_ = nullptr;
+    changed_ = true;
+}
+
+void AnimationSystem::Wake(Animator& a) {
+    if (!a.asleep_) return;
+    if (a.gliding_) {
+        a.CatchUp();
+        a.gliding_ = false;
+        --gliding_;
+    }
+    a.asleep_ = false;
+    std::erase(sleeping_, &a);
+    auto at = std::lower_bound(awake_.begin(), awake_.end(), a.order_,
+                               [](const Animator* x, uint64_t order) { return x->order_ < order; });
+    awake_.insert(at, &a);
+    changed_ = true;
+}
+
+void AnimationSystem::WakeAll() {
+    if (sleeping_.empty()) return;
+    for (Animator* a : sleeping_) {
+        a->CatchUp();
+        a->gliding_ = false;
+        a->asleep_ = false;
+    }
+    gliding_ = 0;
+    awake_.insert(awake_.end(), sleeping_.begin(), sleeping_.end());
+    sleeping_.clear();
+    std::sort(awake_.begin(), awake_.end(), [](const Animator* x, const Animator* y) { return x->order_ < y->order_; });
+    changed_ = true;
+}
+
+void AnimationSystem::OnSceneCleared(Scene&) {
+    for (auto* list : {&awake_, &sleeping_})
+        for (Animator* a : *list) {
+            a->system_ = nullptr;
+            a->asleep_ = false;
+            a->gliding_ = false;
+        }
+    awake_.clear();
+    sleeping_.clear();
+    gliding_ = 0;
+    log_.clear();
+}
+
+void AnimationSystem::Replay(AnimatorRuntime& runtime, uint64_t from, uint64_t end, std::vector<FiredEvent>& out) const {
+    uint64_t first = logFirst_;
+    for (const LoggedRun& run : log_) {
+        const uint64_t last = first + run.frames;
+        if (last > from && first < end)
+            runtime.Glide(run.dt, std::min(last, end) - std::max(first, from), out);
+        first = last;
+        if (first >= end) break;
+    }
+}
+
+void AnimationSystem::Log(float scaledDt) {
+    // Glides through changing frame times are played out now and then, so the log stays short.
+    constexpr size_t kLongestLog = 1024;
+    if (log_.size() >= kLongestLog) {
+        for (Animator* a : sleeping_) a->CatchUp();
+        log_.clear();
+    }
+    ++frame_;
+    if (gliding_ == 0) {
+        log_.clear();
+        return;
+    }
+    if (log_.empty()) logFirst_ = frame_;
+    if (!log_.empty() && log_.back().dt == scaledDt) ++log_.back().frames;
+    else log_.push_back({scaledDt, 1});
+}
 
 void AnimationSystem::OnAnimation(Scene&, float scaledDt) {
-    // An event may enable or disable animators; walk a stable count.
-    const size_t count = animators_.size();
-    for (size_t i = 0; i < count && i < animators_.size(); ++i)
-        if (Animator* a = animators_[i]; !a->Sleeps(scaledDt, deferPoses_)) a->Advance(scaledDt, deferPoses_);
+    // Sleeping is for frames with time to spend and poses that wait for a reader.
+    if (!deferPoses_ || !(scaledDt > 0) || !std::isfinite(scaledDt)) WakeAll();
+    Log(scaledDt);
+    if (awake_.empty()) return;
+    // An event may enable, disable or wake animators: the walk goes on after the
+    // last one advanced, by order, and leaves those enabled during it for the next frame.
+    const uint64_t last = registered_;
+    struct Walk {
+        bool& flag;
+        explicit Walk(bool& f) : flag(f) { flag = true; }
+        ~Walk() { flag = false; }
+    } walk{walking_};
+    size_t i = 0;
+    while (i < awake_.size() && awake_[i]->order_ <= last) {
+        Animator* a = awake_[i];
+        if (a->Sleeps(scaledDt, deferPoses_)) {
+            a->asleep_ = true;
+            sleeping_.push_back(a);
+            awake_.erase(awake_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        const uint64_t order = a->order_;
+        walkOrder_ = order;
+        changed_ = false;
+        a->Advance(scaledDt, deferPoses_);
+        if (!changed_ && a->Glides(deferPoses_)) {
+            a->asleep_ = true;
+            a->gliding_ = true;
+            a->glideFrom_ = frame_ + 1;
+            ++gliding_;
+            sleeping_.push_back(a);
+            awake_.erase(awake_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (changed_)
+            i = static_cast<size_t>(std::upper_bound(awake_.begin(), awake_.end(), order,
+                                                     [](uint64_t o, const Animator* x) { return o < x->order_; }) -
+                                    awake_.begin());
+        else
+            ++i;
+    }
 }
 
 }  // namespace anvil

@@ -128,6 +128,7 @@ bool AnimatorRuntime::Play(std::string_view state, int layer, float normalizedTi
     ++poseVersion_;
     atRest_ = false;
     run.fading = false;
+    run.course = Course::Unknown;
     run.current = Playhead{*index, 0, 0};
     const AnimationClip* clip = StateOf(static_cast<size_t>(layer), run.current).clip.get();
     double t = std::isfinite(normalizedTime) ? std::max(0.0, static_cast<double>(normalizedTime)) : 0.0;
@@ -185,28 +186,78 @@ void AnimatorRuntime::Advance(float dt, std::vector<FiredEvent>& out) {
     if (atRest_ && scaled > 0) return;
     const uint64_t before = poseVersion_;
     const size_t fired = out.size();
-    for (size_t layer = 0; layer < layers_.size(); ++layer) AdvanceLayer(layer, scaled, out);
+    for (size_t layer = 0; layer < layers_.size(); ++layer) {
+        LayerRun& run = layers_[layer];
+        if (run.courseValues == valuesVersion_) {
+            if (run.course == Course::Still) continue;
+            // Most frames a looping clip plays on within its pass: just its
+            // time moves, and the events it passes fire.
+            if (run.course == Course::Loop && scaled > 0) {
+                const double to = run.current.time + scaled * run.courseSpeed;
+                if (to < run.courseLimit) {
+                    ++poseVersion_;
+                    if (run.courseEvents) Fire(layer, run.current, run.current.time, to, false, out);
+                    run.current.time = to;
+                    continue;
+                }
+            }
+        }
+        AdvanceLayer(layer, scaled, out);
+    }
     atRest_ = scaled > 0 && poseVersion_ == before && out.size() == fired;
+}
+
+void AnimatorRuntime::Glide(float dt, uint64_t frames, std::vector<FiredEvent>& out) {
+    const double scaled = static_cast<double>(dt) * static_cast<double>(speed);
+    uint64_t f = 0;
+    if (scaled > 0 && std::isfinite(scaled)) {
+        // Only the end of a pass can change the course; between ends each
+        // looping layer's time just moves on.
+        while (f < frames && Glides()) {
+            bool passEnded = false;
+            for (; f < frames && !passEnded; ++f) {
+                for (size_t layer = 0; layer < layers_.size(); ++layer) {
+                    LayerRun& run = layers_[layer];
+                    if (run.course == Course::Still) continue;
+                    const double to = run.current.time + scaled * run.courseSpeed;
+                    if (to < run.courseLimit) {
+                        ++poseVersion_;
+                        run.current.time = to;
+                    } else {
+                        AdvanceLayer(layer, scaled, out);
+                        passEnded = true;
+                    }
+                }
+                atRest_ = false;  // a looping layer moved
+            }
+        }
+    }
+    for (; f < frames; ++f) Advance(dt, out);
+}
+
+void AnimatorRuntime::PlanCourse(LayerRun& run, size_t layer) {
+    run.course = Course::Unknown;
+    if (run.fading || !run.quiet || run.quietState != run.current.state || run.quietValues != valuesVersion_) return;
+    // No transition holds at this end (or away from it) with these parameters.
+    const bool atEnd = HasEnded(layer, run.current);
+    if (atEnd != run.quietAtEnd) return;
+    const AnimatorState& state = StateOf(layer, run.current);
+    const AnimationClip* clip = state.clip.get();
+    if (!clip || !(state.speed > 0) || (!clip->loop && atEnd)) {
+        run.course = Course::Still;
+    } else if (clip->loop && !state.hasExitTime) {
+        run.course = Course::Loop;
+        run.courseSpeed = state.speed;
+        run.courseLimit = clip->length - kEndTolerance;
+        run.courseEvents = !clip->events.empty();
+    } else {
+        return;
+    }
+    run.courseValues = valuesVersion_;
 }
 
 void AnimatorRuntime::AdvanceLayer(size_t layer, double dt, std::vector<FiredEvent>& out) {
     LayerRun& run = layers_[layer];
-    // Most frames a looping clip plays on within its pass, with no transition
-    // to look for: just its time moves, and the events it passes fire.
-    if (!run.fading && run.quiet && !run.quietAtEnd && run.quietState == run.current.state &&
-        run.quietValues == valuesVersion_ && dt > 0) {
-        const AnimatorState& state = StateOf(layer, run.current);
-        const AnimationClip* clip = state.clip.get();
-        if (clip && clip->loop && !state.hasExitTime && state.speed > 0) {
-            const double to = run.current.time + dt * state.speed;
-            if (to < clip->length - kEndTolerance) {
-                ++poseVersion_;
-                if (!clip->events.empty()) Fire(layer, run.current, run.current.time, to, false, out);
-                run.current.time = to;
-                return;
-            }
-        }
-    }
     if (run.fading) {
         Move(layer, run.fadingFrom, dt * StateOf(layer, run.fadingFrom).speed, nullptr);
         if (dt > 0) ++poseVersion_;
@@ -241,6 +292,7 @@ void AnimatorRuntime::AdvanceLayer(size_t layer, double dt, std::vector<FiredEve
         Move(layer, run.current, left * state.speed, &out);
         break;
     }
+    PlanCourse(run, layer);
 }
 
 bool AnimatorRuntime::Holds(const AnimatorTransition& transition, bool atEnd) const {
@@ -305,6 +357,7 @@ void AnimatorRuntime::Take(size_t layer, const AnimatorTransition& transition) {
         run.fadeElapsed = 0;
         run.fadeDuration = transition.blend;
     }
+    run.course = Course::Unknown;
     run.current = Playhead{transition.to, 0, 0};
 }
 

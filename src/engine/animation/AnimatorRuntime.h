@@ -114,6 +114,13 @@ public:
     // took no transition, and no parameter or state was set since: every
     // Advance until then does nothing either.
     bool AtRest() const { return atRest_; }
+    // Until a parameter or a state is set, every Advance only moves time on
+    // within looping clips that hold no events (at least one): nothing
+    // outside changes.
+    bool Glides() const;
+    // Plays `frames` Advances of `dt` each, as they would play one by one;
+    // cheaper while Glides() holds. Events passed go to `out`.
+    void Glide(float dt, uint64_t frames, std::vector<FiredEvent>& out);
 
 private:
     struct Playhead {
@@ -121,6 +128,7 @@ private:
         uint64_t passes = 0;  // completed passes of a looping clip
         double time = 0;      // seconds into the current pass
     };
+    enum class Course : uint8_t { Unknown, Still, Loop };
     struct LayerRun {
         Playhead current;
         bool fading = false;
@@ -133,6 +141,14 @@ private:
         bool quietAtEnd = false;
         size_t quietState = 0;
         uint64_t quietValues = 0;
+        // What the layer keeps doing while the parameters stay at version
+        // `courseValues` and nobody sets its state: holding still, or playing
+        // on a loop with no transition to look for until the pass ends.
+        Course course = Course::Unknown;
+        uint64_t courseValues = 0;
+        double courseSpeed = 0;  // the state's speed
+        double courseLimit = 0;  // where the pass ends, less the tolerance
+        bool courseEvents = false;
     };
 
     const AnimatorState& StateOf(size_t layer, const Playhead& head) const;
@@ -141,6 +157,7 @@ private:
     double ClipTime(size_t layer, const Playhead& head) const;
 
     void AdvanceLayer(size_t layer, double dt, std::vector<FiredEvent>& out);
+    void PlanCourse(LayerRun& run, size_t layer);
     bool TryTransition(size_t layer, bool atEnd);
     bool Holds(const AnimatorTransition& transition, bool atEnd) const;
     void Take(size_t layer, const AnimatorTransition& transition);
@@ -158,5 +175,16 @@ private:
     uint64_t poseVersion_ = 0;
     bool atRest_ = false;
 };
+
+inline bool AnimatorRuntime::Glides() const {
+    bool loops = false;
+    for (const LayerRun& run : layers_) {
+        if (run.courseValues != valuesVersion_) return false;
+        if (run.course == Course::Loop && !run.courseEvents) loops = true;
+        else if (run.course != Course::Still) return false;
+    }
+    // With every layer still it comes to rest instead.
+    return loops;
+}
 
 }  // namespace anvil

@@ -50,7 +50,7 @@ void DungeonCharacter::OnCreate() {
         allowedAttackAnimationsCount = store->GetInt(std::string(keys::kAllowedAttackAnimationsCount), 2);
         canCriticalHit = store->GetString(std::string(keys::kCanCriticalHit), "false") == "true";
     }
-    if (needSpeedUpOnAwake && animator) animator->speed = lastSpeedUpValue;
+    if (needSpeedUpOnAwake && animator) animator->SetSpeed(lastSpeedUpValue);
 }
 
 void DungeonCharacter::OnFixedStep() {
@@ -80,7 +80,7 @@ void DungeonCharacter::ChangeCharacterRunAndAttackSpeed(float newAnimatorCoeffic
     // Only a running fighter changes pace; one standing in the preview, dead
     // or at the blueprint chest stays where it is.
     if (runSpeed > 0) runSpeed = newAnimatorCoefficient == 1 ? kRunSpeed : kBoostedRunSpeed;
-    if (animator) animator->speed = newAnimatorCoefficient;
+    if (animator) animator->SetSpeed(newAnimatorCoefficient);
     else needSpeedUpOnAwake = needSpeedUp;
 }
 

@@ -25,10 +25,10 @@ void CustomerController::SpawnTapCircle() {
 void CustomerController::OnFixedStep() {
     if (currentTapTimerValue > 0) {
         currentTapTimerValue -= GetScene().GetTime().deltaTime;
-        if (characterAnimator) characterAnimator->speed = 1.35f;
+        if (characterAnimator) characterAnimator->SetSpeed(1.35f);
     } else {
         if (MoneyHandler::Instance && MoneyHandler::Instance->isIncreasedByTap) MoneyHandler::Instance->DecreaseIncomeByTap();
-        if (characterAnimator) characterAnimator->speed = 1.0f;
+        if (characterAnimator) characterAnimator->SetSpeed(1.0f);
     }
 }
 

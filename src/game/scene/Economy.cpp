@@ -31,7 +31,7 @@ GameObject& CurrencyPopupTemplate(Scene& scene, const GameContent& content) {
     popup.AddComponent<UiRect>(Vec2{0.5f, 0.5f}, Vec2{0.5f, 0.5f}, Vec2{300, 56});
     Label& text = ui::AddLabel(popup, "", 40, palette::kGold, UiTextDraw::Centre, true);
     auto& animator = popup.AddComponent<Animator>(RequireController(content, "CurrencyPopup"));
-    animator.absolutePosition = true;
+    animator.SetAbsolutePosition(true);
     popup.AddComponent<CurrencyPopup>().currencyText = &text;
     return popup;
 }

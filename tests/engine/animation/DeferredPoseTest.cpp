@@ -281,3 +281,157 @@ TEST(DeferredPoseOpacityTest, OpacityIsLaidEachFrameAndTransformsWhenRead) {
 
 }  // namespace
 }  // namespace anvil::testing
+
+namespace anvil::testing {
+namespace {
+
+// A resting animator leaves the frame's walk; each way of changing it brings
+// it back in time for the change to show as it does on an animator that lays
+// its pose every frame.
+TEST(AnimatorSleepTest, EveryChangeWakesARestingAnimatorInTime) {
+    const AnimationLibrary library = AnimationLibrary::Parse(R"({
+      "clips": {
+        "Pop": {"length": 0.5, "tracks": [{"property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [0, 3, 0]}]}]},
+        "Grow": {"length": 0.5, "tracks": [{"property": "scale", "keys": [{"time": 0, "value": 1}, {"time": 0.5, "value": 2}]}]},
+        "Sway": {"length": 1, "loop": true, "tracks": [{"property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [2, 0, 0]}, {"time": 1, "value": [0, 0, 0]}]}]}},
+      "controllers": {"Popper": {
+        "parameters": [{"name": "Pop", "type": "trigger"}, {"name": "Sway", "type": "bool"}, {"name": "Lean", "type": "float"}],
+        "layers": [{"states": [
+            {"name": "Pop", "clip": "Pop", "transitions": [{"to": "Sway", "conditions": [{"bool": "Sway", "equals": true}]},
+                                                           {"to": "Grow", "conditions": [{"float": "Lean", "greater": 0.5}]}]},
+            {"name": "Grow", "clip": "Grow"},
+            {"name": "Sway", "clip": "Sway", "cycleOffset": "Lean"}],
+          "anyState": [{"to": "Pop", "conditions": [{"trigger": "Pop"}]}]}]}}
+    })", "test clips");
+    struct Case {
+        const char* change;
+        std::function<void(Popper&)> make;
+        bool wakesAtOnce = true;  // else on the next frame
+    };
+    const Case cases[] = {
+        {"a trigger", [](Popper& p) { p.animator->SetTrigger("Pop"); }},
+        {"a trigger reset", [](Popper& p) { p.animator->ResetTrigger("Pop"); }},
+        {"a bool", [](Popper& p) { p.animator->SetBool("Sway", true); }},
+        {"a float", [](Popper& p) { p.animator->SetFloat("Lean", 0.75f); }},
+        {"a state played", [](Popper& p) { p.animator->Play("Sway", 0, 0.25f); }},
+        {"a new speed, then a trigger", [](Popper& p) {
+             p.animator->SetSpeed(0.5f);
+             p.animator->SetTrigger("Pop");
+         }},
+        {"the speed field written", [](Popper& p) { p.animator->speed = 0; }},
+        {"positions turn absolute", [](Popper& p) { p.animator->SetAbsolutePosition(true); }},
+        {"the field written", [](Popper& p) { p.animator->absolutePosition = true; }},
+        {"game code reads and moves the object", [](Popper& p) {
+             p.box->SetLocalPosition(p.box->LocalPosition() + Vec3{0, 0, 5});
+         }},
+        {"a new controller", [&](Popper& p) { p.animator->SetController(library.FindController("Popper")); }},
+        {"the object switched off and on", [](Popper& p) {
+             p.box->SetActive(false);
+             p.box->SetActive(true);
+         }},
+        {"poses laid each frame again", [](Popper& p) { p.animation.DeferPoses(false); }},
+        {"a paused frame", [](Popper& p) { p.scene.Frame(0); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Popper eager{library, false}, deferred{library, true};
+        eager.Frames(90);
+        deferred.Frames(90);
+        ASSERT_EQ(deferred.animation.SleepingCount(), 1u);
+        EXPECT_EQ(eager.animation.SleepingCount(), 0u);
+        c.make(eager);
+        c.make(deferred);
+        if (c.wakesAtOnce) {
+            EXPECT_EQ(deferred.animation.SleepingCount(), 0u);
+        }
+        for (int frames : {1, 10, 60}) {
+            eager.Frames(frames);
+            deferred.Frames(frames);
+            EXPECT_EQ(deferred.animator->CurrentState(), eager.animator->CurrentState());
+            EXPECT_EQ(deferred.animator->Runtime()->NormalizedTime(0), eager.animator->Runtime()->NormalizedTime(0));
+            ExpectSame(deferred.box->LocalPosition(), eager.box->LocalPosition(), "position");
+            ExpectSame(deferred.box->LocalScale(), eager.box->LocalScale(), "scale");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace anvil::testing
+
+namespace anvil::testing {
+namespace {
+
+// Looks at another animator's object, and later sets its trigger, when its clip's events say so.
+class Kicker : public ComponentOf<Kicker> {
+public:
+    static constexpr std::string_view kTypeName = "Kicker";
+    Animator* target = nullptr;
+    std::vector<Vec3> seen;
+    static void Bind(Binder<Kicker> b) {
+        b.Field("target", &Kicker::target);
+        b.Op("Look", [](Kicker& k) { k.seen.push_back(k.target->Object().LocalPosition()); });
+        b.Op("Kick", [](Kicker& k) { k.target->SetTrigger("Pop"); });
+    }
+};
+
+// A gliding animator woken by another's event in the middle of the frame's
+// walk plays that frame exactly once, whichever of the two comes first.
+TEST(AnimatorGlideTest, AnEventWakingAGlidingAnimatorMidFrameKeepsItsFrames) {
+    const AnimationLibrary library = AnimationLibrary::Parse(R"({
+      "clips": {
+        "Tick": {"length": 2, "events": [{"time": 0.5, "call": "Look"}, {"time": 0.6, "call": "Look"}, {"time": 1.5, "call": "Kick"}]},
+        "Pop": {"length": 0.3, "tracks": [{"property": "scale", "keys": [{"time": 0, "value": 1}, {"time": 0.3, "value": 2}]}]},
+        "Sway": {"length": 0.7, "loop": true, "tracks": [{"property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.35, "value": [2, 0, 0]}, {"time": 0.7, "value": [0, 0, 0]}]}]}},
+      "controllers": {
+        "Kicker": {"layers": [{"states": [{"name": "Tick", "clip": "Tick"}]}]},
+        "Glider": {"parameters": [{"name": "Pop", "type": "trigger"}],
+          "layers": [{"states": [{"name": "Sway", "clip": "Sway"},
+                                 {"name": "Pop", "clip": "Pop", "transitions": [{"to": "Sway", "exitTime": true}]}],
+                      "anyState": [{"to": "Pop", "conditions": [{"trigger": "Pop"}]}]}]}}
+    })", "test clips");
+    struct Pair {
+        Log log;
+        Random random;
+        Input input;
+        AnimationSystem animation;
+        Scene scene{Services{&log, &random, nullptr, nullptr, &input}};
+        GameObject* glider = nullptr;
+        Animator* gliding = nullptr;
+        Kicker* kicker = nullptr;
+        Pair(const AnimationLibrary& library, bool defer, bool kickerFirst) {
+            animation.DeferPoses(defer);
+            scene.AddSystem(&animation);
+            scene.Load([&](Scene& s) {
+                GameObject& kicker = s.CreateObject("Kicker");
+                glider = &s.CreateObject("Glider");
+                Kicker& kick = kicker.AddComponent<Kicker>();
+                if (kickerFirst) kicker.AddComponent<Animator>(library.FindController("Kicker"));
+                gliding = &glider->AddComponent<Animator>(library.FindController("Glider"));
+                if (!kickerFirst) kicker.AddComponent<Animator>(library.FindController("Kicker"));
+                kick.target = gliding;
+                this->kicker = &kick;
+            });
+        }
+    };
+    for (bool kickerFirst : {true, false}) {
+        SCOPED_TRACE(kickerFirst ? "the kicker advances first" : "the glider advances first");
+        Pair eager{library, false, kickerFirst}, deferred{library, true, kickerFirst};
+        for (int frame = 0; frame < 150; ++frame) {
+            eager.scene.Frame(kFrame);
+            deferred.scene.Frame(kFrame);
+            if (frame == 20 || frame == 50 || frame == 80) {
+                EXPECT_EQ(deferred.animation.SleepingCount(), 1u) << "gliding at frame " << frame;
+            }
+            ASSERT_EQ(deferred.gliding->CurrentState(), eager.gliding->CurrentState()) << "frame " << frame;
+            ASSERT_EQ(deferred.gliding->Runtime()->NormalizedTime(0), eager.gliding->Runtime()->NormalizedTime(0))
+                << "frame " << frame;
+        }
+        ASSERT_EQ(deferred.kicker->seen.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) ExpectSame(deferred.kicker->seen[i], eager.kicker->seen[i], "seen by the event");
+        ExpectSame(deferred.glider->LocalPosition(), eager.glider->LocalPosition(), "position");
+        ExpectSame(deferred.glider->LocalScale(), eager.glider->LocalScale(), "scale");
+    }
+}
+
+}  // namespace
+}  // namespace anvil::testing
