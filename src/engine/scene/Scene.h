@@ -6,8 +6,10 @@
 // due routines and repeating calls, tweens, animation controllers and their
 // clip events, deferred removals, then the store's commit.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -118,6 +120,10 @@ public:
     void Forget(GameObject& object) { byId_.erase(object.Id()); }
     // Live components in creation order (templates excluded).
     const std::vector<Component*>& LiveComponents() const { return live_; }
+    // The active and enabled live components of exactly the classes
+    // `classTags` (their ClassTag), in creation order. The list is kept from
+    // the first time it is asked for, so reading it later walks nothing else.
+    const std::vector<Component*>& ActiveOfClasses(std::span<const void* const> classTags) const;
     // Changes whenever objects are made, removed, moved to another parent,
     // reordered, activated or deactivated, or gain a component; what derives
     // from the hierarchy reads it.
@@ -146,6 +152,7 @@ private:
     void SetEnableCalled(Component& c, bool called);
     void SetFirstFrameDone(Component& c);
     void UpdateCallLists(Component& c, bool member);
+    void UpdateClassLists(Component& c, bool member);
     // Stops the routines and repeating calls a removed component started.
     void EndSchedules(Component& c);
     void CompactLive();
@@ -174,6 +181,12 @@ private:
     std::vector<Component*> live_;
     CallList frameCallers_;      // components with an OnFrame that can take it
     CallList fixedStepCallers_;  // components with an OnFixedStep that can take it
+    struct ClassList {
+        std::vector<const void*> tags;
+        std::vector<Component*> members;
+    };
+    // Those ActiveOfClasses was asked for; a deque, so a list handed out stays where it is.
+    mutable std::deque<ClassList> classLists_;
     std::unordered_map<uint64_t, GameObject*> byId_;
     std::vector<Component*> pendingCreation_;  // while loading
     std::vector<Component*> firstFrameQueue_;
