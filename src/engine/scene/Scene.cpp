@@ -165,27 +165,6 @@ void Scene::SetEnableCalled(Component& c, bool called) {
     if (!classLists_.empty()) UpdateClassLists(c, called);
 }
 
-void Scene::SetFirstFrameDone(Component& c) {
-    if (c.firstFrameDone_) return;
-    c.firstFrameDone_ = true;
-    if (c.enabledCalled_) UpdateCallLists(c, true);
-}
-
-void Scene::EndSchedules(Component& c) {
-    if (!c.schedules_) return;
-    routines_.StopOwner(&c);
-    routines_.CancelRepeatingOwner(&c);
-}
-
-void Scene::UpdateCallLists(Component& c, bool member) {
-    for (auto [call, list] : {std::pair{Component::kFrameCall, &frameCallers_},
-                              std::pair{Component::kFixedStepCall, &fixedStepCallers_}}) {
-        if (!(c.callsWanted_ & call)) continue;
-        if (member) list->Join(c.creationOrder_, &c);
-        else list->Leave(c.creationOrder_);
-    }
-}
-
 void Scene::UpdateClassLists(Component& c, bool member) {
     for (ClassList& list : classLists_) {
         if (std::find(list.tags.begin(), list.tags.end(), c.classTag_) == list.tags.end()) continue;
@@ -206,6 +185,27 @@ const std::vector<Component*>& Scene::ActiveOfClasses(std::span<const void* cons
             std::find(list.tags.begin(), list.tags.end(), c->classTag_) != list.tags.end())
             list.members.push_back(c);
     return list.members;
+}
+
+void Scene::SetFirstFrameDone(Component& c) {
+    if (c.firstFrameDone_) return;
+    c.firstFrameDone_ = true;
+    if (c.enabledCalled_) UpdateCallLists(c, true);
+}
+
+void Scene::EndSchedules(Component& c) {
+    if (!c.schedules_) return;
+    routines_.StopOwner(&c);
+    routines_.CancelRepeatingOwner(&c);
+}
+
+void Scene::UpdateCallLists(Component& c, bool member) {
+    for (auto [call, list] : {std::pair{Component::kFrameCall, &frameCallers_},
+                              std::pair{Component::kFixedStepCall, &fixedStepCallers_}}) {
+        if (!(c.callsWanted_ & call)) continue;
+        if (member) list->Join(c.creationOrder_, &c);
+        else list->Leave(c.creationOrder_);
+    }
 }
 
 void Scene::CompactLive() {

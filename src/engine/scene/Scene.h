@@ -181,12 +181,6 @@ private:
     std::vector<Component*> live_;
     CallList frameCallers_;      // components with an OnFrame that can take it
     CallList fixedStepCallers_;  // components with an OnFixedStep that can take it
-    struct ClassList {
-        std::vector<const void*> tags;
-        std::vector<Component*> members;
-    };
-    // Those ActiveOfClasses was asked for; a deque, so a list handed out stays where it is.
-    mutable std::deque<ClassList> classLists_;
     std::unordered_map<uint64_t, GameObject*> byId_;
     std::vector<Component*> pendingCreation_;  // while loading
     std::vector<Component*> firstFrameQueue_;
@@ -208,6 +202,12 @@ private:
     // The creation order of the oldest removed component still in the live lists.
     static constexpr uint64_t kNoneRemoved = UINT64_MAX;
     uint64_t oldestRemoved_ = kNoneRemoved;
+    struct ClassList {
+        std::vector<const void*> tags;
+        std::vector<Component*> members;
+    };
+    // Those ActiveOfClasses was asked for; a deque, so a list handed out stays where it is.
+    mutable std::deque<ClassList> classLists_;
 };
 
 }  // namespace anvil
