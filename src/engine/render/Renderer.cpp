@@ -169,9 +169,11 @@ bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
     }
     // The world fills the whole output; the interface canvas sits inside it.
     WorldProjection projection(list.camera, {0, 0, static_cast<float>(outputWidth), static_cast<float>(outputHeight)});
+    // Kept and of the same size as the last frame, which measured its interface then.
+    const bool sameFit = kept && !invalidated_;
     dirty_.Clear();
     if (drawsCanvas) {
-        MeasureUi(list);
+        MeasureUi(list, sameFit);
         if (whole) {
             BuildWorld(list, projection);
             solidBounds_.clear();
@@ -202,6 +204,7 @@ bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
     shown_ = list;
     std::swap(shownSolidBounds_, solidBounds_);
     std::swap(shownUiBounds_, uiBounds_);
+    std::swap(shownUiTextures_, uiTextures_);
     shownParticleBounds_ = particleBounds_;
     texts_.EndFrame();
     return ok_;
@@ -280,13 +283,28 @@ void Renderer::FindOpaqueCovers(const DrawList& list) {
     }
 }
 
-void Renderer::MeasureUi(const DrawList& list) {
+// A text equal to the one shown at its place, on an output of the same fit,
+// keeps its bounds and its texture without asking the text cache.
+void Renderer::MeasureUi(const DrawList& list, bool sameFit) {
     uiBounds_.clear();
-    for (const UiItem& item : list.ui) uiBounds_.push_back(BoundsOf(item));
+    uiTextures_.clear();
+    for (size_t i = 0; i < list.ui.size(); ++i) {
+        const UiItem& item = list.ui[i];
+        if (sameFit && i < shown_.ui.size() && std::holds_alternative<UiTextDraw>(item) && item == shown_.ui[i]) {
+            uiBounds_.push_back(shownUiBounds_[i]);
+            uiTextures_.push_back(shownUiTextures_[i]);
+            if (shownUiTextures_[i]) texts_.Keep(*shownUiTextures_[i]);
+            continue;
+        }
+        const TextTexture* texture = nullptr;
+        uiBounds_.push_back(BoundsOf(item, texture));
+        uiTextures_.push_back(texture);
+    }
 }
 
 // Output pixels an item can touch, inside its clip; empty when it cannot show.
-SDL_Rect Renderer::BoundsOf(const UiItem& item) {
+// `texture` is set to a text's texture.
+SDL_Rect Renderer::BoundsOf(const UiItem& item, const TextTexture*& texture) {
     SDL_Rect clip = canvasPixels_;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     const std::optional<CanvasRect>* itemClip = nullptr;
@@ -300,6 +318,7 @@ SDL_Rect Renderer::BoundsOf(const UiItem& item) {
         const auto& text = std::get<UiTextDraw>(item);
         const std::optional<TextPlacement> placed = PlaceText(text);
         if (!placed) return {};
+        texture = placed->texture;
         x0 = placed->dst.x, y0 = placed->dst.y, x1 = placed->dst.x + placed->dst.w, y1 = placed->dst.y + placed->dst.h;
         itemClip = &text.clip;
     }

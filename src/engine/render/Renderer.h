@@ -66,9 +66,9 @@ private:
     bool KeepFrameTexture(int width, int height);
     bool KeepOutput(int width, int height);
     void FindDirtyParts(const DrawList& list, const WorldProjection& projection, bool lightChanged);
-    void MeasureUi(const DrawList& list);
+    void MeasureUi(const DrawList& list, bool sameFit);
     void FindOpaqueCovers(const DrawList& list);
-    SDL_Rect BoundsOf(const UiItem& item);
+    SDL_Rect BoundsOf(const UiItem& item, const TextTexture*& texture);
     std::optional<TextPlacement> PlaceText(const UiTextDraw& text);
     void BuildWorld(const DrawList& list, const WorldProjection& projection);
     void MeasureTriangles();
@@ -93,6 +93,7 @@ private:
     bool invalidated_ = true;
     DrawList shown_;
     std::vector<SDL_Rect> solidBounds_, shownSolidBounds_, uiBounds_, shownUiBounds_;
+    std::vector<const TextTexture*> uiTextures_, shownUiTextures_;  // beside the bounds: each text's texture
     SDL_Rect particleBounds_{}, shownParticleBounds_{};
     std::vector<SDL_Rect> covers_;
     DirtyRegion dirty_{12};

@@ -17,14 +17,14 @@ size_t TextCache::KeyHash::operator()(const KeyView& k) const {
 TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}
 
 TextCache::~TextCache() {
-    for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture.texture);
+    for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
 }
 
 const TextTexture* TextCache::Get(const TextRequest& request, std::string& error) {
     KeyView view{request.text, request.pixelSize, std::max(request.wrapWidth, 0), request.bold, request.align};
     if (auto found = entries_.find(view); found != entries_.end()) {
         found->second.lastUsedFrame = frame_;
-        return &found->second.texture;
+        return &found->second;
     }
     if (request.text.empty()) {
         error = "empty text has no texture";
@@ -60,13 +60,13 @@ const TextTexture* TextCache::Get(const TextRequest& request, std::string& error
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);  // texts are scaled while they pop
     auto [it, inserted] = entries_.emplace(Key{std::move(text), view.pixelSize, view.wrapWidth, view.bold, view.align},
                                            Entry{made, frame_});
-    return &it->second.texture;
+    return &it->second;
 }
 
 void TextCache::EndFrame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsedFrame >= kFramesKept) {
-            SDL_DestroyTexture(it->second.texture.texture);
+            SDL_DestroyTexture(it->second.texture);
             it = entries_.erase(it);
         } else {
             ++it;

@@ -37,6 +37,8 @@ public:
 
     // Nothing, with the reason in `error`, when SDL_ttf or SDL cannot make it.
     const TextTexture* Get(const TextRequest& request, std::string& error);
+    // Counts as asking again for a texture Get gave out this frame or the last.
+    void Keep(const TextTexture& texture) const { static_cast<const Entry&>(texture).lastUsedFrame = frame_; }
     // Ends a frame: drops textures unused for `kFramesKept` frames.
     void EndFrame();
     size_t Size() const { return entries_.size(); }
@@ -73,9 +75,9 @@ private:
     static KeyView View(const Key& k) { return {k.text, k.pixelSize, k.wrapWidth, k.bold, k.align}; }
     static KeyView View(const KeyView& k) { return k; }
 
-    struct Entry {
-        TextTexture texture;
-        unsigned lastUsedFrame = 0;
+    // What Get hands out is the texture part of one of these.
+    struct Entry : TextTexture {
+        mutable unsigned lastUsedFrame = 0;
     };
 
     SDL_Renderer* renderer_;

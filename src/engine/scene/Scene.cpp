@@ -157,6 +157,29 @@ void Scene::SetEnableCalled(Component& c, bool called) {
     if (c.enabledCalled_ == called) return;
     c.enabledCalled_ = called;
     if (c.firstFrameDone_) UpdateCallLists(c, called);
+    if (!classLists_.empty()) UpdateClassLists(c, called);
+}
+
+void Scene::UpdateClassLists(Component& c, bool member) {
+    for (ClassList& list : classLists_) {
+        if (std::find(list.tags.begin(), list.tags.end(), c.classTag_) == list.tags.end()) continue;
+        auto at = std::lower_bound(list.members.begin(), list.members.end(), c.creationOrder_,
+                                   [](const Component* m, uint64_t order) { return m->creationOrder_ < order; });
+        if (member) list.members.insert(at, &c);
+        else if (at != list.members.end() && *at == &c) list.members.erase(at);
+    }
+}
+
+const std::vector<Component*>& Scene::ActiveOfClasses(std::span<const void* const> classTags) const {
+    for (const ClassList& list : classLists_)
+        if (std::equal(list.tags.begin(), list.tags.end(), classTags.begin(), classTags.end())) return list.members;
+    ClassList& list = classLists_.emplace_back();
+    list.tags.assign(classTags.begin(), classTags.end());
+    for (Component* c : live_)
+        if (c->enabledCalled_ && !c->removed_ &&
+            std::find(list.tags.begin(), list.tags.end(), c->classTag_) != list.tags.end())
+            list.members.push_back(c);
+    return list.members;
 }
 
 void Scene::SetFirstFrameDone(Component& c) {

@@ -6,8 +6,10 @@
 // due routines and repeating calls, tweens, animation controllers and their
 // clip events, deferred removals, then the store's commit.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -134,6 +136,10 @@ public:
     void Forget(GameObject& object) { byId_.Erase(object.Id()); }
     // Live components in creation order (templates excluded).
     const std::vector<Component*>& LiveComponents() const { return live_; }
+    // The active and enabled live components of exactly the classes
+    // `classTags` (their ClassTag), in creation order. The list is kept from
+    // the first time it is asked for, so reading it later walks nothing else.
+    const std::vector<Component*>& ActiveOfClasses(std::span<const void* const> classTags) const;
     // Changes whenever objects are made, removed, moved to another parent,
     // reordered, activated or deactivated, or gain a component; what derives
     // from the hierarchy reads it.
@@ -164,6 +170,7 @@ private:
     void SetEnableCalled(Component& c, bool called);
     void SetFirstFrameDone(Component& c);
     void UpdateCallLists(Component& c, bool member);
+    void UpdateClassLists(Component& c, bool member);
     // Stops the routines and repeating calls a removed component started.
     void EndSchedules(Component& c);
     void CompactLive();
@@ -221,6 +228,12 @@ private:
     // The creation order of the oldest removed component still in the live lists.
     static constexpr uint64_t kNoneRemoved = UINT64_MAX;
     uint64_t oldestRemoved_ = kNoneRemoved;
+    struct ClassList {
+        std::vector<const void*> tags;
+        std::vector<Component*> members;
+    };
+    // Those ActiveOfClasses was asked for; a deque, so a list handed out stays where it is.
+    mutable std::deque<ClassList> classLists_;
 };
 
 }  // namespace anvil

@@ -1,7 +1,6 @@
 #include "engine/world/Visuals.h"
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 
 #include "engine/Random.h"
@@ -73,51 +72,52 @@ void ParticleBurst::Gather(std::vector<ParticleDraw>& out) const {
     }
 }
 
+namespace {
+// Calls `f` on each active and enabled component of exactly class T, in creation order.
+template <class T, class F>
+void ForEachActive(const Scene& scene, F&& f) {
+    const void* const tags[] = {T::Tag()};
+    for (Component* c : scene.ActiveOfClasses(tags)) f(*static_cast<T*>(c));
+}
+}  // namespace
+
 void GatherWorld(const Scene& scene, float aspect, DrawList& out) {
-    // One pass over the components; the light nearest the camera is chosen
-    // once the camera is known.
+    // The scene keeps a list of each kind drawn, so nothing else is walked.
     Camera* camera = nullptr;
-    std::vector<const PointLight*> lights;
-    // The class is asked first: most components are of none of these, and
-    // asking whether one is active reaches into its object.
-    const void* const drawn[] = {Solid::Tag(),     ParticleBurst::Tag(), WeaponTrail::Tag(),
-                                 WorldText::Tag(), PointLight::Tag(),    Camera::Tag()};
-    for (Component* c : scene.LiveComponents()) {
-        if (std::find(std::begin(drawn), std::end(drawn), c->ClassTag()) == std::end(drawn) || !c->IsActiveAndEnabled())
-            continue;
-        if (auto* solid = ExactlyA<Solid>(c)) {
-            Color color = solid->color;
-            color.a *= solid->opacity;
-            if (color.a > 0.01f) out.solids.push_back({solid->shape, solid->Object().WorldMatrix(), color});
-        } else if (auto* burst = ExactlyA<ParticleBurst>(c)) {
-            burst->Gather(out.particles);
-        } else if (auto* trail = ExactlyA<WeaponTrail>(c)) {
-            trail->Gather(out.particles);
-        } else if (auto* text = ExactlyA<WorldText>(c)) {
-            if (!text->text.empty()) out.worldTexts.push_back({text->Object().Position(), text->text, text->size, text->color});
-        } else if (auto* light = ExactlyA<PointLight>(c)) {
-            lights.push_back(light);
-        } else if (auto* lens = ExactlyA<Camera>(c)) {
-            if (!camera || lens->priority > camera->priority) camera = lens;
-        }
-    }
+    ForEachActive<Camera>(scene, [&](Camera& lens) {
+        if (!camera || lens.priority > camera->priority) camera = &lens;
+    });
     Vec3 eye = camera ? camera->Object().Position() : Vec3{};
     if (camera) {
         out.camera = ViewOf(*camera);
         camera->aspect = aspect;
     }
+    ForEachActive<Solid>(scene, [&](const Solid& solid) {
+        Color color = solid.color;
+        color.a *= solid.opacity;
+        if (color.a > 0.01f) out.solids.push_back({solid.shape, solid.Object().WorldMatrix(), color});
+    });
+    // Bursts and trails share the particles, in the order they were made.
+    const void* const particles[] = {ParticleBurst::Tag(), WeaponTrail::Tag()};
+    for (Component* c : scene.ActiveOfClasses(particles)) {
+        if (auto* burst = ExactlyA<ParticleBurst>(c)) burst->Gather(out.particles);
+        else static_cast<const WeaponTrail*>(c)->Gather(out.particles);
+    }
+    ForEachActive<WorldText>(scene, [&](const WorldText& text) {
+        if (!text.text.empty()) out.worldTexts.push_back({text.Object().Position(), text.text, text.size, text.color});
+    });
     // One point light is drawn: the one nearest the eye lights what the camera looks at.
     out.light.pointIntensity = 0;
     float nearestLight = std::numeric_limits<float>::infinity();
-    for (const PointLight* light : lights) {
-        float distance = Length(light->Object().Position() - eye);
-        if (distance >= nearestLight) continue;
+    ForEachActive<PointLight>(scene, [&](const PointLight& light) {
+        float distance = Length(light.Object().Position() - eye);
+        if (distance >= nearestLight) return;
         nearestLight = distance;
-        out.light.pointPosition = light->Object().Position();
-        out.light.pointIntensity = light->intensity;
-        out.light.pointRange = light->range;
-        out.light.pointColor = light->color;
-    }
+        out.light.pointPosition = light.Object().Position();
+        out.light.pointIntensity = light.intensity;
+        out.light.pointRange = light.range;
+        out.light.pointColor = light.color;
+    });
 }
 
 }  // namespace anvil

@@ -428,6 +428,25 @@ TEST_F(RendererTest, TextTexturesAreReusedAndDroppedWhenUnused) {
     EXPECT_EQ(renderer_->CachedTextCount(), 0u);
 }
 
+// A text that stays as it is while only other parts are drawn again keeps its
+// texture: it is neither dropped nor made again.
+TEST_F(RendererTest, AnUnchangedTextKeepsItsTextureWhileOthersRedraw) {
+    Target();
+    UiTextDraw label;
+    label.x = 0, label.y = 0, label.w = 720, label.h = 100;
+    label.text = "Forge level 12";
+    label.color = {1, 1, 1, 1};
+    UiRectDraw bar;
+    bar.x = 0, bar.y = 1000, bar.w = 720, bar.h = 100;
+    for (int frame = 0; frame < 3 * static_cast<int>(TextCache::kFramesKept); ++frame) {
+        bar.color = {frame / 10.0f, 0.5f, 0.2f, 1};
+        list_.ui = {label, bar};
+        Draw();
+        if (frame > 0) EXPECT_LT(renderer_->LastDrawnArea(), 360 * 640 / 2) << "frame " << frame;
+        EXPECT_EQ(renderer_->CachedTextCount(), 1u) << "frame " << frame;
+    }
+}
+
 TEST_F(RendererTest, SavePngWritesWhatIsOnScreen) {
     SoftwareTarget& target = Target(90, 160);
     UiRectDraw block;
