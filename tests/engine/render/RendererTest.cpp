@@ -442,7 +442,9 @@ TEST_F(RendererTest, AnUnchangedTextKeepsItsTextureWhileOthersRedraw) {
         bar.color = {frame / 10.0f, 0.5f, 0.2f, 1};
         list_.ui = {label, bar};
         Draw();
-        if (frame > 0) EXPECT_LT(renderer_->LastDrawnArea(), 360 * 640 / 2) << "frame " << frame;
+        if (frame > 0) {
+            EXPECT_LT(renderer_->LastDrawnArea(), 360 * 640 / 2) << "frame " << frame;
+        }
         EXPECT_EQ(renderer_->CachedTextCount(), 1u) << "frame " << frame;
     }
 }
