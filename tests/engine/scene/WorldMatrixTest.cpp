@@ -13,6 +13,16 @@ namespace {
 Mat4 ChainOf(const GameObject& o) { return o.Parent() ? ChainOf(*o.Parent()) * o.LocalMatrix() : o.LocalMatrix(); }
 Vec3 FromTheChain(const GameObject& o) { return o.Parent() ? ChainOf(*o.Parent()).TransformPoint(o.LocalPosition()) : o.LocalPosition(); }
 
+// Moves an object only when something reads it.
+struct PoseOwed final : DeferredPose {
+    GameObject* object = nullptr;
+    Vec3 to{};
+    void Settle() override {
+        object->DeferPose(nullptr);
+        object->SetLocalPosition(to);
+    }
+};
+
 TEST_F(SceneTest, AKeptWorldMatrixFollowsEveryWriteAbove) {
     GameObject& root = scene.CreateObject("Root");
     GameObject& arm = scene.CreateObject("Arm", &root);
@@ -21,6 +31,7 @@ TEST_F(SceneTest, AKeptWorldMatrixFollowsEveryWriteAbove) {
     hand.SetLocalPosition({0, 0, 1});
     other.SetLocalPosition({5, 0, 0});
 
+    PoseOwed pose;
     const struct {
         const char* what;
         std::function<void()> write;
@@ -34,6 +45,19 @@ TEST_F(SceneTest, AKeptWorldMatrixFollowsEveryWriteAbove) {
         {"a new parent above", [&] { arm.SetParent(&other, false); }},
         {"a new parent keeping the place", [&] { arm.SetParent(&root, true); }},
         {"its own local rotation", [&] { hand.SetLocalRotation(Quat::Euler({0, 0, 45})); }},
+        {"its own local position", [&] { hand.SetLocalPosition({2, 0, 1}); }},
+        {"a pose owed above", [&] {
+             pose.object = &arm;
+             pose.to = arm.LocalPosition() + Vec3{0, 0, 2};
+             arm.DeferPose(&pose);
+         }},
+        {"to the top of the scene, read there, and back", [&] {
+             const Vec3 local = hand.LocalPosition();
+             hand.SetParent(nullptr, false);
+             (void)hand.Position();
+             hand.SetParent(&arm, false);
+             hand.SetLocalPosition(local);
+         }},
         {"a move above, read below, and back", [&] {
              const Vec3 was = arm.LocalPosition();
              arm.SetLocalPosition(was + Vec3{0, 3, 0});
