@@ -165,7 +165,16 @@ Vec3 GameObject::WorkOutPosition() const {
 
 void GameObject::SetPosition(Vec3 world) {
     SettledPose();
-    Write(localPosition_, parent_ ? parent_->KeptWorld().AffineInverse().TransformPoint(world) : world);
+    if (!parent_) return Write(localPosition_, world);
+    const Mat4& parentWorld = parent_->KeptWorld();
+    if (!parentInverse_) parentInverse_ = std::make_unique<KeptInverse>();
+    KeptInverse& kept = *parentInverse_;
+    if (kept.parent != parent_ || kept.parentStamp != parent_->worldStamp_) {
+        kept.inverse = parentWorld.AffineInverse();
+        kept.parentStamp = parent_->worldStamp_;
+        kept.parent = parent_;
+    }
+    Write(localPosition_, kept.inverse.TransformPoint(world));
 }
 
 Quat GameObject::Rotation() const {

@@ -185,6 +185,14 @@ private:
     mutable Vec3 positionLocal_{};
     mutable uint64_t positionParentStamp_ = 0;
     mutable const GameObject* positionParent_ = nullptr;
+    // The inverse of the parent's world matrix that SetPosition last used,
+    // made on the first such call: few objects are ever placed in world space.
+    struct KeptInverse {
+        Mat4 inverse;
+        uint64_t parentStamp = 0;
+        const GameObject* parent = nullptr;
+    };
+    std::unique_ptr<KeptInverse> parentInverse_;
 };
 
 bool Component::IsActiveAndEnabled() const {

@@ -92,5 +92,41 @@ TEST_F(SceneTest, AKeptWorldMatrixFollowsEveryWriteAbove) {
     }
 }
 
+// Placing an object in world space works from its parent's world matrix as
+// it is now, however often the same object was placed before.
+TEST_F(SceneTest, APlacementInTheWorldFollowsTheParentAsItIsNow) {
+    GameObject& root = scene.CreateObject("Root");
+    GameObject& arm = scene.CreateObject("Arm", &root);
+    GameObject& hand = scene.CreateObject("Hand", &arm);
+    GameObject& other = scene.CreateObject("Other");
+    other.SetLocalEuler({0, 30, 0});
+    const Vec3 target{1, 2, 3};
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"the parent moved", [&] { arm.SetLocalPosition({0, 0, 4}); }},
+        {"the parent turned and scaled", [&] {
+             arm.SetLocalEuler({0, 45, 10});
+             arm.SetLocalScale({2, 1, 0.5f});
+         }},
+        {"one above the parent moved", [&] { root.SetLocalPosition({-3, 1, 0}); }},
+        {"a new parent", [&] { hand.SetParent(&other, false); }},
+        {"back under the first parent", [&] { hand.SetParent(&arm, false); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        hand.SetPosition(target);
+        c.change();
+        hand.SetPosition(target);
+        const Vec3 local = hand.LocalPosition();
+        const Vec3 expected = ChainOf(*hand.Parent()).AffineInverse().TransformPoint(target);
+        EXPECT_EQ(std::memcmp(&local, &expected, sizeof local), 0)
+            << local.x << "," << local.y << "," << local.z << " against " << expected.x << "," << expected.y << "," << expected.z;
+    }
+}
+
 }  // namespace
 }  // namespace anvil::testing
