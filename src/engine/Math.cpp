@@ -93,13 +93,17 @@ Mat4 Mat4::Orthographic(float halfHeight, float aspect, float n, float f) {
 }
 
 Mat4 operator*(const Mat4& a, const Mat4& b) {
+    // A column at a time, four rows side by side; each element still sums its
+    // products from zero in the order k = 0..3, so the result is the same to the bit.
     Mat4 r;
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k) sum += a.at(row, k) * b.at(k, col);
-            r.at(row, col) = sum;
+    for (int col = 0; col < 4; ++col) {
+        float sum[4] = {0, 0, 0, 0};
+        for (int k = 0; k < 4; ++k) {
+            const float bk = b.m[col * 4 + k];
+            for (int row = 0; row < 4; ++row) sum[row] += a.m[k * 4 + row] * bk;
         }
+        for (int row = 0; row < 4; ++row) r.m[col * 4 + row] = sum[row];
+    }
     return r;
 }
 

@@ -143,14 +143,38 @@ void GameObject::RefreshWorld() const {
     worldEpoch_ = *transformEpoch_;
 }
 
-Vec3 GameObject::Position() const {
+Vec3 GameObject::WorkOutPosition() const {
     SettledPose();
-    return parent_ ? parent_->KeptWorld().TransformPoint(localPosition_) : localPosition_;
+    if (!parent_) {
+        position_ = localPosition_;
+        positionParent_ = nullptr;
+    } else {
+        // The parent first: settling a pose on the way may move this object too.
+        const Mat4& parentWorld = parent_->KeptWorld();
+        if (positionParent_ != parent_ || positionParentStamp_ != parent_->worldStamp_ ||
+            std::memcmp(&positionLocal_, &localPosition_, sizeof localPosition_) != 0) {
+            position_ = parentWorld.TransformPoint(localPosition_);
+            positionLocal_ = localPosition_;
+            positionParentStamp_ = parent_->worldStamp_;
+            positionParent_ = parent_;
+        }
+    }
+    positionEpoch_ = *transformEpoch_;
+    return position_;
 }
 
 void GameObject::SetPosition(Vec3 world) {
     SettledPose();
-    Write(localPosition_, parent_ ? parent_->KeptWorld().AffineInverse().TransformPoint(world) : world);
+    if (!parent_) return Write(localPosition_, world);
+    const Mat4& parentWorld = parent_->KeptWorld();
+    if (!parentInverse_) parentInverse_ = std::make_unique<KeptInverse>();
+    KeptInverse& kept = *parentInverse_;
+    if (kept.parent != parent_ || kept.parentStamp != parent_->worldStamp_) {
+        kept.inverse = parentWorld.AffineInverse();
+        kept.parentStamp = parent_->worldStamp_;
+        kept.parent = parent_;
+    }
+    Write(localPosition_, kept.inverse.TransformPoint(world));
 }
 
 Quat GameObject::Rotation() const {

@@ -78,7 +78,11 @@ public:
     // Moves on whenever the world matrix changes value: while it reads the
     // same, so does WorldMatrix().
     uint64_t WorldStamp() const { return KeptWorld(), worldStamp_; }
-    Vec3 Position() const;
+    Vec3 Position() const {
+        if (positionEpoch_ == *transformEpoch_ && !deferredPose_) [[likely]]
+            return position_;
+        return WorkOutPosition();
+    }
     void SetPosition(Vec3 world);
     Quat Rotation() const;
     void SetRotation(Quat world);
@@ -138,6 +142,7 @@ private:
     }
     // Brings world_ up to date with the parent's and this object's transform.
     void RefreshWorld() const;
+    Vec3 WorkOutPosition() const;
     const Mat4& KeptWorld() const {
         SettledPose();
         if (worldEpoch_ != *transformEpoch_) RefreshWorld();
@@ -172,6 +177,22 @@ private:
     mutable uint64_t parentStamp_ = 0;
     mutable const GameObject* worldParent_ = nullptr;
     mutable bool localChanged_ = true;
+    // The last Position(): good for as long as the transform epoch stays at
+    // positionEpoch_, and after that while the parent, its world stamp and the
+    // local position are the ones it was worked out from.
+    mutable Vec3 position_{};
+    mutable uint64_t positionEpoch_ = 0;
+    mutable Vec3 positionLocal_{};
+    mutable uint64_t positionParentStamp_ = 0;
+    mutable const GameObject* positionParent_ = nullptr;
+    // The inverse of the parent's world matrix that SetPosition last used,
+    // made on the first such call: few objects are ever placed in world space.
+    struct KeptInverse {
+        Mat4 inverse;
+        uint64_t parentStamp = 0;
+        const GameObject* parent = nullptr;
+    };
+    std::unique_ptr<KeptInverse> parentInverse_;
 };
 
 bool Component::IsActiveAndEnabled() const {

@@ -1,7 +1,9 @@
 #include "game/dungeon/BossBanner.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
@@ -34,16 +36,18 @@ void BossBanner::OnFrame() {
     if (!boss) return;
     if (nameText) {
         const DungeonBoss* b = boss->Object().GetComponent<DungeonBoss>();
-        std::string name = b && b->bossName ? b->bossName->text : "";
-        if (nameText->text != name) nameText->text = std::move(name);
+        const std::string_view name = b && b->bossName ? std::string_view(b->bossName->text) : std::string_view();
+        if (nameText->text != name) nameText->text = name;
     }
     if (const EnemyHealthBar* health = boss->enemyHealthBar) {
         int now = std::max(health->currentHealth, 0);
         if (healthFill)
             healthFill->fillAmount = health->maxHealth > 0 ? static_cast<float>(now) / static_cast<float>(health->maxHealth) : 0;
         if (healthText) {
-            std::string text = std::to_string(now);
-            if (healthText->text != text) healthText->text = std::move(text);
+            char digits[16];
+            const char* end = std::to_chars(digits, digits + sizeof digits, now).ptr;
+            const std::string_view text(digits, static_cast<size_t>(end - digits));
+            if (healthText->text != text) healthText->text = text;
         }
     }
 }

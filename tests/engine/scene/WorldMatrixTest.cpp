@@ -13,6 +13,16 @@ namespace {
 Mat4 ChainOf(const GameObject& o) { return o.Parent() ? ChainOf(*o.Parent()) * o.LocalMatrix() : o.LocalMatrix(); }
 Vec3 FromTheChain(const GameObject& o) { return o.Parent() ? ChainOf(*o.Parent()).TransformPoint(o.LocalPosition()) : o.LocalPosition(); }
 
+// Moves an object only when something reads it.
+struct PoseOwed final : DeferredPose {
+    GameObject* object = nullptr;
+    Vec3 to{};
+    void Settle() override {
+        object->DeferPose(nullptr);
+        object->SetLocalPosition(to);
+    }
+};
+
 TEST_F(SceneTest, AKeptWorldMatrixFollowsEveryWriteAbove) {
     GameObject& root = scene.CreateObject("Root");
     GameObject& arm = scene.CreateObject("Arm", &root);
@@ -21,6 +31,7 @@ TEST_F(SceneTest, AKeptWorldMatrixFollowsEveryWriteAbove) {
     hand.SetLocalPosition({0, 0, 1});
     other.SetLocalPosition({5, 0, 0});
 
+    PoseOwed pose;
     const struct {
         const char* what;
         std::function<void()> write;
@@ -34,6 +45,19 @@ TEST_F(SceneTest, AKeptWorldMatrixFollowsEveryWriteAbove) {
         {"a new parent above", [&] { arm.SetParent(&other, false); }},
         {"a new parent keeping the place", [&] { arm.SetParent(&root, true); }},
         {"its own local rotation", [&] { hand.SetLocalRotation(Quat::Euler({0, 0, 45})); }},
+        {"its own local position", [&] { hand.SetLocalPosition({2, 0, 1}); }},
+        {"a pose owed above", [&] {
+             pose.object = &arm;
+             pose.to = arm.LocalPosition() + Vec3{0, 0, 2};
+             arm.DeferPose(&pose);
+         }},
+        {"to the top of the scene, read there, and back", [&] {
+             const Vec3 local = hand.LocalPosition();
+             hand.SetParent(nullptr, false);
+             (void)hand.Position();
+             hand.SetParent(&arm, false);
+             hand.SetLocalPosition(local);
+         }},
         {"a move above, read below, and back", [&] {
              const Vec3 was = arm.LocalPosition();
              arm.SetLocalPosition(was + Vec3{0, 3, 0});
@@ -65,6 +89,42 @@ TEST_F(SceneTest, AKeptWorldMatrixFollowsEveryWriteAbove) {
         const Vec3 now = hand.Position(), expected = FromTheChain(hand);
         EXPECT_EQ(std::memcmp(&now, &expected, sizeof now), 0)
             << now.x << "," << now.y << "," << now.z << " against " << expected.x << "," << expected.y << "," << expected.z;
+    }
+}
+
+// Placing an object in world space works from its parent's world matrix as
+// it is now, however often the same object was placed before.
+TEST_F(SceneTest, APlacementInTheWorldFollowsTheParentAsItIsNow) {
+    GameObject& root = scene.CreateObject("Root");
+    GameObject& arm = scene.CreateObject("Arm", &root);
+    GameObject& hand = scene.CreateObject("Hand", &arm);
+    GameObject& other = scene.CreateObject("Other");
+    other.SetLocalEuler({0, 30, 0});
+    const Vec3 target{1, 2, 3};
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"the parent moved", [&] { arm.SetLocalPosition({0, 0, 4}); }},
+        {"the parent turned and scaled", [&] {
+             arm.SetLocalEuler({0, 45, 10});
+             arm.SetLocalScale({2, 1, 0.5f});
+         }},
+        {"one above the parent moved", [&] { root.SetLocalPosition({-3, 1, 0}); }},
+        {"a new parent", [&] { hand.SetParent(&other, false); }},
+        {"back under the first parent", [&] { hand.SetParent(&arm, false); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        hand.SetPosition(target);
+        c.change();
+        hand.SetPosition(target);
+        const Vec3 local = hand.LocalPosition();
+        const Vec3 expected = ChainOf(*hand.Parent()).AffineInverse().TransformPoint(target);
+        EXPECT_EQ(std::memcmp(&local, &expected, sizeof local), 0)
+            << local.x << "," << local.y << "," << local.z << " against " << expected.x << "," << expected.y << "," << expected.z;
     }
 }
 
