@@ -305,17 +305,54 @@ void TweenRunner::Update(float scaledDt) {
     for (size_t i = 0; i < count; ++i) {
         Entry& entry = *slots_[i];
         if (!entry.inUse || entry.killed || entry.busy || entry.startedInUpdate == updateSerial_) continue;
-        Run(entry, entry.elapsed + dt);
+        const double target = entry.elapsed + dt;
+        if (!IsMidway(entry, target)) {
+            Run(entry, target);
+            continue;
+        }
+        // The common case, stepped here rather than through the walk in
+        // RunUnguarded, which would come to the same single apply.
+        Step& step = entry.steps[0];
+        if (step.apply) {
+            entry.busy = true;
+            try {
+                step.apply(Evaluate(step.ease, static_cast<float>(target / step.duration)));
+            } catch (...) {
+                ReleaseAfterThrow(entry);
+                throw;
+            }
+            entry.busy = false;
+        }
+        if (entry.killed) {
+            Release(entry);
+        } else if (!entry.completeRequested) {
+            entry.elapsed = target;
+        } else {
+            // Complete() from its own apply: the walk runs it to the end.
+            entry.completeRequested = false;
+            entry.elapsed = target;
+            Run(entry, kForever);
+        }
     }
+}
+
+bool TweenRunner::IsMidway(const Entry& entry, double target) {
+    if (entry.steps.size() != 1 || entry.firstPending != 0) return false;
+    const Step& step = entry.steps[0];
+    return step.phase == Phase::Running && step.start == 0 && target < step.duration - kEndTolerance;
+}
+
+void TweenRunner::ReleaseAfterThrow(Entry& entry) {
+    // A callback threw: the tween ends here so it cannot throw again every frame.
+    entry.busy = false;
+    if (entry.inUse) Release(entry);
 }
 
 void TweenRunner::Run(Entry& entry, double target) {
     try {
         RunUnguarded(entry, target);
     } catch (...) {
-        // A callback threw: the tween ends here so it cannot throw again every frame.
-        entry.busy = false;
-        if (entry.inUse) Release(entry);
+        ReleaseAfterThrow(entry);
         throw;
     }
 }
@@ -323,28 +360,6 @@ void TweenRunner::Run(Entry& entry, double target) {
 void TweenRunner::RunUnguarded(Entry& entry, double target) {
     entry.busy = true;
     bool killed = false;
-    if (entry.steps.size() == 1 && entry.firstPending == 0) {
-        // The common case: one running tween that stays short of its end in
-        // this update, which the walk below would bring to one apply.
-        Step& step = entry.steps[0];
-        if (step.phase == Phase::Running && step.start == 0 && target < step.duration - kEndTolerance) {
-            if (step.apply) step.apply(Evaluate(step.ease, static_cast<float>(target / step.duration)));
-            entry.busy = false;
-            if (entry.killed) {
-                Release(entry);
-                return;
-            }
-            if (!entry.completeRequested) {
-                entry.elapsed = target;
-                return;
-            }
-            // Complete() from its own apply: the walk below runs it to the end.
-            entry.busy = true;
-            entry.completeRequested = false;
-            entry.elapsed = target;
-            target = kForever;
-        }
-    }
     double now = entry.elapsed;
     // Visits every step start and end between `now` and `target` in time order,
     // so one long update calls back in the same order as many short ones.

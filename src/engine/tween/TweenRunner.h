@@ -192,6 +192,9 @@ private:
     Entry& Acquire(uint64_t owner);
     Entry* Find(TweenHandle handle);
     const Entry* Find(TweenHandle handle) const;
+    // One running step that stays short of its end at `target`: one apply, nothing more.
+    static bool IsMidway(const Entry& entry, double target);
+    void ReleaseAfterThrow(Entry& entry);
     void Run(Entry& entry, double target);
     void RunUnguarded(Entry& entry, double target);
     // One pass over the steps at `time`; true when a callback killed the tween.
