@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -224,6 +225,69 @@ TEST_F(TweenRunnerTest, CompleteFromItsOwnCallbackFinishesOnce) {
         EXPECT_FALSE(runner.IsActive(self));
         runner.Update(0.1f);
         EXPECT_EQ(completions, 1);
+    }
+}
+
+// A lone tween steps on its own short way; joined with an idle step of the
+// same length it goes through the general walk. Both must write the same bits.
+TEST_F(TweenRunnerTest, LoneTweenWritesTheSameBitsAsTheSameTweenInASequence) {
+    struct Case {
+        Ease ease;
+        float frame;
+        float delay;
+    };
+    const Case cases[] = {{Ease::Linear, 1.0f / 60.0f, 0},  {Ease::OutQuad, 0.02f, 0.05f},
+                          {Ease::InOutBack, 1.0f / 60.0f, 0}, {Ease::OutBounce, 0.033f, 0.2f},
+                          {Ease::InOutSine, 0.1f, 0},        {Ease::OutBack, 0.07f, 0.01f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(EaseName(c.ease)) + " frame " + std::to_string(c.frame));
+        float lone = 0.25f, joined = 0.25f;
+        TweenSpec alone = FloatTween([&] { return lone; }, [&](float v) { lone = v; }, 7.5f, 1.3f, c.ease);
+        alone.delay = c.delay;
+        runner.Start(kOwner, std::move(alone));
+        SequenceBuilder sequence;
+        sequence.Append(FloatTween([&] { return joined; }, [&](float v) { joined = v; }, 7.5f, 1.3f, c.ease));
+        TweenSpec idle;
+        idle.duration = 1.3f;
+        sequence.Join(std::move(idle)).SetDelay(c.delay);
+        runner.Start(kOwner, std::move(sequence));
+        for (int frame = 0; runner.ActiveCount() > 0; ++frame) {
+            ASSERT_LT(frame, 1000);
+            runner.Update(c.frame);
+            ASSERT_EQ(std::bit_cast<uint32_t>(lone), std::bit_cast<uint32_t>(joined)) << "frame " << frame;
+        }
+        EXPECT_EQ(lone, 7.5f);
+    }
+}
+
+TEST_F(TweenRunnerTest, TweenWhoseApplyThrowsEndsThereAndDoesNotThrowAgain) {
+    for (bool inSequence : {false, true}) {
+        SCOPED_TRACE(inSequence ? "in a sequence" : "alone");
+        int applies = 0;
+        TweenSpec spec;
+        spec.duration = 1.0f;
+        spec.ease = Ease::Linear;
+        spec.apply = [&](float t) {
+            ++applies;
+            if (t > 0.15f) throw std::runtime_error("broken target");
+        };
+        TweenHandle handle;
+        if (inSequence) {
+            SequenceBuilder sequence;
+            TweenSpec idle;
+            idle.duration = 1.0f;
+            sequence.Append(std::move(spec)).Join(std::move(idle));
+            handle = runner.Start(kOwner, std::move(sequence));
+        } else {
+            handle = runner.Start(kOwner, std::move(spec));
+        }
+        runner.Update(0.1f);
+        EXPECT_THROW(runner.Update(0.1f), std::runtime_error);
+        EXPECT_FALSE(runner.IsActive(handle));
+        EXPECT_EQ(runner.ActiveCount(), 0u);
+        const int appliesBefore = applies;
+        EXPECT_NO_THROW(runner.Update(0.1f));
+        EXPECT_EQ(applies, appliesBefore);
     }
 }
 
