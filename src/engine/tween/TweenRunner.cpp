@@ -306,7 +306,7 @@ void TweenRunner::Update(float scaledDt) {
         Entry& entry = *slots_[i];
         if (!entry.inUse || entry.killed || entry.busy || entry.startedInUpdate == updateSerial_) continue;
         const double target = entry.elapsed + dt;
-        if (!IsMidway(entry, target)) {
+        if (!(target < entry.midwayUntil)) {
             Run(entry, target);
             continue;
         }
@@ -334,12 +334,6 @@ void TweenRunner::Update(float scaledDt) {
             Run(entry, kForever);
         }
     }
-}
-
-bool TweenRunner::IsMidway(const Entry& entry, double target) {
-    if (entry.steps.size() != 1 || entry.firstPending != 0) return false;
-    const Step& step = entry.steps[0];
-    return step.phase == Phase::Running && step.start == 0 && target < step.duration - kEndTolerance;
 }
 
 void TweenRunner::ReleaseAfterThrow(Entry& entry) {
@@ -402,6 +396,7 @@ bool TweenRunner::RunStepsAt(Entry& entry, double time) {
         if (time < step.start - kEndTolerance) break;
         if (step.phase == Phase::Waiting) {
             step.phase = Phase::Running;
+            if (entry.steps.size() == 1 && step.start == 0) entry.midwayUntil = step.duration - kEndTolerance;
             if (step.onStart) step.onStart();
             if (entry.killed) return true;
         }
@@ -409,6 +404,7 @@ bool TweenRunner::RunStepsAt(Entry& entry, double time) {
             if (step.apply) step.apply(1.0f);
             if (entry.killed) return true;
             step.phase = Phase::Done;
+            entry.midwayUntil = -kForever;
             if (step.onComplete) step.onComplete();
             if (entry.killed) return true;
         } else {
@@ -486,6 +482,7 @@ TweenRunner::Entry& TweenRunner::Acquire(uint64_t owner) {
     entry.owner = owner;
     entry.startedInUpdate = inUpdate_ ? updateSerial_ : 0;
     entry.firstPending = 0;
+    entry.midwayUntil = -kForever;
     ++active_;
     return entry;
 }
@@ -516,6 +513,7 @@ void TweenRunner::Release(Entry& entry) {
     for (Step& step : entry.steps)
         if (step.onRelease) std::exchange(step.onRelease, nullptr)();
     entry.steps.clear();  // keeps its capacity for the next tween in this slot
+    entry.midwayUntil = -kForever;
     entry.onComplete = nullptr;
     entry.inUse = false;
     entry.killed = false;

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "engine/Math.h"
@@ -180,6 +181,9 @@ private:
         uint64_t startedInUpdate = 0;
         double elapsed = 0;  // from the first step's start; negative during the delay
         double total = 0;
+        // While its one step runs: an update to any time before this is one
+        // apply and nothing more. Otherwise -infinity.
+        double midwayUntil = -std::numeric_limits<double>::infinity();
         size_t firstPending = 0;
         uint32_t index = 0;
         uint32_t generation = 0;
@@ -192,8 +196,6 @@ private:
     Entry& Acquire(uint64_t owner);
     Entry* Find(TweenHandle handle);
     const Entry* Find(TweenHandle handle) const;
-    // One running step that stays short of its end at `target`: one apply, nothing more.
-    static bool IsMidway(const Entry& entry, double target);
     void ReleaseAfterThrow(Entry& entry);
     void Run(Entry& entry, double target);
     void RunUnguarded(Entry& entry, double target);
