@@ -245,7 +245,9 @@ void Scene::QueueFirstFrame(Component& c) {
 }
 
 void Scene::OnActivated(GameObject& object) {
+    const uint64_t before = structureVersion_;
     NoteStructureChange();
+    NotifySubtreeChanged(object, before);
     if (loading_) return;  // creation runs when loading ends
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
@@ -254,7 +256,9 @@ void Scene::OnActivated(GameObject& object) {
 }
 
 void Scene::OnDeactivated(GameObject& object) {
+    const uint64_t before = structureVersion_;
     NoteStructureChange();
+    NotifySubtreeChanged(object, before);
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (c.enabledCalled_) {

@@ -58,8 +58,9 @@ public:
     virtual void OnObjectRemoved(Scene&, GameObject&) {}
     // The scene's structure went from `versionBefore` to its current
     // StructureVersion by `root`'s subtree alone: a clone just placed in the
-    // scene (before its creation runs), or a subtree about to be removed
-    // (before its components hear of it).
+    // scene (before its creation runs), a subtree about to be removed (before
+    // its components hear of it), `root` moved among its siblings, or `root`
+    // itself activated or deactivated (before its components hear of it).
     virtual void OnSubtreeChanged(Scene&, const GameObject& /*root*/, uint64_t /*versionBefore*/) {}
     virtual void OnSceneCleared(Scene&) {}
 };

@@ -199,7 +199,7 @@ std::vector<std::pair<std::string, std::array<float, 4>>> Placement(const Scene&
     return out;
 }
 
-TEST_F(LayoutWatchTest, SubtreesAddedAndRemovedLeaveTheSystemsWatchAsAFreshOneFindsIt) {
+TEST_F(LayoutWatchTest, ChangedSubtreesLeaveTheSystemsWatchAsAFreshOneFindsIt) {
     // Each change is followed by a field a layout reads being written, which
     // only a watch that still holds the right objects sees.
     struct Case {
@@ -235,6 +235,23 @@ TEST_F(LayoutWatchTest, SubtreesAddedAndRemovedLeaveTheSystemsWatchAsAFreshOneFi
          [frame](Halves& h, Scene& s, const GameObject&) {
              s.Remove(*h.rows[1][0]);
              frame(s);
+         }},
+        {"a circle on a half moved first and switched off and on again",
+         [](Halves& h, Scene& s, const GameObject& circle) {
+             GameObject& copy = s.Clone(circle, h.stacks[0]->Parent());
+             copy.SetAsFirstSibling();
+             copy.SetActive(false);
+             copy.SetActive(true);
+             h.rows[0][0]->GetComponent<UiRect>()->height = 10;
+         }},
+        {"a stack's last row moved first",
+         [](Halves& h, Scene&, const GameObject&) { h.rows[1][1]->SetAsFirstSibling(); }},
+        {"a stack's first row switched off",
+         [](Halves& h, Scene&, const GameObject&) { h.rows[0][0]->SetActive(false); }},
+        {"a half switched off with its stack, then the panel widened",
+         [](Halves& h, Scene&, const GameObject&) {
+             h.stacks[0]->Parent()->SetActive(false);
+             h.panel->GetComponent<UiRect>()->width = 600;
          }},
         {"a half removed with its stack, then the panel widened",
          [frame](Halves& h, Scene& s, const GameObject&) {
