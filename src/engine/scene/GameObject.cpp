@@ -58,7 +58,9 @@ void GameObject::SetSiblingIndex(int index) {
     list.erase(it);
     size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
+    const uint64_t before = scene_->StructureVersion();
     scene_->NoteStructureChange();
+    scene_->NotifySubtreeChanged(*this, before);
 }
 
 void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {

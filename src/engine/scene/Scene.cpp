@@ -245,7 +245,9 @@ void Scene::QueueFirstFrame(Component& c) {
 }
 
 void Scene::OnActivated(GameObject& object) {
+    const uint64_t before = structureVersion_;
     NoteStructureChange();
+    NotifySubtreeChanged(object, before);
     if (loading_) return;  // creation runs when loading ends
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
@@ -254,7 +256,9 @@ void Scene::OnActivated(GameObject& object) {
 }
 
 void Scene::OnDeactivated(GameObject& object) {
+    const uint64_t before = structureVersion_;
     NoteStructureChange();
+    NotifySubtreeChanged(object, before);
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (c.enabledCalled_) {
@@ -366,6 +370,7 @@ GameObject& Scene::Clone(const GameObject& source, Vec3 worldPosition, Quat worl
 
 GameObject& Scene::CloneInto(const GameObject& source, GameObject* parent, const Vec3* worldPosition,
                              const Quat* worldRotation) {
+    const uint64_t before = structureVersion_;
     NoteStructureChange();
     // The pair lists of the last clone are taken over for their room; a clone
     // made by a creation call below starts its own.
@@ -400,6 +405,7 @@ GameObject& Scene::CloneInto(const GameObject& source, GameObject* parent, const
         bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : true;
         o.activeInHierarchy_ = parentActive && o.activeSelf_;
     });
+    NotifySubtreeChanged(copy, before);
     if (loading_) {
         for (auto& [from, to] : components) pendingCreation_.push_back(to);
     } else {
@@ -450,8 +456,14 @@ void Scene::NotifyRemoved(GameObject& object) {
     });
 }
 
+void Scene::NotifySubtreeChanged(const GameObject& root, uint64_t versionBefore) {
+    for (auto* s : systems_) s->OnSubtreeChanged(*this, root, versionBefore);
+}
+
 void Scene::DestroyNow(GameObject& object) {
+    const uint64_t before = structureVersion_;
     NoteStructureChange();
+    NotifySubtreeChanged(object, before);
     NotifyRemoved(object);
     // Out of the hierarchy and out of reach by id at once; freed only after
     // the lists that still point at its components are compacted.

@@ -56,6 +56,12 @@ public:
     virtual void OnTweens(Scene&, float /*scaledDt*/) {}
     virtual void OnAnimation(Scene&, float /*scaledDt*/) {}
     virtual void OnObjectRemoved(Scene&, GameObject&) {}
+    // The scene's structure went from `versionBefore` to its current
+    // StructureVersion by `root`'s subtree alone: a clone just placed in the
+    // scene (before its creation runs), a subtree about to be removed (before
+    // its components hear of it), `root` moved among its siblings, or `root`
+    // itself activated or deactivated (before its components hear of it).
+    virtual void OnSubtreeChanged(Scene&, const GameObject& /*root*/, uint64_t /*versionBefore*/) {}
     virtual void OnSceneCleared(Scene&) {}
 };
 
@@ -183,6 +189,7 @@ private:
     void DestroyNow(GameObject& object);
     void FreeRemoved();  // once per frame's removals: one pass over the live lists
     void NotifyRemoved(GameObject& object);
+    void NotifySubtreeChanged(const GameObject& root, uint64_t versionBefore);
     void Clear();
     GameObject& CloneInto(const GameObject& source, GameObject* parent, const Vec3* worldPosition,
                           const Quat* worldRotation);

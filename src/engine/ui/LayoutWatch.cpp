@@ -17,6 +17,13 @@ bool ReadByLayouts(const Component& c) {
     return tag == UiRect::Tag() || tag == VerticalLayout::Tag() || tag == GridLayout::Tag() ||
            tag == ScrollView::Tag() || tag == Canvas::Tag();
 }
+
+bool AnyPlaces(const GameObject& object) {
+    if (PlacesChildren(object)) return true;
+    for (auto& child : object.Children())
+        if (AnyPlaces(*child)) return true;
+    return false;
+}
 }  // namespace
 
 bool LayoutWatch::Collect(const Scene& scene) {
@@ -66,6 +73,14 @@ bool LayoutWatch::Collect(const Scene& scene) {
     recorded_.assign(kept_.bytes, std::byte{0});
     positions_.assign(kept_.placed.size(), Vec3{});
     return false;
+}
+
+void LayoutWatch::SubtreeChanged(const Scene& scene, const GameObject& root, uint64_t versionBefore) {
+    if (!collected_ || structure_ != versionBefore) return;
+    // Everything kept is a layout or scroll view, an object above one or one they place.
+    if (root.Parent() && PlacesChildren(*root.Parent())) return;
+    if (AnyPlaces(root)) return;
+    structure_ = scene.StructureVersion();
 }
 
 void LayoutWatch::Record(const Scene& scene) {

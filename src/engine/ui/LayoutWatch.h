@@ -9,7 +9,9 @@
 // those rects, layouts, scroll views or canvases, other positions of the
 // children, or another screen size. A call where none of that moved costs a
 // comparison of those few bytes; a call made while the pass runs (a scroll
-// view reading its viewport) does nothing.
+// view reading its viewport) does nothing. Adding, removing, reordering or
+// switching on or off a subtree that holds nothing they read (a tap's circle,
+// a floating number) walks nothing.
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -26,6 +28,12 @@ class LayoutWatch {
 public:
     // Lays out when needed; true when it did.
     bool Ensure(const Scene& scene);
+    // Told that the structure went from `versionBefore` to the scene's current
+    // version by `root`'s subtree alone being added, removed, reordered among
+    // its siblings, activated or deactivated. A subtree with no layout or
+    // scroll view, whose root no layout or scroll view places, holds nothing
+    // the layouts read: what was found before still stands.
+    void SubtreeChanged(const Scene& scene, const GameObject& root, uint64_t versionBefore);
     // The next Ensure lays out whatever it finds.
     void Forget() {
         kept_ = {};

@@ -33,6 +33,9 @@ public:
     // this frame's pointer events in order.
     void OnInput(Scene& scene) override;
     void OnObjectRemoved(Scene&, GameObject& object) override;
+    void OnSubtreeChanged(Scene& scene, const GameObject& root, uint64_t versionBefore) override {
+        layout_.SubtreeChanged(scene, root, versionBefore);
+    }
     // Everything is going: drop the gesture without touching its parts.
     void OnSceneCleared(Scene&) override;
 

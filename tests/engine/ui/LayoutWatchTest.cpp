@@ -1,8 +1,13 @@
 #include "engine/ui/LayoutWatch.h"
 
+#include <array>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "UiFixture.h"
+#include "engine/ui/UiFrame.h"
 
 namespace anvil::testing {
 namespace {
@@ -177,6 +182,103 @@ TEST_F(LayoutWatchTest, WhatShapesALayoutIsWatchedWhereverItSits) {
         while (watch.Ensure(s)) {
         }
         c.check(h);
+    }
+}
+
+// Where every interface rect sits as it stands, read without laying out.
+std::vector<std::pair<std::string, std::array<float, 4>>> Placement(const Scene& s) {
+    std::vector<std::pair<std::string, std::array<float, 4>>> out;
+    auto walk = [&](auto& self, const GameObject& o) -> void {
+        if (o.GetComponent<UiRect>()) {
+            const CanvasRect r = FrameOf(o).World();
+            out.push_back({o.Path(), {r.x, r.y, r.w, r.h}});
+        }
+        for (auto& child : o.Children()) self(self, *child);
+    };
+    for (auto& root : s.Roots()) walk(walk, *root);
+    return out;
+}
+
+TEST_F(LayoutWatchTest, ChangedSubtreesLeaveTheSystemsWatchAsAFreshOneFindsIt) {
+    // Each change is followed by a field a layout reads being written, which
+    // only a watch that still holds the right objects sees.
+    struct Case {
+        const char* what;
+        std::function<void(Halves&, Scene&, const GameObject& circle)> change;
+    };
+    auto frame = [](Scene& s) { s.Frame(kUiFrame); };
+    const Case cases[] = {
+        {"circles cloned onto the canvas, a half and a placed row",
+         [](Halves& h, Scene& s, const GameObject& circle) {
+             s.Clone(circle, h.panel->Parent());
+             s.Clone(circle, h.stacks[0]->Parent());
+             s.Clone(circle, h.rows[1][0]);
+             h.rows[1][0]->GetComponent<UiRect>()->height = 10;
+         }},
+        {"circles cloned and removed again",
+         [frame](Halves& h, Scene& s, const GameObject& circle) {
+             s.Remove(s.Clone(circle, h.panel));
+             s.Remove(s.Clone(circle, h.rows[0][1]));
+             frame(s);
+             h.rows[0][0]->GetComponent<UiRect>()->height = 10;
+         }},
+        {"a stack cloned beside the others, then its first row shortened",
+         [](Halves& h, Scene& s, const GameObject&) {
+             GameObject& copy = s.Clone(*h.stacks[0]->Parent(), h.panel);
+             copy.Child(0).Child(0).GetComponent<UiRect>()->height = 10;
+         }},
+        {"a row cloned into a stack",
+         [](Halves& h, Scene& s, const GameObject&) { s.Clone(*h.rows[0][0], h.stacks[0]); }},
+        {"a circle cloned into a stack",
+         [](Halves& h, Scene& s, const GameObject& circle) { s.Clone(circle, h.stacks[1]); }},
+        {"a stack's first row removed",
+         [frame](Halves& h, Scene& s, const GameObject&) {
+             s.Remove(*h.rows[1][0]);
+             frame(s);
+         }},
+        {"a circle on a half moved first and switched off and on again",
+         [](Halves& h, Scene& s, const GameObject& circle) {
+             GameObject& copy = s.Clone(circle, h.stacks[0]->Parent());
+             copy.SetAsFirstSibling();
+             copy.SetActive(false);
+             copy.SetActive(true);
+             h.rows[0][0]->GetComponent<UiRect>()->height = 10;
+         }},
+        {"a stack's last row moved first",
+         [](Halves& h, Scene&, const GameObject&) { h.rows[1][1]->SetAsFirstSibling(); }},
+        {"a stack's first row switched off",
+         [](Halves& h, Scene&, const GameObject&) { h.rows[0][0]->SetActive(false); }},
+        {"a half switched off with its stack, then the panel widened",
+         [](Halves& h, Scene&, const GameObject&) {
+             h.stacks[0]->Parent()->SetActive(false);
+             h.panel->GetComponent<UiRect>()->width = 600;
+         }},
+        {"a half removed with its stack, then the panel widened",
+         [frame](Halves& h, Scene& s, const GameObject&) {
+             s.Remove(*h.stacks[0]->Parent());
+             frame(s);
+             h.panel->GetComponent<UiRect>()->width = 600;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct Interface {
+            UiSystem ui{scene};
+            Scene scene;
+            explicit Interface(Services services) : scene(services) { scene.AddSystem(&ui); }
+        } in{Services{&log, &random, nullptr, nullptr, &input}};
+        Halves h = MakeHalves(in.scene);
+        GameObject& circle = in.scene.CreateTemplate("Circle");
+        circle.AddComponent<UiRect>(Vec2{0, 0}, Vec2{0.5f, 0.5f}, Vec2{20, 20});
+        circle.AddComponent<Image>();
+        in.ui.EnsureLayout();
+        c.change(h, in.scene, circle);
+        in.ui.EnsureLayout();
+        const auto incremental = Placement(in.scene);
+        LayoutWatch fresh;
+        while (fresh.Ensure(in.scene)) {
+        }
+        EXPECT_EQ(incremental, Placement(in.scene));
     }
 }
 
