@@ -191,7 +191,16 @@ void GameObject::SetRotation(Quat world) {
 
 Vec3 GameObject::LossyScale() const {
     SettledPose();
-    return parent_ ? Scale(parent_->LossyScale(), localScale_) : localScale_;
+    if (!scaleDirty_) return lossyScale_;
+    // The parent first: settling a pose on the way may scale this object too.
+    if (parent_) {
+        const Vec3 above = parent_->LossyScale();
+        lossyScale_ = Scale(above, localScale_);
+    } else {
+        lossyScale_ = localScale_;
+    }
+    scaleDirty_ = false;
+    return lossyScale_;
 }
 
 void GameObject::LookAt(Vec3 worldPoint, Vec3 up) {

@@ -142,12 +142,13 @@ private:
         field = value;
         MarkMoved();
     }
-    // An object whose world matrix is out of date has its whole subtree out
-    // of date too, so the marking stops at the first such object.
+    // An object whose world matrix and lossy scale are both out of date has
+    // its whole subtree out of date too, so the marking stops at the first
+    // such object.
     void MarkMoved() const {
         positionDirty_ = true;
-        if (worldDirty_) return;
-        worldDirty_ = true;
+        if (worldDirty_ && scaleDirty_) return;
+        worldDirty_ = scaleDirty_ = true;
         for (const auto& c : children_) c->MarkMoved();
     }
     // Brings world_ up to date with the parent's and this object's transform.
@@ -193,6 +194,9 @@ private:
     // worked out from.
     mutable Vec3 position_{};
     mutable bool positionDirty_ = true;
+    // The last LossyScale(), good until a write marks it.
+    mutable Vec3 lossyScale_{1, 1, 1};
+    mutable bool scaleDirty_ = true;
     mutable Vec3 positionLocal_{};
     mutable uint64_t positionParentStamp_ = 0;
     mutable const GameObject* positionParent_ = nullptr;

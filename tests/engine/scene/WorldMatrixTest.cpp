@@ -13,6 +13,7 @@ namespace anvil::testing {
 namespace {
 
 Mat4 ChainOf(const GameObject& o) { return o.Parent() ? ChainOf(*o.Parent()) * o.LocalMatrix() : o.LocalMatrix(); }
+Vec3 ScaleOf(const GameObject& o) { return o.Parent() ? Scale(ScaleOf(*o.Parent()), o.LocalScale()) : o.LocalScale(); }
 Vec3 FromTheChain(const GameObject& o) { return o.Parent() ? ChainOf(*o.Parent()).TransformPoint(o.LocalPosition()) : o.LocalPosition(); }
 
 // Moves an object only when something reads it.
@@ -111,6 +112,7 @@ TEST_F(SceneTest, EveryLevelFollowsTwoWritesWithAPartialReadBetween) {
     } writes[] = {
         {"moved", [&](GameObject& o) { o.SetLocalPosition(o.LocalPosition() + Vec3{0.5f, 0, ++step}); }},
         {"turned", [&](GameObject& o) { o.SetLocalEuler({0, 0, 10 + ++step}); }},
+        {"scaled", [&](GameObject& o) { o.SetLocalScale({1, 1 + ++step * 0.125f, 2}); }},
         {"owed a pose", [&](GameObject& o) {
              if (pose.object && pose.object->PoseOwed()) return;  // one pose owed at a time
              pose.object = &o;
@@ -131,6 +133,7 @@ TEST_F(SceneTest, EveryLevelFollowsTwoWritesWithAPartialReadBetween) {
         {"nothing read", [](const GameObject&) {}},
         {"its position", [](const GameObject& o) { (void)o.Position(); }},
         {"its world matrix", [](const GameObject& o) { (void)o.WorldMatrix(); }},
+        {"its lossy scale", [](const GameObject& o) { (void)o.LossyScale(); }},
     };
     auto settleAll = [&] {
         for (GameObject* o : chain) (void)o->LocalPosition();
@@ -144,7 +147,7 @@ TEST_F(SceneTest, EveryLevelFollowsTwoWritesWithAPartialReadBetween) {
                         for (size_t r = 0; r < chain.size(); ++r) {
                             SCOPED_TRACE(std::string(first.what) + " at " + std::to_string(w1) + ", " + between.what +
                                          " at " + std::to_string(r) + ", " + second.what + " at " + std::to_string(w2));
-                            for (GameObject* o : chain) (void)o->Position(), (void)o->WorldMatrix();
+                            for (GameObject* o : chain) (void)o->Position(), (void)o->WorldMatrix(), (void)o->LossyScale();
                             first.write(*chain[w1]);
                             between.read(*chain[r]);
                             if (r + 1 < chain.size()) between.read(*chain[r + 1]);
@@ -159,6 +162,8 @@ TEST_F(SceneTest, EveryLevelFollowsTwoWritesWithAPartialReadBetween) {
                                 EXPECT_EQ(std::memcmp(&now, &expected, sizeof now), 0) << "level " << i;
                                 const Mat4 world = o.WorldMatrix(), fromChain = ChainOf(o);
                                 EXPECT_EQ(std::memcmp(&world, &fromChain, sizeof world), 0) << "level " << i;
+                                const Vec3 scale = o.LossyScale(), scaleFromChain = ScaleOf(o);
+                                EXPECT_EQ(std::memcmp(&scale, &scaleFromChain, sizeof scale), 0) << "level " << i;
                                 if (std::memcmp(&world, &worlds[i], sizeof world) != 0) {
                                     EXPECT_NE(o.WorldStamp(), stamps[i]) << "level " << i;
                                 }
