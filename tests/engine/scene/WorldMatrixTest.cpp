@@ -148,12 +148,12 @@ TEST_F(SceneTest, EveryLevelFollowsTwoWritesWithAPartialReadBetween) {
                             SCOPED_TRACE(std::string(first.what) + " at " + std::to_string(w1) + ", " + between.what +
                                          " at " + std::to_string(r) + ", " + second.what + " at " + std::to_string(w2));
                             for (GameObject* o : chain) (void)o->Position(), (void)o->WorldMatrix(), (void)o->LossyScale();
-                            first.write(*chain[w1]);
-                            between.read(*chain[r]);
-                            if (r + 1 < chain.size()) between.read(*chain[r + 1]);
                             std::vector<Mat4> worlds;
                             std::vector<uint64_t> stamps;
                             for (GameObject* o : chain) worlds.push_back(o->WorldMatrix()), stamps.push_back(o->WorldStamp());
+                            first.write(*chain[w1]);
+                            between.read(*chain[r]);
+                            if (r + 1 < chain.size()) between.read(*chain[r + 1]);
                             second.write(*chain[w2]);
                             between.read(*chain[r]);
                             for (size_t i = 0; i < chain.size(); ++i) {
