@@ -84,6 +84,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
     parent_ = newParent;
     ++*transformEpoch_;
     localChanged_ = true;
+    MarkMoved();
     (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
     scene_->NoteStructureChange();
 
@@ -121,7 +122,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
 void GameObject::DeferPose(DeferredPose* pose) {
     deferredPose_ = pose;
     // What it owes changes what this object and everything under it will read.
-    if (pose) ++*transformEpoch_;
+    if (pose) MarkMoved();
 }
 
 Mat4 GameObject::WorldMatrix() const { return KeptWorld(); }
@@ -129,20 +130,21 @@ Mat4 GameObject::WorldMatrix() const { return KeptWorld(); }
 void GameObject::RefreshWorld() const {
     // The parent first: settling a pose on the way may move this object too.
     const uint64_t parentStamp = parent_ ? (parent_->KeptWorld(), parent_->worldStamp_) : 0;
-    const bool sameBase = worldEpoch_ != 0 && parent_ == worldParent_ && parentStamp == parentStamp_;
+    const bool sameBase = worldKnown_ && parent_ == worldParent_ && parentStamp == parentStamp_;
     if (localChanged_ || !sameBase) {
         const Mat4 local = LocalMatrix();
         const Mat4 world = parent_ ? parent_->world_ * local : local;
         // Children built on the old value need not work theirs out again when it did not change.
-        if (worldEpoch_ == 0 || std::memcmp(&world, &world_, sizeof world) != 0) {
+        if (!worldKnown_ || std::memcmp(&world, &world_, sizeof world) != 0) {
             world_ = world;
             worldStamp_ = *transformEpoch_;
         }
         worldParent_ = parent_;
         parentStamp_ = parentStamp;
         localChanged_ = false;
+        worldKnown_ = true;
     }
-    worldEpoch_ = *transformEpoch_;
+    worldDirty_ = false;
 }
 
 Vec3 GameObject::WorkOutPosition() const {
@@ -161,7 +163,7 @@ Vec3 GameObject::WorkOutPosition() const {
             positionParent_ = parent_;
         }
     }
-    positionEpoch_ = *transformEpoch_;
+    positionDirty_ = false;
     return position_;
 }
 
@@ -191,7 +193,16 @@ void GameObject::SetRotation(Quat world) {
 
 Vec3 GameObject::LossyScale() const {
     SettledPose();
-    return parent_ ? Scale(parent_->LossyScale(), localScale_) : localScale_;
+    if (!scaleDirty_) return lossyScale_;
+    // The parent first: settling a pose on the way may scale this object too.
+    if (parent_) {
+        const Vec3 above = parent_->LossyScale();
+        lossyScale_ = Scale(above, localScale_);
+    } else {
+        lossyScale_ = localScale_;
+    }
+    scaleDirty_ = false;
+    return lossyScale_;
 }
 
 void GameObject::LookAt(Vec3 worldPoint, Vec3 up) {

@@ -73,13 +73,14 @@ public:
         return Mat4::TRS(o.localPosition_, o.localRotation_, o.localScale_);
     }
     // Kept from the last call; worked out again only when this object's or an
-    // ancestor's transform was written since.
+    // ancestor's transform was written since (a write marks the written
+    // object's subtree, so a read of anything else stays a single test).
     Mat4 WorldMatrix() const;
     // Moves on whenever the world matrix changes value: while it reads the
     // same, so does WorldMatrix().
     uint64_t WorldStamp() const { return KeptWorld(), worldStamp_; }
     Vec3 Position() const {
-        if (positionEpoch_ == *transformEpoch_ && !deferredPose_) [[likely]]
+        if (!positionDirty_ && !deferredPose_) [[likely]]
             return position_;
         return WorkOutPosition();
     }
@@ -130,8 +131,8 @@ private:
             deferredPose_->Settle();
         return *this;
     }
-    // Settles; a changed value marks this object's kept world matrix out of
-    // date and every other one as needing a look at its ancestors.
+    // Settles; a changed value marks what this object and its subtree keep
+    // as out of date.
     template <class T>
     void Write(T& field, const T& value) {
         SettledPose();
@@ -139,13 +140,23 @@ private:
         ++*transformEpoch_;
         localChanged_ = true;
         field = value;
+        MarkMoved();
+    }
+    // An object whose world matrix and lossy scale are both out of date has
+    // its whole subtree out of date too, so the marking stops at the first
+    // such object.
+    void MarkMoved() const {
+        positionDirty_ = true;
+        if (worldDirty_ && scaleDirty_) return;
+        worldDirty_ = scaleDirty_ = true;
+        for (const auto& c : children_) c->MarkMoved();
     }
     // Brings world_ up to date with the parent's and this object's transform.
     void RefreshWorld() const;
     Vec3 WorkOutPosition() const;
     const Mat4& KeptWorld() const {
         SettledPose();
-        if (worldEpoch_ != *transformEpoch_) RefreshWorld();
+        if (worldDirty_) RefreshWorld();
         return world_;
     }
     friend class Scene;
@@ -167,21 +178,25 @@ private:
     Vec3 localScale_{1, 1, 1};
     DeferredPose* deferredPose_ = nullptr;
     uint64_t* transformEpoch_;  // the scene's
-    // A kept world matrix is good for as long as the scene's transform epoch
-    // stays at worldEpoch_. After that it still holds if this object was not
-    // moved and its parent's world matrix kept the stamp it was built on; a
-    // stamp is the epoch in which a world matrix last changed value.
+    // A kept world matrix is good until a write marks it. After that it still
+    // holds if this object was not moved and its parent's world matrix kept
+    // the stamp it was built on; a stamp is the epoch in which a world matrix
+    // last changed value.
     mutable Mat4 world_;
-    mutable uint64_t worldEpoch_ = 0;  // 0: never worked out
+    mutable bool worldDirty_ = true;
+    mutable bool worldKnown_ = false;
     mutable uint64_t worldStamp_ = 0;
     mutable uint64_t parentStamp_ = 0;
     mutable const GameObject* worldParent_ = nullptr;
     mutable bool localChanged_ = true;
-    // The last Position(): good for as long as the transform epoch stays at
-    // positionEpoch_, and after that while the parent, its world stamp and the
-    // local position are the ones it was worked out from.
+    // The last Position(): good until a write marks it, and after that while
+    // the parent, its world stamp and the local position are the ones it was
+    // worked out from.
     mutable Vec3 position_{};
-    mutable uint64_t positionEpoch_ = 0;
+    mutable bool positionDirty_ = true;
+    // The last LossyScale(), good until a write marks it.
+    mutable Vec3 lossyScale_{1, 1, 1};
+    mutable bool scaleDirty_ = true;
     mutable Vec3 positionLocal_{};
     mutable uint64_t positionParentStamp_ = 0;
     mutable const GameObject* positionParent_ = nullptr;

@@ -3,6 +3,8 @@
 // what the chain of local transforms gives.
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "SceneFixture.h"
 #include "engine/scene/GameObject.h"
@@ -11,6 +13,7 @@ namespace anvil::testing {
 namespace {
 
 Mat4 ChainOf(const GameObject& o) { return o.Parent() ? ChainOf(*o.Parent()) * o.LocalMatrix() : o.LocalMatrix(); }
+Vec3 ScaleOf(const GameObject& o) { return o.Parent() ? Scale(ScaleOf(*o.Parent()), o.LocalScale()) : o.LocalScale(); }
 Vec3 FromTheChain(const GameObject& o) { return o.Parent() ? ChainOf(*o.Parent()).TransformPoint(o.LocalPosition()) : o.LocalPosition(); }
 
 // Moves an object only when something reads it.
@@ -90,6 +93,83 @@ TEST_F(SceneTest, AKeptWorldMatrixFollowsEveryWriteAbove) {
         EXPECT_EQ(std::memcmp(&now, &expected, sizeof now), 0)
             << now.x << "," << now.y << "," << now.z << " against " << expected.x << "," << expected.y << "," << expected.z;
     }
+}
+
+// A write marks the written object's subtree and stops at the first object
+// already marked; every way of reading part of a chain between two writes
+// must leave each level reading what its chain of local transforms gives, and
+// a world stamp that moved whenever its matrix did.
+TEST_F(SceneTest, EveryLevelFollowsTwoWritesWithAPartialReadBetween) {
+    GameObject& elsewhere = scene.CreateObject("Elsewhere");
+    elsewhere.SetLocalEuler({0, 60, 0});
+    std::vector<GameObject*> chain{&scene.CreateObject("L0")};
+    for (int i = 1; i < 4; ++i) chain.push_back(&scene.CreateObject("L" + std::to_string(i), chain.back()));
+    PoseOwed pose;
+    float step = 0;
+    const struct {
+        const char* what;
+        std::function<void(GameObject&)> write;
+    } writes[] = {
+        {"moved", [&](GameObject& o) { o.SetLocalPosition(o.LocalPosition() + Vec3{0.5f, 0, ++step}); }},
+        {"turned", [&](GameObject& o) { o.SetLocalEuler({0, 0, 10 + ++step}); }},
+        {"scaled", [&](GameObject& o) { o.SetLocalScale({1, 1 + ++step * 0.125f, 2}); }},
+        {"owed a pose", [&](GameObject& o) {
+             if (pose.object && pose.object->PoseOwed()) return;  // one pose owed at a time
+             pose.object = &o;
+             pose.to = o.LocalPosition() + Vec3{0, ++step, 0};
+             o.DeferPose(&pose);
+         }},
+        {"moved under another parent and back", [&](GameObject& o) {
+             GameObject* was = o.Parent();
+             o.SetParent(&elsewhere, true);
+             (void)o.Position();
+             o.SetParent(was, false);
+         }},
+    };
+    const struct {
+        const char* what;
+        std::function<void(const GameObject&)> read;
+    } reads[] = {
+        {"nothing read", [](const GameObject&) {}},
+        {"its position", [](const GameObject& o) { (void)o.Position(); }},
+        {"its world matrix", [](const GameObject& o) { (void)o.WorldMatrix(); }},
+        {"its lossy scale", [](const GameObject& o) { (void)o.LossyScale(); }},
+    };
+    auto settleAll = [&] {
+        for (GameObject* o : chain) (void)o->LocalPosition();
+        pose.object = nullptr;
+    };
+    for (const auto& first : writes)
+        for (const auto& second : writes)
+            for (const auto& between : reads)
+                for (size_t w1 = 0; w1 < chain.size(); ++w1)
+                    for (size_t w2 = 0; w2 < chain.size(); ++w2)
+                        for (size_t r = 0; r < chain.size(); ++r) {
+                            SCOPED_TRACE(std::string(first.what) + " at " + std::to_string(w1) + ", " + between.what +
+                                         " at " + std::to_string(r) + ", " + second.what + " at " + std::to_string(w2));
+                            for (GameObject* o : chain) (void)o->Position(), (void)o->WorldMatrix(), (void)o->LossyScale();
+                            std::vector<Mat4> worlds;
+                            std::vector<uint64_t> stamps;
+                            for (GameObject* o : chain) worlds.push_back(o->WorldMatrix()), stamps.push_back(o->WorldStamp());
+                            first.write(*chain[w1]);
+                            between.read(*chain[r]);
+                            if (r + 1 < chain.size()) between.read(*chain[r + 1]);
+                            second.write(*chain[w2]);
+                            between.read(*chain[r]);
+                            for (size_t i = 0; i < chain.size(); ++i) {
+                                const GameObject& o = *chain[i];
+                                const Vec3 now = o.Position(), expected = FromTheChain(o);
+                                EXPECT_EQ(std::memcmp(&now, &expected, sizeof now), 0) << "level " << i;
+                                const Mat4 world = o.WorldMatrix(), fromChain = ChainOf(o);
+                                EXPECT_EQ(std::memcmp(&world, &fromChain, sizeof world), 0) << "level " << i;
+                                const Vec3 scale = o.LossyScale(), scaleFromChain = ScaleOf(o);
+                                EXPECT_EQ(std::memcmp(&scale, &scaleFromChain, sizeof scale), 0) << "level " << i;
+                                if (std::memcmp(&world, &worlds[i], sizeof world) != 0) {
+                                    EXPECT_NE(o.WorldStamp(), stamps[i]) << "level " << i;
+                                }
+                            }
+                            settleAll();
+                        }
 }
 
 // Placing an object in world space works from its parent's world matrix as
