@@ -1,7 +1,5 @@
 #include "engine/ui/Image.h"
 
-#include "engine/ui/TapTargets.h"
-
 namespace anvil {
 
 Image::Image(const Image& other)
@@ -12,10 +10,6 @@ Image::Image(const Image& other)
       cornerRadius(other.cornerRadius),
       picture(other.picture),
       raycastTarget(other.raycastTarget) {}
-
-void Image::OnEnable() { NoteTapTarget(*this, true); }
-
-void Image::OnDisable() { NoteTapTarget(*this, false); }
 
 void Image::Bind(Binder<Image> b) {
     b.FieldOf("r", [](Image& c) -> auto& { return c.color.r; });

@@ -29,8 +29,6 @@ public:
     void SetTint(Color tint) { tint_ = tint; }
     Color DrawColor() const { return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a}; }
 
-    void OnEnable() override;
-    void OnDisable() override;
     static void Bind(Binder<Image> b);
 
 private:

@@ -25,8 +25,6 @@ public:
     explicit Label(std::string text, float fontSize = 32, Align align = UiTextDraw::Left)
         : text(std::move(text)), fontSize(fontSize), align(align) {}
 
-    void OnEnable() override;
-    void OnDisable() override;
     static void Bind(Binder<Label> b) {
         b.Field("text", &Label::text);
         b.Field("fontSize", &Label::fontSize);

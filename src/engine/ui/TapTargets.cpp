@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasList.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTree.h"
 
@@ -26,18 +27,11 @@ const Canvas* RootCanvasOf(const GameObject& object) {
 }
 }  // namespace
 
-void TapTargets::Remove(const Component& component) {
-    // What goes is mostly young (a tap's circle, a pop-up), so the search starts at the newest.
-    auto it = std::find(enabled_.rbegin(), enabled_.rend(), &component);
-    if (it == enabled_.rend()) return;
-    *it = enabled_.back();
-    enabled_.pop_back();
-}
-
-GameObject* TapTargets::HitTest(const std::vector<Canvas*>& drawOrder, Vec2 p) {
+GameObject* TapTargets::HitTest(const Scene& scene, const std::vector<Canvas*>& drawOrder, Vec2 p) {
+    const void* const kinds[] = {Image::Tag(), Label::Tag()};
     GameObject* best = nullptr;
     size_t bestCanvas = 0;
-    for (const Component* target : enabled_) {
+    for (const Component* target : scene.ActiveOfClasses(kinds)) {
         if (!TakesTapsNow(*target)) continue;
         GameObject& object = target->Object();
         if (&object == best) continue;
@@ -73,13 +67,6 @@ GameObject* TapTargets::HitTest(const std::vector<Canvas*>& drawOrder, Vec2 p) {
         bestCanvas = canvasIndex;
     }
     return best;
-}
-
-void NoteTapTarget(const Component& component, bool enabled) {
-    UiSystem* ui = component.GetScene().FindSystem<UiSystem>();
-    if (!ui) return;
-    if (enabled) ui->Targets().Add(component);
-    else ui->Targets().Remove(component);
 }
 
 }  // namespace anvil

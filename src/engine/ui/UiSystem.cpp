@@ -60,7 +60,7 @@ void EnsureLayout(const Scene& scene) {
 
 GameObject* UiSystem::HitTest(Vec2 canvasPoint) {
     EnsureLayout();
-    return targets_.HitTest(canvases_.DrawOrder(), canvasPoint);
+    return targets_.HitTest(scene_, canvases_.DrawOrder(), canvasPoint);
 }
 
 std::optional<Vec2> UiSystem::PointIn(const GameObject& object, Vec2 fraction) {
@@ -120,7 +120,6 @@ void UiSystem::EndGesture() {
 void UiSystem::OnSceneCleared(Scene&) {
     layout_.Forget();
     canvases_.Clear();
-    targets_.Clear();
     pressed_ = nullptr;
     EndGesture();
 }

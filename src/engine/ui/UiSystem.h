@@ -56,7 +56,6 @@ public:
     // The scene's canvases, which add and remove themselves.
     CanvasList& Canvases() { return canvases_; }
     // The scene's images and labels that are active and enabled, which add and remove themselves.
-    TapTargets& Targets() { return targets_; }
 
     Button* HeldButton() const { return pressed_; }
     ScrollView* DraggedView() const { return dragging_ ? view_ : nullptr; }
