@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -18,7 +19,22 @@ namespace {
 
 class HeadlessHost : public GameAppHost {
 public:
-    HeadlessHost(GameApp& app, anvil::NullAudioBackend& audio) : GameAppHost(app), audio_(audio) {}
+    HeadlessHost(GameApp& app, anvil::NullAudioBackend& audio) : GameAppHost(app), audio_(audio) {
+        // The store's wall clock starts at the real time and then follows the
+        // simulated frames, so that a script's waits and the time away it
+        // measures do not depend on how fast the machine ran it. The engine's
+        // last commit reads it after this host is gone, hence the shared count.
+        const int64_t start = std::chrono::duration_cast<std::chrono::seconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count();
+        Store().Clock().source = [start, simulated = simulated_] {
+            return start + static_cast<int64_t>(*simulated);
+        };
+    }
+    void Frame(float dt) override {
+        *simulated_ += dt;
+        GameAppHost::Frame(dt);
+    }
     std::vector<anvil::AudioPlay> TakeSounds() override {
         std::vector<anvil::AudioPlay> plays(audio_.Plays().begin(), audio_.Plays().end());
         audio_.ClearPlays();
@@ -41,6 +57,7 @@ public:
 private:
     anvil::NullAudioBackend& audio_;
     std::unique_ptr<OffscreenCanvas> canvas_;
+    std::shared_ptr<double> simulated_ = std::make_shared<double>(0.0);
 };
 
 }  // namespace
