@@ -19,24 +19,29 @@ namespace anvil::game {
 
 namespace {
 // The boss the fighter stands before during a run, if it is one.
-DungeonEnemy* FoughtBoss() {
+struct Fought {
+    DungeonEnemy* enemy = nullptr;
+    const DungeonBoss* boss = nullptr;
+};
+Fought FoughtBoss() {
     DungeonCharacter* fighter = DungeonCharacter::Instance;
     DungeonManager* manager = DungeonManager::Instance;
-    if (!fighter || !manager || !manager->isDungeonStarted || !fighter->isInBattle) return nullptr;
+    if (!fighter || !manager || !manager->isDungeonStarted || !fighter->isInBattle) return {};
     DungeonEnemy* enemy = fighter->currentEnemy;
-    if (!enemy || enemy->isDead || !enemy->Object().ActiveInHierarchy() || !enemy->Object().GetComponent<DungeonBoss>()) return nullptr;
-    return enemy;
+    if (!enemy || enemy->isDead || !enemy->Object().ActiveInHierarchy()) return {};
+    const DungeonBoss* boss = enemy->Object().GetComponent<DungeonBoss>();
+    if (!boss) return {};
+    return {enemy, boss};
 }
 }  // namespace
 
 void BossBanner::OnFrame() {
     if (!banner) return;
-    DungeonEnemy* boss = FoughtBoss();
+    const auto [boss, b] = FoughtBoss();
     if (banner->ActiveSelf() != (boss != nullptr)) banner->SetActive(boss != nullptr);
     if (!boss) return;
     if (nameText) {
-        const DungeonBoss* b = boss->Object().GetComponent<DungeonBoss>();
-        const std::string_view name = b && b->bossName ? std::string_view(b->bossName->text) : std::string_view();
+        const std::string_view name = b->bossName ? std::string_view(b->bossName->text) : std::string_view();
         if (nameText->text != name) nameText->text = name;
     }
     if (const EnemyHealthBar* health = boss->enemyHealthBar) {

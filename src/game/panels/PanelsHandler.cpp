@@ -52,7 +52,9 @@ void PanelsHandler::OnCreate() {
 }
 
 void PanelsHandler::OnFrame() {
-    if (GetScene().GetInput().KeyReleased("Q") && coolDownCoroutine.IsNone()) StartCoolDown();
+    const Input& input = GetScene().GetInput();
+    // Most frames carry no key at all: no name to make and look up then.
+    if (!input.keysReleased.empty() && input.KeyReleased("Q") && coolDownCoroutine.IsNone()) StartCoolDown();
 }
 
 bool PanelsHandler::RunUnderWay() {

@@ -1,6 +1,7 @@
 #include "game/presentation/CameraWidth.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
@@ -11,6 +12,7 @@ namespace anvil::game {
 
 namespace {
 float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 }  // namespace
 
 float CameraWidth::CalcVerticalFov(float hFovInDeg, float aspectRatio) {
@@ -29,11 +31,20 @@ void CameraWidth::OnFirstFrame() {
 void CameraWidth::OnFrame() {
     if (!componentCamera) return;
     const float aspect = GetScene().GetScreen().Aspect();
+    float& fitted = componentCamera->orthographic ? componentCamera->orthographicSize : componentCamera->verticalFov;
+    // The screen's shape and the fields rarely change; while they and the
+    // camera's value stay as last written, there is nothing to redo.
+    const FitInputs inputs{componentCamera->Object().Id(), Bits(aspect), componentCamera->orthographic, expandWhenWider,
+                           Bits(WidthOrHeight), Bits(initialSize), Bits(targetAspect), Bits(initialFov), Bits(horizontalFov)};
+    if (written_.known && written_.inputs == inputs && written_.value == Bits(fitted)) return;
     const float blend = expandWhenWider && aspect > targetAspect ? 1.0f : WidthOrHeight;
     if (componentCamera->orthographic)
-        componentCamera->orthographicSize = Lerp(initialSize * targetAspect / aspect, initialSize, blend);
+        fitted = Lerp(initialSize * targetAspect / aspect, initialSize, blend);
     else
-        componentCamera->verticalFov = Lerp(FittedVerticalFov(aspect), initialFov, blend);
+        fitted = Lerp(FittedVerticalFov(aspect), initialFov, blend);
+    written_.inputs = inputs;
+    written_.value = Bits(fitted);
+    written_.known = true;
 }
 
 float CameraWidth::FittedVerticalFov(float aspect) {

@@ -5,6 +5,8 @@
 // With `expandWhenWider`, a screen wider than the reference keeps the
 // authored height whatever `WidthOrHeight` says, so a desktop window shows
 // more of the room at the sides instead of cutting its top and bottom.
+#include <cstdint>
+
 #include "engine/Math.h"
 #include "engine/scene/Component.h"
 
@@ -43,6 +45,24 @@ private:
     };
     float FittedVerticalFov(float aspect);
     FittedFov fitted_;
+    // What the camera's value was last worked out from (floats as their bits).
+    struct FitInputs {
+        uint64_t camera = 0;
+        uint32_t aspect = 0;
+        bool orthographic = false, expandWhenWider = false;
+        uint32_t widthOrHeight = 0, initialSize = 0, targetAspect = 0, initialFov = 0, horizontalFov = 0;
+        bool operator==(const FitInputs&) const = default;
+    };
+    // The last value written and what from; a copy works its own out afresh.
+    struct Written {
+        FitInputs inputs;
+        uint32_t value = 0;
+        bool known = false;
+        Written() = default;
+        Written(const Written&) {}
+        Written& operator=(const Written&) = delete;
+    };
+    Written written_;
 };
 
 }  // namespace anvil::game

@@ -44,7 +44,9 @@ void SettingsManager::OnCreate() {
 }
 
 void SettingsManager::OnFrame() {
-    if (const Input* input = GetScene().GetServices().input; input && input->KeyDown("Escape")) ToggleSettings();
+    // Most frames carry no key at all: no name to make and look up then.
+    const Input* input = GetScene().GetServices().input;
+    if (input && !input->keysPressed.empty() && input->KeyDown("Escape")) ToggleSettings();
 }
 
 void SettingsManager::LoadData() {
