@@ -39,12 +39,15 @@ void BossBanner::OnFrame() {
     if (!banner) return;
     const auto [boss, b] = FoughtBoss();
     if (banner->ActiveSelf() != (boss != nullptr)) banner->SetActive(boss != nullptr);
-    if (!boss) return;
+    if (boss) Show(*boss, *b);
+}
+
+void BossBanner::Show(const DungeonEnemy& boss, const DungeonBoss& b) {
     if (nameText) {
-        const std::string_view name = b->bossName ? std::string_view(b->bossName->text) : std::string_view();
+        const std::string_view name = b.bossName ? std::string_view(b.bossName->text) : std::string_view();
         if (nameText->text != name) nameText->text = name;
     }
-    if (const EnemyHealthBar* health = boss->enemyHealthBar) {
+    if (const EnemyHealthBar* health = boss.enemyHealthBar) {
         int now = std::max(health->currentHealth, 0);
         if (healthFill)
             healthFill->fillAmount = health->maxHealth > 0 ? static_cast<float>(now) / static_cast<float>(health->maxHealth) : 0;

@@ -11,6 +11,9 @@ class Label;
 
 namespace anvil::game {
 
+class DungeonBoss;
+class DungeonEnemy;
+
 class BossBanner : public ComponentOf<BossBanner> {
 public:
     static constexpr std::string_view kTypeName = "BossBanner";
@@ -22,6 +25,10 @@ public:
 
     void OnFrame() override;
     static void Bind(Binder<BossBanner> b);
+
+private:
+    // Out of line, so a frame without a boss is only the look for one.
+    [[gnu::noinline]] void Show(const DungeonEnemy& boss, const DungeonBoss& b);
 };
 
 }  // namespace anvil::game

@@ -12,6 +12,7 @@
 
 namespace anvil {
 class Camera;
+struct Screen;
 }
 
 namespace anvil::game {
@@ -45,23 +46,19 @@ private:
     };
     float FittedVerticalFov(float aspect);
     FittedFov fitted_;
-    // What the camera's value was last worked out from (floats as their bits).
-    struct FitInputs {
-        uint64_t camera = 0;
-        uint32_t aspect = 0;
-        bool orthographic = false, expandWhenWider = false;
-        uint32_t widthOrHeight = 0, initialSize = 0, targetAspect = 0, initialFov = 0, horizontalFov = 0;
-        bool operator==(const FitInputs&) const = default;
-    };
-    // The last value written and what from; a copy works its own out afresh.
+    // The value last written and what it was worked out from (floats as
+    // their bits); a copy works its own out afresh.
     struct Written {
-        FitInputs inputs;
         uint32_t value = 0;
-        bool known = false;
+        int width = 0, height = 0;
+        bool orthographic = false, expandWhenWider = false, known = false;
+        uint32_t widthOrHeight = 0, initialSize = 0, targetAspect = 0, initialFov = 0, horizontalFov = 0;
         Written() = default;
         Written(const Written&) {}
         Written& operator=(const Written&) = delete;
     };
+    // Out of line, so a frame with nothing to do is only the compare.
+    [[gnu::noinline]] void Refit(const Screen& screen, float& fitted);
     Written written_;
 };
 

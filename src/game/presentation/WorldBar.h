@@ -26,16 +26,18 @@ private:
     struct Shown {
         uint64_t fill = 0;
         uint32_t amount = 0, width = 0;
+        bool known = false;
         bool operator==(const Shown&) const = default;
     };
     // What the fill was last laid out for; a copy lays its own out afresh.
     struct Kept {
         Shown what;
-        bool known = false;
         Kept() = default;
         Kept(const Kept&) {}
         Kept& operator=(const Kept&) = delete;
     };
+    // Out of line, so a frame with nothing to do is only the compare.
+    [[gnu::noinline]] void Lay(const Shown& now);
     Kept shown_;
 };
 
