@@ -23,21 +23,26 @@ struct Fought {
     DungeonEnemy* enemy = nullptr;
     const DungeonBoss* boss = nullptr;
 };
-Fought FoughtBoss() {
+// An enemy is built a boss or not, so `notBoss`, the last enemy found
+// without one, need not be looked through again.
+Fought FoughtBoss(uint64_t& notBoss) {
     DungeonCharacter* fighter = DungeonCharacter::Instance;
     DungeonManager* manager = DungeonManager::Instance;
     if (!fighter || !manager || !manager->isDungeonStarted || !fighter->isInBattle) return {};
     DungeonEnemy* enemy = fighter->currentEnemy;
-    if (!enemy || enemy->isDead || !enemy->Object().ActiveInHierarchy()) return {};
+    if (!enemy || enemy->isDead || !enemy->Object().ActiveInHierarchy() || enemy->Object().Id() == notBoss) return {};
     const DungeonBoss* boss = enemy->Object().GetComponent<DungeonBoss>();
-    if (!boss) return {};
+    if (!boss) {
+        notBoss = enemy->Object().Id();
+        return {};
+    }
     return {enemy, boss};
 }
 }  // namespace
 
 void BossBanner::OnFrame() {
     if (!banner) return;
-    const auto [boss, b] = FoughtBoss();
+    const auto [boss, b] = FoughtBoss(notBoss_);
     if (banner->ActiveSelf() != (boss != nullptr)) banner->SetActive(boss != nullptr);
     if (boss) Show(*boss, *b);
 }

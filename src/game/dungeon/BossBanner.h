@@ -2,6 +2,8 @@
 // While the fighter fights a boss, the boss's name and health show in the
 // band at the top of the screen: the boss stands too tall for the bar over
 // its head to stay in view.
+#include <cstdint>
+
 #include "engine/scene/Component.h"
 
 namespace anvil {
@@ -29,6 +31,7 @@ public:
 private:
     // Out of line, so a frame without a boss is only the look for one.
     [[gnu::noinline]] void Show(const DungeonEnemy& boss, const DungeonBoss& b);
+    uint64_t notBoss_ = UINT64_MAX;  // the id of the last enemy fought that is no boss
 };
 
 }  // namespace anvil::game
