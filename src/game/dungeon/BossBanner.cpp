@@ -19,27 +19,40 @@ namespace anvil::game {
 
 namespace {
 // The boss the fighter stands before during a run, if it is one.
-DungeonEnemy* FoughtBoss() {
+struct Fought {
+    DungeonEnemy* enemy = nullptr;
+    const DungeonBoss* boss = nullptr;
+};
+// An enemy is built a boss or not, so `notBoss`, the last enemy found
+// without one, need not be looked through again.
+Fought FoughtBoss(uint64_t& notBoss) {
     DungeonCharacter* fighter = DungeonCharacter::Instance;
     DungeonManager* manager = DungeonManager::Instance;
-    if (!fighter || !manager || !manager->isDungeonStarted || !fighter->isInBattle) return nullptr;
+    if (!fighter || !manager || !manager->isDungeonStarted || !fighter->isInBattle) return {};
     DungeonEnemy* enemy = fighter->currentEnemy;
-    if (!enemy || enemy->isDead || !enemy->Object().ActiveInHierarchy() || !enemy->Object().GetComponent<DungeonBoss>()) return nullptr;
-    return enemy;
+    if (!enemy || enemy->isDead || !enemy->Object().ActiveInHierarchy() || enemy->Object().Id() == notBoss) return {};
+    const DungeonBoss* boss = enemy->Object().GetComponent<DungeonBoss>();
+    if (!boss) {
+        notBoss = enemy->Object().Id();
+        return {};
+    }
+    return {enemy, boss};
 }
 }  // namespace
 
 void BossBanner::OnFrame() {
     if (!banner) return;
-    DungeonEnemy* boss = FoughtBoss();
+    const auto [boss, b] = FoughtBoss(notBoss_);
     if (banner->ActiveSelf() != (boss != nullptr)) banner->SetActive(boss != nullptr);
-    if (!boss) return;
+    if (boss) Show(*boss, *b);
+}
+
+void BossBanner::Show(const DungeonEnemy& boss, const DungeonBoss& b) {
     if (nameText) {
-        const DungeonBoss* b = boss->Object().GetComponent<DungeonBoss>();
-        const std::string_view name = b && b->bossName ? std::string_view(b->bossName->text) : std::string_view();
+        const std::string_view name = b.bossName ? std::string_view(b.bossName->text) : std::string_view();
         if (nameText->text != name) nameText->text = name;
     }
-    if (const EnemyHealthBar* health = boss->enemyHealthBar) {
+    if (const EnemyHealthBar* health = boss.enemyHealthBar) {
         int now = std::max(health->currentHealth, 0);
         if (healthFill)
             healthFill->fillAmount = health->maxHealth > 0 ? static_cast<float>(now) / static_cast<float>(health->maxHealth) : 0;

@@ -1,5 +1,7 @@
 #include "game/dungeon/DungeonBoostersManager.h"
 
+#include <utility>
+
 #include "engine/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -60,6 +62,7 @@ void DungeonBoostersManager::Enable(int k) {
     b.effect = 1;
     ShowHalos(k, true);
     b.enabled = true;
+    SetFrameCalls(true);
     EffectOn(k);
 }
 
@@ -98,13 +101,22 @@ void DungeonBoostersManager::OnFrame() {
         if (rows && static_cast<size_t>(k) < rows->panelItemsList.size() && rows->panelItemsList[k])
             rows->panelItemsList[k]->HandleUIOnTimerDisable();
     }
+    // Nothing runs down until a booster starts (Enable or its field).
+    if (!goldBoosterEnabled && !speedBoosterEnabled && !strengthBoosterEnabled) SetFrameCalls(false);
 }
 
 void DungeonBoostersManager::Bind(Binder<DungeonBoostersManager> b) {
     b.ReadOnly("boostersHalos", &DungeonBoostersManager::boostersHalos);
-    b.Field("goldBoosterEnabled", &DungeonBoostersManager::goldBoosterEnabled);
-    b.Field("speedBoosterEnabled", &DungeonBoostersManager::speedBoosterEnabled);
-    b.Field("strengthBoosterEnabled", &DungeonBoostersManager::strengthBoosterEnabled);
+    for (auto [name, member] : {std::pair{"goldBoosterEnabled", &DungeonBoostersManager::goldBoosterEnabled},
+                                std::pair{"speedBoosterEnabled", &DungeonBoostersManager::speedBoosterEnabled},
+                                std::pair{"strengthBoosterEnabled", &DungeonBoostersManager::strengthBoosterEnabled}})
+        b.Property(
+            name, [member](const DungeonBoostersManager& m) { return Value{m.*member}; },
+            [member](DungeonBoostersManager& m, const Value& v) {
+                if (!detail::FromValue(v, m.*member)) return false;
+                if (m.*member) m.SetFrameCalls(true);
+                return true;
+            });
     b.Field("goldBoosterRemainingTime", &DungeonBoostersManager::goldBoosterRemainingTime);
     b.Field("goldBoosterRemainingTimeCooldown", &DungeonBoostersManager::goldBoosterRemainingTimeCooldown);
     b.Field("goldBoosterTotalTime", &DungeonBoostersManager::goldBoosterTotalTime);

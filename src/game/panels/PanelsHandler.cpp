@@ -39,6 +39,9 @@ constexpr PanelScreen kScreens[] = {
     {false, true, true, false, false, true, true},
     {true, false, false, true, true, false, false},
 };
+// Out of line, so a frame without keys makes no name and saves no registers.
+[[gnu::noinline]] bool QReleased(const Input& input) { return input.KeyReleased("Q"); }
+
 constexpr int kHubPanel = 2;
 constexpr int kSkillsPanel = 3;
 }  // namespace
@@ -52,7 +55,9 @@ void PanelsHandler::OnCreate() {
 }
 
 void PanelsHandler::OnFrame() {
-    if (GetScene().GetInput().KeyReleased("Q") && coolDownCoroutine.IsNone()) StartCoolDown();
+    const Input& input = Object().GetScene().GetInput();
+    // Most frames carry no key at all: no name to make and look up then.
+    if (!input.keysReleased.empty() && QReleased(input) && coolDownCoroutine.IsNone()) StartCoolDown();
 }
 
 bool PanelsHandler::RunUnderWay() {

@@ -1,6 +1,7 @@
 #include "game/presentation/CameraWidth.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
@@ -11,6 +12,7 @@ namespace anvil::game {
 
 namespace {
 float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 }  // namespace
 
 float CameraWidth::CalcVerticalFov(float hFovInDeg, float aspectRatio) {
@@ -28,12 +30,37 @@ void CameraWidth::OnFirstFrame() {
 
 void CameraWidth::OnFrame() {
     if (!componentCamera) return;
-    const float aspect = GetScene().GetScreen().Aspect();
+    const Screen& screen = Object().GetScene().GetScreen();
+    float& fitted = componentCamera->orthographic ? componentCamera->orthographicSize : componentCamera->verticalFov;
+    // The screen's shape and the fields rarely change; while they and the
+    // camera's value stay as last written, there is nothing to redo.
+    const Written& w = written_;
+    if (w.known && w.value == Bits(fitted) && w.width == screen.width && w.height == screen.height &&
+        w.orthographic == componentCamera->orthographic && w.expandWhenWider == expandWhenWider &&
+        w.widthOrHeight == Bits(WidthOrHeight) && w.initialSize == Bits(initialSize) && w.targetAspect == Bits(targetAspect) &&
+        w.initialFov == Bits(initialFov) && w.horizontalFov == Bits(horizontalFov))
+        return;
+    Refit(screen, fitted);
+}
+
+void CameraWidth::Refit(const Screen& screen, float& fitted) {
+    const float aspect = screen.Aspect();
     const float blend = expandWhenWider && aspect > targetAspect ? 1.0f : WidthOrHeight;
     if (componentCamera->orthographic)
-        componentCamera->orthographicSize = Lerp(initialSize * targetAspect / aspect, initialSize, blend);
+        fitted = Lerp(initialSize * targetAspect / aspect, initialSize, blend);
     else
-        componentCamera->verticalFov = Lerp(FittedVerticalFov(aspect), initialFov, blend);
+        fitted = Lerp(FittedVerticalFov(aspect), initialFov, blend);
+    written_.value = Bits(fitted);
+    written_.width = screen.width;
+    written_.height = screen.height;
+    written_.orthographic = componentCamera->orthographic;
+    written_.expandWhenWider = expandWhenWider;
+    written_.widthOrHeight = Bits(WidthOrHeight);
+    written_.initialSize = Bits(initialSize);
+    written_.targetAspect = Bits(targetAspect);
+    written_.initialFov = Bits(initialFov);
+    written_.horizontalFov = Bits(horizontalFov);
+    written_.known = true;
 }
 
 float CameraWidth::FittedVerticalFov(float aspect) {

@@ -5,11 +5,14 @@
 // With `expandWhenWider`, a screen wider than the reference keeps the
 // authored height whatever `WidthOrHeight` says, so a desktop window shows
 // more of the room at the sides instead of cutting its top and bottom.
+#include <cstdint>
+
 #include "engine/Math.h"
 #include "engine/scene/Component.h"
 
 namespace anvil {
 class Camera;
+struct Screen;
 }
 
 namespace anvil::game {
@@ -43,6 +46,20 @@ private:
     };
     float FittedVerticalFov(float aspect);
     FittedFov fitted_;
+    // The value last written and what it was worked out from (floats as
+    // their bits); a copy works its own out afresh.
+    struct Written {
+        uint32_t value = 0;
+        int width = 0, height = 0;
+        bool orthographic = false, expandWhenWider = false, known = false;
+        uint32_t widthOrHeight = 0, initialSize = 0, targetAspect = 0, initialFov = 0, horizontalFov = 0;
+        Written() = default;
+        Written(const Written&) {}
+        Written& operator=(const Written&) = delete;
+    };
+    // Out of line, so a frame with nothing to do is only the compare.
+    [[gnu::noinline]] void Refit(const Screen& screen, float& fitted);
+    Written written_;
 };
 
 }  // namespace anvil::game

@@ -14,8 +14,10 @@ void PlacedWithView::OnFrame() {
     if (!moved) return;
     const Vec3 p = moved->LocalPosition();
     const Vec2 at = Target();
-    if (p.x != at.x || p.y != at.y) moved->SetLocalPosition({at.x, at.y, p.z});
+    if (p.x != at.x || p.y != at.y) Place(at);
 }
+
+void PlacedWithView::Place(Vec2 at) { moved->SetLocalPosition({at.x, at.y, moved->LocalPosition().z}); }
 
 void PlacedWithView::Bind(Binder<PlacedWithView> b) {
     b.Field("moved", &PlacedWithView::moved);

@@ -27,6 +27,10 @@ public:
     Vec2 Target() const;
     void OnFrame() override;
     static void Bind(Binder<PlacedWithView> b);
+
+private:
+    // Out of line, so a frame that leaves `moved` where it is only compares.
+    [[gnu::noinline]] void Place(Vec2 at);
 };
 
 }  // namespace anvil::game

@@ -11,7 +11,10 @@ void PopupsWithView::OnFrame() {
     if (!view || !container) return;
     bool on = view->ActiveInHierarchy();
     if (container->ActiveSelf() != on) container->SetActive(on);
-    if (on || container->ChildCount() == 0) return;
+    if (!on && container->ChildCount() != 0) DropPopups();
+}
+
+void PopupsWithView::DropPopups() {
     std::vector<GameObject*> popups;
     for (const auto& child : container->Children()) popups.push_back(child.get());
     for (GameObject* popup : popups) GetScene().Remove(*popup);

@@ -16,6 +16,10 @@ public:
 
     void OnFrame() override;
     static void Bind(Binder<PopupsWithView> b);
+
+private:
+    // Out of line, so a frame that keeps the container as it is only compares.
+    [[gnu::noinline]] void DropPopups();
 };
 
 }  // namespace anvil::game

@@ -1,6 +1,8 @@
 #pragma once
 // A bar standing in the world (an enemy's health over its head): the fill
 // amount of an image on the same object, shown as the width of a solid.
+#include <cstdint>
+
 #include "engine/scene/Component.h"
 
 namespace anvil {
@@ -19,6 +21,24 @@ public:
 
     void OnFrame() override;
     static void Bind(Binder<WorldBar> b);
+
+private:
+    struct Shown {
+        uint64_t fill = 0;
+        uint32_t amount = 0, width = 0;
+        bool known = false;
+        bool operator==(const Shown&) const = default;
+    };
+    // What the fill was last laid out for; a copy lays its own out afresh.
+    struct Kept {
+        Shown what;
+        Kept() = default;
+        Kept(const Kept&) {}
+        Kept& operator=(const Kept&) = delete;
+    };
+    // Out of line, so a frame with nothing to do is only the compare.
+    [[gnu::noinline]] void Lay(const Shown& now);
+    Kept shown_;
 };
 
 }  // namespace anvil::game

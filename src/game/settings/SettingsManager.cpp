@@ -22,6 +22,9 @@ namespace {
 
 int32_t ClampVolume(int32_t percent) { return std::clamp(percent, 0, 100); }
 
+// Out of line, so a frame without keys makes no name and saves no registers.
+[[gnu::noinline]] bool EscapePressed(const Input& input) { return input.KeyDown("Escape"); }
+
 std::string OnOff(bool on) { return on ? "On" : "Off"; }
 
 void PaintSegments(const std::vector<Image*>& segments, int32_t volume, bool muted) {
@@ -44,7 +47,9 @@ void SettingsManager::OnCreate() {
 }
 
 void SettingsManager::OnFrame() {
-    if (const Input* input = GetScene().GetServices().input; input && input->KeyDown("Escape")) ToggleSettings();
+    // Most frames carry no key at all: no name to make and look up then.
+    const Input* input = Object().GetScene().GetServices().input;
+    if (input && !input->keysPressed.empty() && EscapePressed(*input)) ToggleSettings();
 }
 
 void SettingsManager::LoadData() {

@@ -1,4 +1,4 @@
-// Camera fitting, the furnace's flicker and sparks, window sounds and the
+// Camera fitting, bars in the world, the furnace's flicker and sparks, window sounds and the
 // smoothed look, each on a small scene of its own.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/world/Camera.h"
 #include "engine/world/Visuals.h"
 #include "engine/scene/SceneFixture.h"  // tests/engine/scene
@@ -17,6 +18,7 @@
 #include "game/presentation/LookAtTarget.h"
 #include "game/presentation/OnWindowAppear.h"
 #include "game/presentation/SFX.h"
+#include "game/presentation/WorldBar.h"
 
 namespace anvil::game {
 namespace {
@@ -110,11 +112,126 @@ TEST_F(CameraWidthFitTest, AWiderAuthoredViewTakesEffectOnTheNextFrame) {
     EXPECT_GT(camera->verticalFov, 100);
 }
 
+TEST_F(CameraWidthFitTest, WhateverTheFitDependsOnShowsOnTheNextFrame) {
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        std::function<float()> read;
+        float expected;
+    };
+    auto fov = [this] { return camera->verticalFov; };
+    const Change changes[] = {
+        {"the lens written from outside", [this] { camera->verticalFov = 52; }, fov, 70.26f},
+        {"the blend", [this] { fit->WidthOrHeight = 1; }, fov, 60},
+        {"orthographic", [this] { camera->orthographic = true; },
+         [this] { return camera->orthographicSize; }, 10 * (720.0f / 1280) / (1080.0f / 2340)},
+        {"the screen", [this] { scene.GetScreen() = {720, 1280}; }, fov, 60},
+        {"widening on a wide screen",
+         [this] {
+             scene.GetScreen() = {1920, 1080};
+             Frames(1);
+             fit->expandWhenWider = true;
+         },
+         fov, 60},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        Build({"", 1080, 2340, false, 0, false, 70.26f});
+        Frames(2);
+        c.change();
+        Frames(1);
+        EXPECT_NEAR(c.read(), c.expected, 0.05f);
+    }
+}
+
+TEST_F(CameraWidthFitTest, AnotherCameraIsFittedOnTheNextFrame) {
+    Build({"", 1080, 2340, false, 0, false, 70.26f});
+    GameObject& other = scene.CreateObject("Other");
+    Camera& second = other.AddComponent<Camera>();
+    second.verticalFov = 60;
+    Frames(1);
+    fit->componentCamera = &second;
+    Frames(1);
+    EXPECT_NEAR(second.verticalFov, 70.26f, 0.01f);
+}
+
 TEST_F(CameraWidthFitTest, WithoutACameraItDoesNothing) {
     scene.Load([&](Scene& s) { fit = &s.CreateObject("NoLens").AddComponent<CameraWidth>(); });
     scene.GetScreen() = {1080, 2340};
     Frames(2);
     EXPECT_EQ(fit->componentCamera, nullptr);
+}
+
+// ---- WorldBar ----
+
+class WorldBarTest : public SceneTest {
+protected:
+    Image* amount = nullptr;
+    WorldBar* bar = nullptr;
+    GameObject* fill = nullptr;
+
+    void SetUp() override {
+        scene.Load([&](Scene& s) {
+            GameObject& o = s.CreateObject("Bar");
+            amount = &o.AddComponent<Image>();
+            fill = &s.CreateObject("Fill", &o);
+            fill->SetLocalScale({1, 0.1f, 0.04f});
+            fill->SetLocalPosition({0, 0, -0.03f});
+            bar = &o.AddComponent<WorldBar>();
+            bar->source = amount;
+            bar->fill = fill;
+            bar->width = 2;
+        });
+        Frames(2);
+    }
+    // The fill spans `shown` of the bar from its left end.
+    void ExpectShows(const GameObject& solid, float width, float shown) {
+        EXPECT_FLOAT_EQ(solid.LocalScale().x, width * shown);
+        EXPECT_FLOAT_EQ(solid.LocalPosition().x, -width * (1 - shown) / 2);
+        EXPECT_FLOAT_EQ(solid.LocalScale().y, 0.1f);
+        EXPECT_FLOAT_EQ(solid.LocalPosition().z, -0.03f);
+    }
+};
+
+TEST_F(WorldBarTest, WhatTheFillShowsChangesOnTheNextFrame) {
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        float width, shown;
+    };
+    const Change changes[] = {
+        {"nothing", []  {}, 2, 1},
+        {"the amount", [this] { amount->fillAmount = 0.25f; }, 2, 0.25f},
+        {"an amount past the ends", [this] { amount->fillAmount = -3; }, 2, 0},
+        {"the width", [this] { bar->width = 3; }, 3, 1},
+        {"the amount back and forth within a frame",
+         [this] {
+             amount->fillAmount = 0.5f;
+             Frames(1);
+             amount->fillAmount = 0.1f;
+             amount->fillAmount = 0.5f;
+             amount->fillAmount = 0.75f;
+         },
+         2, 0.75f},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.change();
+        Frames(1);
+        ExpectShows(*fill, c.width, c.shown);
+    }
+}
+
+TEST_F(WorldBarTest, AnotherSolidIsLaidOutOnTheNextFrame) {
+    amount->fillAmount = 0.5f;
+    Frames(1);
+    GameObject& other = scene.CreateObject("OtherFill", &bar->Object());
+    other.SetLocalScale({1, 0.1f, 0.04f});
+    other.SetLocalPosition({0, 0, -0.03f});
+    bar->fill = &other;
+    Frames(1);
+    ExpectShows(other, 2, 0.5f);
 }
 
 // ---- FurnaceLightController ----
