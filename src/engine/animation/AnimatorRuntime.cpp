@@ -190,11 +190,14 @@ void AnimatorRuntime::Advance(float dt, std::vector<FiredEvent>& out) {
         LayerRun& run = layers_[layer];
         if (run.courseValues == valuesVersion_) {
             if (run.course == Course::Still) continue;
-            // Most frames a looping clip plays on within its pass: just its
-            // time moves, and the events it passes fire.
-            if (run.course == Course::Loop && scaled > 0) {
+            // Most frames a clip plays on within its pass: just its time
+            // moves, and the events it passes fire.
+            if ((run.course == Course::Loop || run.course == Course::Play) && scaled > 0) {
                 const double to = run.current.time + scaled * run.courseSpeed;
-                if (to < run.courseLimit) {
+                // A transition that waits for the end takes the frame that comes within reach of it.
+                const bool clearOfExit =
+                    !run.courseExit || !((run.courseLength - run.current.time) / run.courseSpeed <= scaled + kEndTolerance);
+                if (to < run.courseLimit && clearOfExit) {
                     ++poseVersion_;
                     if (run.courseEvents) Fire(layer, run.current, run.current.time, to, false, out);
                     run.current.time = to;
@@ -245,13 +248,14 @@ void AnimatorRuntime::PlanCourse(LayerRun& run, size_t layer) {
     const AnimationClip* clip = state.clip.get();
     if (!clip || !(state.speed > 0) || (!clip->loop && atEnd)) {
         run.course = Course::Still;
-    } else if (clip->loop && !state.hasExitTime) {
-        run.course = Course::Loop;
+    } else {
+        // A looping clip never counts as ended: there is always a pass to play on.
+        run.course = clip->loop && !state.hasExitTime ? Course::Loop : Course::Play;
         run.courseSpeed = state.speed;
+        run.courseLength = clip->length;
         run.courseLimit = clip->length - kEndTolerance;
         run.courseEvents = !clip->events.empty();
-    } else {
-        return;
+        run.courseExit = state.hasExitTime;
     }
     run.courseValues = valuesVersion_;
 }

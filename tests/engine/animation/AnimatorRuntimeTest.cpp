@@ -330,3 +330,90 @@ TEST(AnimatorRestTest, RestsWhenNothingCanMoveAndWakesOnAnyChange) {
 
 }  // namespace
 }  // namespace anvil
+
+namespace anvil {
+namespace {
+
+// A clip left to play frame after frame fires the same events, reaches its
+// end on the same frame and samples the same pose, bit for bit, as one whose
+// parameters are set again before every frame.
+TEST(AnimatorPlayOnTest, ClipsLeftAlonePlayAsOnesAskedEveryFrame) {
+    const AnimationLibrary library = AnimationLibrary::Parse(R"({
+      "clips": {
+        "Swing": {"length": 0.5,
+          "tracks": [{"property": "position", "keys": [{"time": 0, "value": 0}, {"time": 0.25, "value": [0, 2, 0]}, {"time": 0.5, "value": 1}]}],
+          "events": [{"time": 0, "call": "Start"}, {"time": 0.25, "call": "Mid"}, {"time": 0.4999995, "call": "Late"}, {"time": 0.5, "call": "End"}]},
+        "Breathe": {"length": 0.3, "loop": true,
+          "tracks": [{"property": "scale", "keys": [{"time": 0, "value": 1}, {"time": 0.15, "value": 1.2}, {"time": 0.3, "value": 1}]}],
+          "events": [{"time": 0.1, "call": "Breath"}]},
+        "Snap": {"length": 0.4000015,
+          "tracks": [{"property": "position", "keys": [{"time": 0, "value": 0}, {"time": 0.4000015, "value": 1}]}],
+          "events": [{"time": 0.4000015, "call": "Snapped"}]}
+      },
+      "controllers": {
+        "OneShotThenLoop": {"parameters": [{"name": "Unused", "type": "float"}],
+          "layers": [{"states": [
+            {"name": "Swing", "clip": "Swing", "transitions": [{"to": "Breathe", "exitTime": true}]},
+            {"name": "Breathe", "clip": "Breathe"}]}]},
+        "OneShotStays": {"parameters": [{"name": "Unused", "type": "float"}],
+          "layers": [{"states": [{"name": "Swing", "clip": "Swing", "speed": 1.7}]}]},
+        "LoopsTwiceOver": {"parameters": [{"name": "Unused", "type": "float"}],
+          "layers": [{"states": [
+            {"name": "Breathe", "clip": "Breathe", "speed": 0.9, "transitions": [{"to": "Swing", "exitTime": true}]},
+            {"name": "Swing", "clip": "Swing", "transitions": [{"to": "Breathe", "exitTime": true, "blend": 0.1}]}]}]},
+        "FastExit": {"parameters": [{"name": "Unused", "type": "float"}],
+          "layers": [{"states": [
+            {"name": "Snap", "clip": "Snap", "speed": 2, "transitions": [{"to": "Breathe", "exitTime": true}]},
+            {"name": "Breathe", "clip": "Breathe", "transitions": [{"to": "Snap", "exitTime": true}]}]}]},
+        "TwoLayers": {"parameters": [{"name": "Unused", "type": "float"}],
+          "layers": [{"states": [{"name": "Breathe", "clip": "Breathe"}]},
+                     {"states": [{"name": "Swing", "clip": "Swing", "transitions": [{"to": "Swing", "exitTime": true}]}]}]}
+      }
+    })", "test clips");
+    struct Case {
+        const char* controller;
+        float frame;
+        float speed;
+    };
+    const Case cases[] = {
+        {"OneShotThenLoop", 1.0f / 60, 1},    {"OneShotThenLoop", 1.0f / 30, 1.35f}, {"OneShotThenLoop", 0.0137f, 1},
+        {"OneShotStays", 1.0f / 60, 1},       {"OneShotStays", 0.1f, 1},             {"LoopsTwiceOver", 1.0f / 60, 1},
+        {"LoopsTwiceOver", 0.05f, 1.1f},      {"TwoLayers", 1.0f / 60, 1},           {"TwoLayers", 0.125f, 1},
+        // Two frames leave 1.5e-6 s of clip at twice the speed: within reach of the end.
+        {"FastExit", 0.1f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + " at " + std::to_string(c.frame) + " s a frame");
+        AnimatorRuntime alone(library.FindController(c.controller)), asked(library.FindController(c.controller));
+        alone.speed = asked.speed = c.speed;
+        std::vector<FiredEvent> aloneEvents, askedEvents;
+        Pose alonePose, askedPose;
+        for (int frame = 0; frame < 200; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            asked.SetFloat("Unused", 0);
+            alone.Advance(c.frame, aloneEvents);
+            asked.Advance(c.frame, askedEvents);
+            ASSERT_EQ(aloneEvents.size(), askedEvents.size());
+            for (size_t i = 0; i < aloneEvents.size(); ++i) {
+                EXPECT_EQ(aloneEvents[i].call, askedEvents[i].call);
+                EXPECT_EQ(aloneEvents[i].state, askedEvents[i].state);
+                EXPECT_EQ(aloneEvents[i].layer, askedEvents[i].layer);
+            }
+            for (int layer = 0; layer < alone.LayerCount(); ++layer) {
+                EXPECT_EQ(alone.CurrentStateName(layer), asked.CurrentStateName(layer));
+                EXPECT_EQ(alone.IsInTransition(layer), asked.IsInTransition(layer));
+                EXPECT_EQ(alone.NormalizedTime(layer), asked.NormalizedTime(layer));
+            }
+            alone.Sample(alonePose);
+            asked.Sample(askedPose);
+            EXPECT_EQ(alonePose.targets[0].positionOffset, askedPose.targets[0].positionOffset);
+            EXPECT_EQ(alonePose.targets[0].scaleFactor, askedPose.targets[0].scaleFactor);
+            if (::testing::Test::HasFailure()) return;
+        }
+        // The table's point: every kind of end was reached.
+        EXPECT_GT(aloneEvents.size(), 3u);
+    }
+}
+
+}  // namespace
+}  // namespace anvil
