@@ -217,22 +217,40 @@ void AnimatorRuntime::Glide(float dt, uint64_t frames, std::vector<FiredEvent>& 
         // Only the end of a pass can change the course; between ends each
         // looping layer's time just moves on.
         while (f < frames && Glides()) {
-            bool passEnded = false;
-            for (; f < frames && !passEnded; ++f) {
-                for (size_t layer = 0; layer < layers_.size(); ++layer) {
-                    LayerRun& run = layers_[layer];
-                    if (run.course == Course::Still) continue;
-                    const double to = run.current.time + scaled * run.courseSpeed;
-                    if (to < run.courseLimit) {
-                        ++poseVersion_;
-                        run.current.time = to;
-                    } else {
-                        AdvanceLayer(layer, scaled, out);
-                        passEnded = true;
-                    }
-                }
-                atRest_ = false;  // a looping layer moved
+            // The frames before the first pass ends: each looping layer's time
+            // moves on by the same step, summed frame by frame as Advance sums it.
+            uint64_t calm = frames - f;
+            for (const LayerRun& run : layers_) {
+                if (run.course == Course::Still) continue;
+                const double step = scaled * run.courseSpeed;
+                double time = run.current.time;
+                uint64_t n = 0;
+                for (; n < calm && time + step < run.courseLimit; ++n) time += step;
+                calm = n;
             }
+            for (LayerRun& run : layers_) {
+                if (run.course == Course::Still) continue;
+                const double step = scaled * run.courseSpeed;
+                for (uint64_t n = 0; n < calm; ++n) run.current.time += step;
+                poseVersion_ += calm;
+            }
+            f += calm;
+            if (calm > 0) atRest_ = false;  // a looping layer moved
+            if (f == frames) break;
+            // The frame in which a pass ends.
+            for (size_t layer = 0; layer < layers_.size(); ++layer) {
+                LayerRun& run = layers_[layer];
+                if (run.course == Course::Still) continue;
+                const double to = run.current.time + scaled * run.courseSpeed;
+                if (to < run.courseLimit) {
+                    ++poseVersion_;
+                    run.current.time = to;
+                } else {
+                    AdvanceLayer(layer, scaled, out);
+                }
+            }
+            atRest_ = false;
+            ++f;
         }
     }
     for (; f < frames; ++f) Advance(dt, out);

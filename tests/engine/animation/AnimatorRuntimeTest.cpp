@@ -417,3 +417,59 @@ TEST(AnimatorPlayOnTest, ClipsLeftAlonePlayAsOnesAskedEveryFrame) {
 
 }  // namespace
 }  // namespace anvil
+
+namespace anvil {
+namespace {
+
+// Many frames glided at once land on the same time and pose, bit for bit, as
+// the same frames advanced one by one, through every pass end on the way.
+TEST(AnimatorGlideRunTest, GlidedFramesLandWhereFrameByFrameDoes) {
+    const AnimationLibrary library = AnimationLibrary::Parse(R"({
+      "clips": {
+        "Breathe": {"length": 0.3, "loop": true,
+          "tracks": [{"property": "scale", "keys": [{"time": 0, "value": 1}, {"time": 0.15, "value": 1.2}, {"time": 0.3, "value": 1}]}]},
+        "Sway": {"length": 0.7, "loop": true,
+          "tracks": [{"property": "position", "keys": [{"time": 0, "value": 0}, {"time": 0.35, "value": [1, 0, 0]}, {"time": 0.7, "value": 0}]}]}
+      },
+      "controllers": {
+        "OneLoop": {"layers": [{"states": [{"name": "Breathe", "clip": "Breathe"}]}]},
+        "TwoLoopsAndAnEmptyLayer": {"layers": [
+          {"states": [{"name": "Breathe", "clip": "Breathe"}]},
+          {"states": [{"name": "Empty"}]},
+          {"states": [{"name": "Sway", "clip": "Sway", "speed": 1.3}]}]}
+      }
+    })", "test clips");
+    struct Case {
+        const char* controller;
+        float frame;
+        uint64_t frames;
+    };
+    const Case cases[] = {
+        {"OneLoop", 1.0f / 60, 1},   {"OneLoop", 1.0f / 60, 18},   {"OneLoop", 1.0f / 60, 1000},
+        {"OneLoop", 0.3f, 5},        {"TwoLoopsAndAnEmptyLayer", 1.0f / 60, 7},
+        {"TwoLoopsAndAnEmptyLayer", 1.0f / 60, 2000},              {"TwoLoopsAndAnEmptyLayer", 0.0137f, 333},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + ", " + std::to_string(c.frames) + " frames");
+        AnimatorRuntime glided(library.FindController(c.controller)), stepped(library.FindController(c.controller));
+        std::vector<FiredEvent> events;
+        // Two frames settle the courses, after which each glides.
+        for (AnimatorRuntime* r : {&glided, &stepped})
+            for (int i = 0; i < 2; ++i) r->Advance(c.frame, events);
+        ASSERT_TRUE(glided.Glides());
+        glided.Glide(c.frame, c.frames, events);
+        for (uint64_t i = 0; i < c.frames; ++i) stepped.Advance(c.frame, events);
+        EXPECT_TRUE(events.empty());
+        for (int layer = 0; layer < glided.LayerCount(); ++layer)
+            EXPECT_EQ(glided.NormalizedTime(layer), stepped.NormalizedTime(layer)) << "layer " << layer;
+        Pose a, b;
+        glided.Sample(a);
+        stepped.Sample(b);
+        EXPECT_EQ(a.targets[0].scaleFactor, b.targets[0].scaleFactor);
+        EXPECT_EQ(a.targets[0].positionOffset, b.targets[0].positionOffset);
+        EXPECT_FALSE(glided.AtRest());
+    }
+}
+
+}  // namespace
+}  // namespace anvil
