@@ -380,9 +380,7 @@ void AnimationSystem::Replay(AnimatorRuntime& runtime, uint64_t from, uint64_t e
     }
 }
 
-void AnimationSystem::Log(float scaledDt) {
-    // Glides through changing frame times are played out now and then, so the log stays short.
-    constexpr size_t kLongestLog = 1024;
+void AnimationSystem::LogAnew(float scaledDt) {
     if (log_.size() >= kLongestLog) {
         for (Animator* a : sleeping_) a->CatchUp();
         log_.clear();
@@ -401,7 +399,10 @@ void AnimationSystem::OnAnimation(Scene&, float scaledDt) {
     // Sleeping is for frames with time to spend and poses that wait for a reader.
     if (!deferPoses_ || !(scaledDt > 0) || !std::isfinite(scaledDt)) WakeAll();
     Log(scaledDt);
-    if (awake_.empty()) return;
+    if (!awake_.empty()) AdvanceAwake(scaledDt);
+}
+
+void AnimationSystem::AdvanceAwake(float scaledDt) {
     // An event may enable, disable or wake animators: the walk goes on after the
     // last one advanced, by order, and leaves those enabled during it for the next frame.
     const uint64_t last = registered_;
