@@ -145,7 +145,15 @@ void Animator::Resample(bool absolute) {
         if (p.Animates(TrackProperty::Position))
             r.posedPosition = absolute ? p.positionOffset : r.position + p.positionOffset;
         if (p.Animates(TrackProperty::Scale)) r.posedScale = Scale(r.scale, p.scaleFactor);
-        if (p.Animates(TrackProperty::Rotation)) r.posedRotation = Quat::Euler(r.euler + p.rotationOffset);
+        if (p.Animates(TrackProperty::Rotation)) {
+            // A rotation track often holds still while the others move.
+            const Vec3 euler = r.euler + p.rotationOffset;
+            if (!r.rotationPosed || !SameBits(euler, r.posedEuler)) {
+                r.posedRotation = Quat::Euler(euler);
+                r.posedEuler = euler;
+                r.rotationPosed = true;
+            }
+        }
         if (p.Animates(TrackProperty::Opacity)) r.posedOpacity = r.opacity * p.opacity;
     }
     sampled_ = true;

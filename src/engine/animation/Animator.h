@@ -127,6 +127,8 @@ private:
         std::array<bool, kTrackPropertyCount> animates{};
         Vec3 posedPosition, posedScale;
         Quat posedRotation;
+        Vec3 posedEuler;  // the angles posedRotation was made from, once rotationPosed
+        bool rotationPosed = false;
         float posedOpacity = 1;
     };
     void CaptureRest();
