@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -33,6 +34,13 @@ void Write(TargetPose& pose, TrackProperty property, Vec3 value) {
         case TrackProperty::Rotation: pose.rotationOffset = value; break;
         case TrackProperty::Opacity: pose.opacity = value.x; break;
     }
+}
+
+// The time of the clip's first event at `time` or later; infinite when there is none.
+double NextEventTime(const AnimationClip& clip, double time) {
+    for (const ClipEvent& event : clip.events)
+        if (static_cast<double>(event.time) >= time) return event.time;
+    return std::numeric_limits<double>::infinity();
 }
 
 }  // namespace
@@ -199,7 +207,10 @@ void AnimatorRuntime::Advance(float dt, std::vector<FiredEvent>& out) {
                     !run.courseExit || !((run.courseLength - run.current.time) / run.courseSpeed <= scaled + kEndTolerance);
                 if (to < run.courseLimit && clearOfExit) {
                     ++poseVersion_;
-                    if (run.courseEvents) Fire(layer, run.current, run.current.time, to, false, out);
+                    if (run.courseNextEvent < to) {
+                        Fire(layer, run.current, run.current.time, to, false, out);
+                        run.courseNextEvent = NextEventTime(*StateOf(layer, run.current).clip, to);
+                    }
                     run.current.time = to;
                     continue;
                 }
@@ -274,6 +285,7 @@ void AnimatorRuntime::PlanCourse(LayerRun& run, size_t layer) {
         run.courseLimit = clip->length - kEndTolerance;
         run.courseEvents = !clip->events.empty();
         run.courseExit = state.hasExitTime;
+        run.courseNextEvent = NextEventTime(*clip, run.current.time);
     }
     run.courseValues = valuesVersion_;
 }

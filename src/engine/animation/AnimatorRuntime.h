@@ -153,6 +153,7 @@ private:
         double courseLimit = 0;   // where the pass ends, less the tolerance
         bool courseEvents = false;
         bool courseExit = false;
+        double courseNextEvent = 0;  // the first event's time not yet passed; infinite when none is left
     };
 
     const AnimatorState& StateOf(size_t layer, const Playhead& head) const;
