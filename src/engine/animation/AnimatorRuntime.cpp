@@ -474,12 +474,15 @@ void AnimatorRuntime::Sample(Pose& out, std::optional<TrackProperty> only) const
         float toTime = static_cast<float>(ClipTime(layer, run.current));
         float fromTime = from ? static_cast<float>(ClipTime(layer, run.fadingFrom)) : 0.0f;
         float weight = from ? static_cast<float>(run.fadeElapsed / run.fadeDuration) : 1.0f;
-        for (size_t c = 0; c < controller.channels.size(); ++c) {
+        // With `only`, just the channels of that property.
+        const std::vector<size_t>* picked = only ? &controller.channelsOf[static_cast<size_t>(*only)] : nullptr;
+        const size_t count = picked ? picked->size() : controller.channels.size();
+        for (size_t k = 0; k < count; ++k) {
+            const size_t c = picked ? (*picked)[k] : k;
             int toTrack = to.trackOfChannel[c];
             int fromTrack = from ? from->trackOfChannel[c] : -1;
             if (toTrack < 0 && fromTrack < 0) continue;
             const AnimationChannel& channel = controller.channels[c];
-            if (only && channel.property != *only) continue;
             TargetPose& target = out.targets[channel.target];
             Vec3 below = Read(target, channel.property);
             Vec3 toValue =

@@ -473,3 +473,61 @@ TEST(AnimatorGlideRunTest, GlidedFramesLandWhereFrameByFrameDoes) {
 
 }  // namespace
 }  // namespace anvil
+
+namespace anvil {
+namespace {
+
+// Sampling one property gives that property exactly as a whole sample does,
+// through crossfades and layers, and leaves the others as they were.
+TEST(AnimatorSampleOneTest, OnePropertySamplesAsTheWholePoseAndTouchesNothingElse) {
+    const AnimationLibrary library = AnimationLibrary::Parse(R"({
+      "clips": {
+        "Show": {"length": 1, "loop": true,
+          "tracks": [{"property": "position", "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 2}]},
+                     {"property": "opacity", "keys": [{"time": 0, "value": 0.2}, {"time": 1, "value": 0.9}]},
+                     {"target": "Child", "property": "opacity", "keys": [{"time": 0, "value": 1}, {"time": 0.5, "value": 0.3}]}]},
+        "Hide": {"length": 0.6,
+          "tracks": [{"target": "Child", "property": "opacity", "keys": [{"time": 0, "value": 0.5}, {"time": 0.6, "value": 0}]},
+                     {"target": "Child", "property": "scale", "keys": [{"time": 0, "value": 1}, {"time": 0.6, "value": 2}]}]},
+        "Blink": {"length": 0.4, "loop": true,
+          "tracks": [{"property": "opacity", "keys": [{"time": 0, "value": 1}, {"time": 0.2, "value": 0}, {"time": 0.4, "value": 1}]}]}
+      },
+      "controllers": {
+        "Fader": {"parameters": [{"name": "Hide", "type": "trigger"}, {"name": "Blink", "type": "bool"}],
+          "layers": [
+            {"states": [{"name": "Show", "clip": "Show", "transitions": [{"to": "Hide", "conditions": [{"trigger": "Hide"}], "blend": 0.3}]},
+                        {"name": "Hide", "clip": "Hide"}]},
+            {"states": [{"name": "Off"}, {"name": "Blink", "clip": "Blink"}],
+             "anyState": [{"to": "Blink", "conditions": [{"bool": "Blink", "equals": true}]}]}]}
+      }
+    })", "test clips");
+    AnimatorRuntime fader(library.FindController("Fader"));
+    std::vector<FiredEvent> events;
+    Pose whole, one;
+    for (int frame = 0; frame < 120; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        if (frame == 20) fader.SetTrigger("Hide");
+        if (frame == 30) fader.SetBool("Blink", true);
+        fader.Advance(1.0f / 60, events);
+        fader.Sample(whole);
+        fader.Sample(one);  // laid out, then everything but opacity marked
+        for (TargetPose& t : one.targets) {
+            t.positionOffset = {7, 7, 7};
+            t.scaleFactor = {8, 8, 8};
+            t.opacity = -1;
+        }
+        fader.Sample(one, TrackProperty::Opacity);
+        ASSERT_EQ(one.targets.size(), whole.targets.size());
+        for (size_t i = 0; i < one.targets.size(); ++i) {
+            EXPECT_EQ(one.targets[i].opacity, whole.targets[i].opacity) << one.targets[i].path;
+            EXPECT_EQ(one.targets[i].positionOffset, (Vec3{7, 7, 7}));
+            EXPECT_EQ(one.targets[i].scaleFactor, (Vec3{8, 8, 8}));
+        }
+        if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_EQ(fader.CurrentStateName(0), "Hide");
+    EXPECT_EQ(fader.CurrentStateName(1), "Blink");
+}
+
+}  // namespace
+}  // namespace anvil
