@@ -269,6 +269,8 @@ void BindChannels(AnimatorController& controller) {
             }
         }
     }
+    for (size_t c = 0; c < controller.channels.size(); ++c)
+        controller.channelsOf[static_cast<size_t>(controller.channels[c].property)].push_back(c);
     for (AnimatorLayer& layer : controller.layers) {
         for (AnimatorState& state : layer.states) {
             state.trackOfChannel.assign(controller.channels.size(), -1);

@@ -60,6 +60,7 @@
 // all three axes; opacity takes one number. Values are interpolated linearly
 // between keys and hold the first and last key's value before and after them.
 // Key and event times lie within [0, length], keys in ascending order.
+#include <array>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -169,6 +170,7 @@ struct AnimatorController {
     std::vector<AnimatorLayer> layers;  // at least one, each with at least one state
     std::vector<std::string> targets;   // every target path a clip of the controller animates
     std::vector<AnimationChannel> channels;
+    std::array<std::vector<size_t>, kTrackPropertyCount> channelsOf;  // indices into channels, by property
 
     std::optional<size_t> FindParameter(std::string_view name) const;
     std::optional<size_t> FindState(size_t layer, std::string_view name) const;

@@ -145,7 +145,15 @@ void Animator::Resample(bool absolute) {
         if (p.Animates(TrackProperty::Position))
             r.posedPosition = absolute ? p.positionOffset : r.position + p.positionOffset;
         if (p.Animates(TrackProperty::Scale)) r.posedScale = Scale(r.scale, p.scaleFactor);
-        if (p.Animates(TrackProperty::Rotation)) r.posedRotation = Quat::Euler(r.euler + p.rotationOffset);
+        if (p.Animates(TrackProperty::Rotation)) {
+            // A rotation track often holds still while the others move.
+            const Vec3 euler = r.euler + p.rotationOffset;
+            if (!r.rotationPosed || !SameBits(euler, r.posedEuler)) {
+                r.posedRotation = Quat::Euler(euler);
+                r.posedEuler = euler;
+                r.rotationPosed = true;
+            }
+        }
         if (p.Animates(TrackProperty::Opacity)) r.posedOpacity = r.opacity * p.opacity;
     }
     sampled_ = true;
@@ -380,9 +388,7 @@ void AnimationSystem::Replay(AnimatorRuntime& runtime, uint64_t from, uint64_t e
     }
 }
 
-void AnimationSystem::Log(float scaledDt) {
-    // Glides through changing frame times are played out now and then, so the log stays short.
-    constexpr size_t kLongestLog = 1024;
+void AnimationSystem::LogAnew(float scaledDt) {
     if (log_.size() >= kLongestLog) {
         for (Animator* a : sleeping_) a->CatchUp();
         log_.clear();
@@ -401,7 +407,10 @@ void AnimationSystem::OnAnimation(Scene&, float scaledDt) {
     // Sleeping is for frames with time to spend and poses that wait for a reader.
     if (!deferPoses_ || !(scaledDt > 0) || !std::isfinite(scaledDt)) WakeAll();
     Log(scaledDt);
-    if (awake_.empty()) return;
+    if (!awake_.empty()) AdvanceAwake(scaledDt);
+}
+
+void AnimationSystem::AdvanceAwake(float scaledDt) {
     // An event may enable, disable or wake animators: the walk goes on after the
     // last one advanced, by order, and leaves those enabled during it for the next frame.
     const uint64_t last = registered_;

@@ -127,6 +127,8 @@ private:
         std::array<bool, kTrackPropertyCount> animates{};
         Vec3 posedPosition, posedScale;
         Quat posedRotation;
+        Vec3 posedEuler;  // the angles posedRotation was made from, once rotationPosed
+        bool rotationPosed = false;
         float posedOpacity = 1;
     };
     void CaptureRest();
@@ -199,7 +201,17 @@ private:
     uint64_t GlideEnd(const Animator& a) const { return walking_ && a.order_ > walkOrder_ ? frame_ : frame_ + 1; }
     // Plays frames [from, end) of the log on `runtime`.
     void Replay(AnimatorRuntime& runtime, uint64_t from, uint64_t end, std::vector<FiredEvent>& out) const;
-    void Log(float scaledDt);
+    // Most frames either nothing glides or the frame's time is the last one's.
+    void Log(float scaledDt) {
+        if (gliding_ == 0 ? log_.empty() : !log_.empty() && log_.back().dt == scaledDt && log_.size() < kLongestLog) {
+            ++frame_;
+            if (gliding_ != 0) ++log_.back().frames;
+            return;
+        }
+        LogAnew(scaledDt);
+    }
+    void LogAnew(float scaledDt);
+    void AdvanceAwake(float scaledDt);
 
     std::vector<Animator*> awake_;  // by order of registration
     std::vector<Animator*> sleeping_;
@@ -208,6 +220,8 @@ private:
     bool deferPoses_ = false;
     // Each frame's time while animators glide, from frame logFirst_ on, as
     // runs of frames of the same time.
+    // Glides through changing frame times are played out now and then, so the log stays short.
+    static constexpr size_t kLongestLog = 1024;
     struct LoggedRun {
         float dt = 0;
         uint64_t frames = 0;

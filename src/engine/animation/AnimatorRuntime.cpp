@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -33,6 +34,13 @@ void Write(TargetPose& pose, TrackProperty property, Vec3 value) {
         case TrackProperty::Rotation: pose.rotationOffset = value; break;
         case TrackProperty::Opacity: pose.opacity = value.x; break;
     }
+}
+
+// The time of the clip's first event at `time` or later; infinite when there is none.
+double NextEventTime(const AnimationClip& clip, double time) {
+    for (const ClipEvent& event : clip.events)
+        if (static_cast<double>(event.time) >= time) return event.time;
+    return std::numeric_limits<double>::infinity();
 }
 
 }  // namespace
@@ -190,13 +198,19 @@ void AnimatorRuntime::Advance(float dt, std::vector<FiredEvent>& out) {
         LayerRun& run = layers_[layer];
         if (run.courseValues == valuesVersion_) {
             if (run.course == Course::Still) continue;
-            // Most frames a looping clip plays on within its pass: just its
-            // time moves, and the events it passes fire.
-            if (run.course == Course::Loop && scaled > 0) {
+            // Most frames a clip plays on within its pass: just its time
+            // moves, and the events it passes fire.
+            if ((run.course == Course::Loop || run.course == Course::Play) && scaled > 0) {
                 const double to = run.current.time + scaled * run.courseSpeed;
-                if (to < run.courseLimit) {
+                // A transition that waits for the end takes the frame that comes within reach of it.
+                const bool clearOfExit =
+                    !run.courseExit || !((run.courseLength - run.current.time) / run.courseSpeed <= scaled + kEndTolerance);
+                if (to < run.courseLimit && clearOfExit) {
                     ++poseVersion_;
-                    if (run.courseEvents) Fire(layer, run.current, run.current.time, to, false, out);
+                    if (run.courseNextEvent < to) {
+                        Fire(layer, run.current, run.current.time, to, false, out);
+                        run.courseNextEvent = NextEventTime(*StateOf(layer, run.current).clip, to);
+                    }
                     run.current.time = to;
                     continue;
                 }
@@ -214,22 +228,40 @@ void AnimatorRuntime::Glide(float dt, uint64_t frames, std::vector<FiredEvent>& 
         // Only the end of a pass can change the course; between ends each
         // looping layer's time just moves on.
         while (f < frames && Glides()) {
-            bool passEnded = false;
-            for (; f < frames && !passEnded; ++f) {
-                for (size_t layer = 0; layer < layers_.size(); ++layer) {
-                    LayerRun& run = layers_[layer];
-                    if (run.course == Course::Still) continue;
-                    const double to = run.current.time + scaled * run.courseSpeed;
-                    if (to < run.courseLimit) {
-                        ++poseVersion_;
-                        run.current.time = to;
-                    } else {
-                        AdvanceLayer(layer, scaled, out);
-                        passEnded = true;
-                    }
-                }
-                atRest_ = false;  // a looping layer moved
+            // The frames before the first pass ends: each looping layer's time
+            // moves on by the same step, summed frame by frame as Advance sums it.
+            uint64_t calm = frames - f;
+            for (const LayerRun& run : layers_) {
+                if (run.course == Course::Still) continue;
+                const double step = scaled * run.courseSpeed;
+                double time = run.current.time;
+                uint64_t n = 0;
+                for (; n < calm && time + step < run.courseLimit; ++n) time += step;
+                calm = n;
             }
+            for (LayerRun& run : layers_) {
+                if (run.course == Course::Still) continue;
+                const double step = scaled * run.courseSpeed;
+                for (uint64_t n = 0; n < calm; ++n) run.current.time += step;
+                poseVersion_ += calm;
+            }
+            f += calm;
+            if (calm > 0) atRest_ = false;  // a looping layer moved
+            if (f == frames) break;
+            // The frame in which a pass ends.
+            for (size_t layer = 0; layer < layers_.size(); ++layer) {
+                LayerRun& run = layers_[layer];
+                if (run.course == Course::Still) continue;
+                const double to = run.current.time + scaled * run.courseSpeed;
+                if (to < run.courseLimit) {
+                    ++poseVersion_;
+                    run.current.time = to;
+                } else {
+                    AdvanceLayer(layer, scaled, out);
+                }
+            }
+            atRest_ = false;
+            ++f;
         }
     }
     for (; f < frames; ++f) Advance(dt, out);
@@ -245,13 +277,15 @@ void AnimatorRuntime::PlanCourse(LayerRun& run, size_t layer) {
     const AnimationClip* clip = state.clip.get();
     if (!clip || !(state.speed > 0) || (!clip->loop && atEnd)) {
         run.course = Course::Still;
-    } else if (clip->loop && !state.hasExitTime) {
-        run.course = Course::Loop;
+    } else {
+        // A looping clip never counts as ended: there is always a pass to play on.
+        run.course = clip->loop && !state.hasExitTime ? Course::Loop : Course::Play;
         run.courseSpeed = state.speed;
+        run.courseLength = clip->length;
         run.courseLimit = clip->length - kEndTolerance;
         run.courseEvents = !clip->events.empty();
-    } else {
-        return;
+        run.courseExit = state.hasExitTime;
+        run.courseNextEvent = NextEventTime(*clip, run.current.time);
     }
     run.courseValues = valuesVersion_;
 }
@@ -440,12 +474,15 @@ void AnimatorRuntime::Sample(Pose& out, std::optional<TrackProperty> only) const
         float toTime = static_cast<float>(ClipTime(layer, run.current));
         float fromTime = from ? static_cast<float>(ClipTime(layer, run.fadingFrom)) : 0.0f;
         float weight = from ? static_cast<float>(run.fadeElapsed / run.fadeDuration) : 1.0f;
-        for (size_t c = 0; c < controller.channels.size(); ++c) {
+        // With `only`, just the channels of that property.
+        const std::vector<size_t>* picked = only ? &controller.channelsOf[static_cast<size_t>(*only)] : nullptr;
+        const size_t count = picked ? picked->size() : controller.channels.size();
+        for (size_t k = 0; k < count; ++k) {
+            const size_t c = picked ? (*picked)[k] : k;
             int toTrack = to.trackOfChannel[c];
             int fromTrack = from ? from->trackOfChannel[c] : -1;
             if (toTrack < 0 && fromTrack < 0) continue;
             const AnimationChannel& channel = controller.channels[c];
-            if (only && channel.property != *only) continue;
             TargetPose& target = out.targets[channel.target];
             Vec3 below = Read(target, channel.property);
             Vec3 toValue =

@@ -128,7 +128,7 @@ private:
         uint64_t passes = 0;  // completed passes of a looping clip
         double time = 0;      // seconds into the current pass
     };
-    enum class Course : uint8_t { Unknown, Still, Loop };
+    enum class Course : uint8_t { Unknown, Still, Loop, Play };
     struct LayerRun {
         Playhead current;
         bool fading = false;
@@ -142,13 +142,18 @@ private:
         size_t quietState = 0;
         uint64_t quietValues = 0;
         // What the layer keeps doing while the parameters stay at version
-        // `courseValues` and nobody sets its state: holding still, or playing
-        // on a loop with no transition to look for until the pass ends.
+        // `courseValues` and nobody sets its state: holding still, playing on
+        // a loop with no transition to look for until the pass ends, or
+        // playing towards the end of the pass, where a transition may wait
+        // (`courseExit`: one waits for the clip's end).
         Course course = Course::Unknown;
         uint64_t courseValues = 0;
-        double courseSpeed = 0;  // the state's speed
-        double courseLimit = 0;  // where the pass ends, less the tolerance
+        double courseSpeed = 0;   // the state's speed
+        double courseLength = 0;  // the clip's
+        double courseLimit = 0;   // where the pass ends, less the tolerance
         bool courseEvents = false;
+        bool courseExit = false;
+        double courseNextEvent = 0;  // the first event's time not yet passed; infinite when none is left
     };
 
     const AnimatorState& StateOf(size_t layer, const Playhead& head) const;

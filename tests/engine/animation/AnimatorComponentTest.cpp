@@ -1,5 +1,7 @@
 #include "engine/animation/Animator.h"
 
+#include <array>
+
 #include "../scene/SceneFixture.h"
 #include "engine/ui/Label.h"
 
@@ -14,9 +16,13 @@ constexpr std::string_view kClips = R"({
     "Fly": {"length": 1,
       "tracks": [{"property": "position", "keys": [{"time": 0, "value": [0, 100, 0]}, {"time": 1, "value": [0, 0, 0]}]},
                  {"property": "opacity", "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0}]}]}
+    ,"Nod": {"length": 1,
+      "tracks": [{"target": "Arm", "property": "rotation", "keys": [{"time": 0, "value": [10, 0, 0]}, {"time": 0.5, "value": [10, 0, 0]}, {"time": 1, "value": [40, 0, 0]}]},
+                 {"target": "Arm", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 5, 0]}]}]}
   },
   "controllers": {
     "Smith": {"layers": [{"states": [{"name": "Swing", "clip": "Swing"}]}]},
+    "Nodder": {"layers": [{"states": [{"name": "Nod", "clip": "Nod"}]}]},
     "Popup": {"layers": [{"default": "Rest", "states": [{"name": "Rest"}, {"name": "Fly", "clip": "Fly"}]}]}
   }
 })";
@@ -59,6 +65,37 @@ TEST_F(AnimatorComponentTest, PoseMovesChildrenFromRestAndEventsCallTheObjectsOp
     smith->GetComponent<Animator>()->speed = 2;
     Frames(30);  // one more whole swing at double speed
     EXPECT_EQ(smith->GetComponent<Striker>()->strikes, 2);
+}
+
+// While the rotation track holds still and the position track moves, the
+// held rotation is laid again over whatever game code turned the arm to, and
+// the rotation follows the track once it moves on.
+TEST_F(AnimatorComponentTest, AHeldRotationIsLaidAgainAndMovesOnWithItsTrack) {
+    GameObject* arm = nullptr;
+    scene.Load([&](Scene& s) {
+        GameObject& nodder = s.CreateObject("Nodder");
+        arm = &s.CreateObject("Arm", &nodder);
+        arm->SetLocalEuler({0, 30, 0});
+        nodder.AddComponent<Animator>(library.FindController("Nodder"));
+    });
+    const Quat held = Quat::Euler(Vec3{0, 30, 0} + Vec3{10, 0, 0});
+    auto expectHeld = [&] {
+        const Quat q = arm->LocalRotation();
+        EXPECT_EQ((std::array{q.x, q.y, q.z, q.w}), (std::array{held.x, held.y, held.z, held.w}));
+    };
+    Frames(5);
+    expectHeld();
+    arm->SetLocalEuler({0, 0, 90});
+    Frames(1);
+    expectHeld();
+    EXPECT_GT(arm->LocalPosition().y, 0.4f);
+    float last = arm->LocalEuler().x;
+    Frames(25);  // past the hold
+    for (int frame = 0; frame < 20; ++frame) {
+        Frames(1);
+        EXPECT_GT(arm->LocalEuler().x, last) << "frame " << frame;
+        last = arm->LocalEuler().x;
+    }
 }
 
 TEST_F(AnimatorComponentTest, AbsolutePositionIgnoresWhereTheObjectWasPlacedAndOpacityReachesTheLabel) {

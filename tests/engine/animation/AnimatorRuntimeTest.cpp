@@ -330,3 +330,204 @@ TEST(AnimatorRestTest, RestsWhenNothingCanMoveAndWakesOnAnyChange) {
 
 }  // namespace
 }  // namespace anvil
+
+namespace anvil {
+namespace {
+
+// A clip left to play frame after frame fires the same events, reaches its
+// end on the same frame and samples the same pose, bit for bit, as one whose
+// parameters are set again before every frame.
+TEST(AnimatorPlayOnTest, ClipsLeftAlonePlayAsOnesAskedEveryFrame) {
+    const AnimationLibrary library = AnimationLibrary::Parse(R"({
+      "clips": {
+        "Swing": {"length": 0.5,
+          "tracks": [{"property": "position", "keys": [{"time": 0, "value": 0}, {"time": 0.25, "value": [0, 2, 0]}, {"time": 0.5, "value": 1}]}],
+          "events": [{"time": 0, "call": "Start"}, {"time": 0.25, "call": "Mid"}, {"time": 0.4999995, "call": "Late"}, {"time": 0.5, "call": "End"}]},
+        "Breathe": {"length": 0.3, "loop": true,
+          "tracks": [{"property": "scale", "keys": [{"time": 0, "value": 1}, {"time": 0.15, "value": 1.2}, {"time": 0.3, "value": 1}]}],
+          "events": [{"time": 0.1, "call": "Breath"}]},
+        "Snap": {"length": 0.4000015,
+          "tracks": [{"property": "position", "keys": [{"time": 0, "value": 0}, {"time": 0.4000015, "value": 1}]}],
+          "events": [{"time": 0.4000015, "call": "Snapped"}]}
+      },
+      "controllers": {
+        "OneShotThenLoop": {"parameters": [{"name": "Unused", "type": "float"}],
+          "layers": [{"states": [
+            {"name": "Swing", "clip": "Swing", "transitions": [{"to": "Breathe", "exitTime": true}]},
+            {"name": "Breathe", "clip": "Breathe"}]}]},
+        "OneShotStays": {"parameters": [{"name": "Unused", "type": "float"}],
+          "layers": [{"states": [{"name": "Swing", "clip": "Swing", "speed": 1.7}]}]},
+        "LoopsTwiceOver": {"parameters": [{"name": "Unused", "type": "float"}],
+          "layers": [{"states": [
+            {"name": "Breathe", "clip": "Breathe", "speed": 0.9, "transitions": [{"to": "Swing", "exitTime": true}]},
+            {"name": "Swing", "clip": "Swing", "transitions": [{"to": "Breathe", "exitTime": true, "blend": 0.1}]}]}]},
+        "FastExit": {"parameters": [{"name": "Unused", "type": "float"}],
+          "layers": [{"states": [
+            {"name": "Snap", "clip": "Snap", "speed": 2, "transitions": [{"to": "Breathe", "exitTime": true}]},
+            {"name": "Breathe", "clip": "Breathe", "transitions": [{"to": "Snap", "exitTime": true}]}]}]},
+        "TwoLayers": {"parameters": [{"name": "Unused", "type": "float"}],
+          "layers": [{"states": [{"name": "Breathe", "clip": "Breathe"}]},
+                     {"states": [{"name": "Swing", "clip": "Swing", "transitions": [{"to": "Swing", "exitTime": true}]}]}]}
+      }
+    })", "test clips");
+    struct Case {
+        const char* controller;
+        float frame;
+        float speed;
+    };
+    const Case cases[] = {
+        {"OneShotThenLoop", 1.0f / 60, 1},    {"OneShotThenLoop", 1.0f / 30, 1.35f}, {"OneShotThenLoop", 0.0137f, 1},
+        {"OneShotStays", 1.0f / 60, 1},       {"OneShotStays", 0.1f, 1},             {"LoopsTwiceOver", 1.0f / 60, 1},
+        {"LoopsTwiceOver", 0.05f, 1.1f},      {"TwoLayers", 1.0f / 60, 1},           {"TwoLayers", 0.125f, 1},
+        // Two frames leave 1.5e-6 s of clip at twice the speed: within reach of the end.
+        {"FastExit", 0.1f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + " at " + std::to_string(c.frame) + " s a frame");
+        AnimatorRuntime alone(library.FindController(c.controller)), asked(library.FindController(c.controller));
+        alone.speed = asked.speed = c.speed;
+        std::vector<FiredEvent> aloneEvents, askedEvents;
+        Pose alonePose, askedPose;
+        for (int frame = 0; frame < 200; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            asked.SetFloat("Unused", 0);
+            alone.Advance(c.frame, aloneEvents);
+            asked.Advance(c.frame, askedEvents);
+            ASSERT_EQ(aloneEvents.size(), askedEvents.size());
+            for (size_t i = 0; i < aloneEvents.size(); ++i) {
+                EXPECT_EQ(aloneEvents[i].call, askedEvents[i].call);
+                EXPECT_EQ(aloneEvents[i].state, askedEvents[i].state);
+                EXPECT_EQ(aloneEvents[i].layer, askedEvents[i].layer);
+            }
+            for (int layer = 0; layer < alone.LayerCount(); ++layer) {
+                EXPECT_EQ(alone.CurrentStateName(layer), asked.CurrentStateName(layer));
+                EXPECT_EQ(alone.IsInTransition(layer), asked.IsInTransition(layer));
+                EXPECT_EQ(alone.NormalizedTime(layer), asked.NormalizedTime(layer));
+            }
+            alone.Sample(alonePose);
+            asked.Sample(askedPose);
+            EXPECT_EQ(alonePose.targets[0].positionOffset, askedPose.targets[0].positionOffset);
+            EXPECT_EQ(alonePose.targets[0].scaleFactor, askedPose.targets[0].scaleFactor);
+            if (::testing::Test::HasFailure()) return;
+        }
+        // The table's point: every kind of end was reached.
+        EXPECT_GT(aloneEvents.size(), 3u);
+    }
+}
+
+}  // namespace
+}  // namespace anvil
+
+namespace anvil {
+namespace {
+
+// Many frames glided at once land on the same time and pose, bit for bit, as
+// the same frames advanced one by one, through every pass end on the way.
+TEST(AnimatorGlideRunTest, GlidedFramesLandWhereFrameByFrameDoes) {
+    const AnimationLibrary library = AnimationLibrary::Parse(R"({
+      "clips": {
+        "Breathe": {"length": 0.3, "loop": true,
+          "tracks": [{"property": "scale", "keys": [{"time": 0, "value": 1}, {"time": 0.15, "value": 1.2}, {"time": 0.3, "value": 1}]}]},
+        "Sway": {"length": 0.7, "loop": true,
+          "tracks": [{"property": "position", "keys": [{"time": 0, "value": 0}, {"time": 0.35, "value": [1, 0, 0]}, {"time": 0.7, "value": 0}]}]}
+      },
+      "controllers": {
+        "OneLoop": {"layers": [{"states": [{"name": "Breathe", "clip": "Breathe"}]}]},
+        "TwoLoopsAndAnEmptyLayer": {"layers": [
+          {"states": [{"name": "Breathe", "clip": "Breathe"}]},
+          {"states": [{"name": "Empty"}]},
+          {"states": [{"name": "Sway", "clip": "Sway", "speed": 1.3}]}]}
+      }
+    })", "test clips");
+    struct Case {
+        const char* controller;
+        float frame;
+        uint64_t frames;
+    };
+    const Case cases[] = {
+        {"OneLoop", 1.0f / 60, 1},   {"OneLoop", 1.0f / 60, 18},   {"OneLoop", 1.0f / 60, 1000},
+        {"OneLoop", 0.3f, 5},        {"TwoLoopsAndAnEmptyLayer", 1.0f / 60, 7},
+        {"TwoLoopsAndAnEmptyLayer", 1.0f / 60, 2000},              {"TwoLoopsAndAnEmptyLayer", 0.0137f, 333},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + ", " + std::to_string(c.frames) + " frames");
+        AnimatorRuntime glided(library.FindController(c.controller)), stepped(library.FindController(c.controller));
+        std::vector<FiredEvent> events;
+        // Two frames settle the courses, after which each glides.
+        for (AnimatorRuntime* r : {&glided, &stepped})
+            for (int i = 0; i < 2; ++i) r->Advance(c.frame, events);
+        ASSERT_TRUE(glided.Glides());
+        glided.Glide(c.frame, c.frames, events);
+        for (uint64_t i = 0; i < c.frames; ++i) stepped.Advance(c.frame, events);
+        EXPECT_TRUE(events.empty());
+        for (int layer = 0; layer < glided.LayerCount(); ++layer)
+            EXPECT_EQ(glided.NormalizedTime(layer), stepped.NormalizedTime(layer)) << "layer " << layer;
+        Pose a, b;
+        glided.Sample(a);
+        stepped.Sample(b);
+        EXPECT_EQ(a.targets[0].scaleFactor, b.targets[0].scaleFactor);
+        EXPECT_EQ(a.targets[0].positionOffset, b.targets[0].positionOffset);
+        EXPECT_FALSE(glided.AtRest());
+    }
+}
+
+}  // namespace
+}  // namespace anvil
+
+namespace anvil {
+namespace {
+
+// Sampling one property gives that property exactly as a whole sample does,
+// through crossfades and layers, and leaves the others as they were.
+TEST(AnimatorSampleOneTest, OnePropertySamplesAsTheWholePoseAndTouchesNothingElse) {
+    const AnimationLibrary library = AnimationLibrary::Parse(R"({
+      "clips": {
+        "Show": {"length": 1, "loop": true,
+          "tracks": [{"property": "position", "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 2}]},
+                     {"property": "opacity", "keys": [{"time": 0, "value": 0.2}, {"time": 1, "value": 0.9}]},
+                     {"target": "Child", "property": "opacity", "keys": [{"time": 0, "value": 1}, {"time": 0.5, "value": 0.3}]}]},
+        "Hide": {"length": 0.6,
+          "tracks": [{"target": "Child", "property": "opacity", "keys": [{"time": 0, "value": 0.5}, {"time": 0.6, "value": 0}]},
+                     {"target": "Child", "property": "scale", "keys": [{"time": 0, "value": 1}, {"time": 0.6, "value": 2}]}]},
+        "Blink": {"length": 0.4, "loop": true,
+          "tracks": [{"property": "opacity", "keys": [{"time": 0, "value": 1}, {"time": 0.2, "value": 0}, {"time": 0.4, "value": 1}]}]}
+      },
+      "controllers": {
+        "Fader": {"parameters": [{"name": "Hide", "type": "trigger"}, {"name": "Blink", "type": "bool"}],
+          "layers": [
+            {"states": [{"name": "Show", "clip": "Show", "transitions": [{"to": "Hide", "conditions": [{"trigger": "Hide"}], "blend": 0.3}]},
+                        {"name": "Hide", "clip": "Hide"}]},
+            {"states": [{"name": "Off"}, {"name": "Blink", "clip": "Blink"}],
+             "anyState": [{"to": "Blink", "conditions": [{"bool": "Blink", "equals": true}]}]}]}
+      }
+    })", "test clips");
+    AnimatorRuntime fader(library.FindController("Fader"));
+    std::vector<FiredEvent> events;
+    Pose whole, one;
+    for (int frame = 0; frame < 120; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        if (frame == 20) fader.SetTrigger("Hide");
+        if (frame == 30) fader.SetBool("Blink", true);
+        fader.Advance(1.0f / 60, events);
+        fader.Sample(whole);
+        fader.Sample(one);  // laid out, then everything but opacity marked
+        for (TargetPose& t : one.targets) {
+            t.positionOffset = {7, 7, 7};
+            t.scaleFactor = {8, 8, 8};
+            t.opacity = -1;
+        }
+        fader.Sample(one, TrackProperty::Opacity);
+        ASSERT_EQ(one.targets.size(), whole.targets.size());
+        for (size_t i = 0; i < one.targets.size(); ++i) {
+            EXPECT_EQ(one.targets[i].opacity, whole.targets[i].opacity) << one.targets[i].path;
+            EXPECT_EQ(one.targets[i].positionOffset, (Vec3{7, 7, 7}));
+            EXPECT_EQ(one.targets[i].scaleFactor, (Vec3{8, 8, 8}));
+        }
+        if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_EQ(fader.CurrentStateName(0), "Hide");
+    EXPECT_EQ(fader.CurrentStateName(1), "Blink");
+}
+
+}  // namespace
+}  // namespace anvil
