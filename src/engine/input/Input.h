@@ -35,8 +35,9 @@ struct Input {
     // Moves pending events into this frame's state.
     void BeginFrame() {
         pointerThisFrame.clear();
-        keysPressed.clear();
-        keysReleased.clear();
+        // Clearing a set wipes all its buckets even when it holds nothing.
+        if (!keysPressed.empty()) keysPressed.clear();
+        if (!keysReleased.empty()) keysReleased.clear();
         pointerThisFrame.swap(pendingPointer);
         for (auto& e : pointerThisFrame) {
             if (e.kind != PointerEvent::Kind::Wheel) pointer = e.canvas;
