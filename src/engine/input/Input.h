@@ -34,8 +34,12 @@ struct Input {
 
     // Moves pending events into this frame's state.
     void BeginFrame() {
+        // Most frames have no events: nothing to move, nothing to clear
+        // (clearing a set wipes all its buckets even when it holds nothing).
+        if (pendingPointer.empty() && pendingKeys.empty() && pointerThisFrame.empty() && keysPressed.empty() &&
+            keysReleased.empty())
+            return;
         pointerThisFrame.clear();
-        // Clearing a set wipes all its buckets even when it holds nothing.
         if (!keysPressed.empty()) keysPressed.clear();
         if (!keysReleased.empty()) keysReleased.clear();
         pointerThisFrame.swap(pendingPointer);
