@@ -187,7 +187,7 @@ void ScenarioRunner::RunLine(const std::string& raw) {
         Frames(1);
     } else if (cmd == "call") {
         if (w.size() != 3 && w.size() != 4) throw ScriptError{"usage: call SELECTOR OPERATION [INT]"};
-        Selection s = Select(host_.GetScene(), w[1]);
+        Selection s = selectors_.Select(host_.GetScene(), w[1]);
         auto c = std::get_if<Component*>(&s.value);
         if (!c || !*c) throw ScriptError{w[1] + " is not a component"};
         const OperationBinding* op = (*c)->Bindings().FindOperation(w[2]);
@@ -206,7 +206,7 @@ void ScenarioRunner::RunLine(const std::string& raw) {
         out_ << Dump(nlohmann::json{{"get", w[1]}, {"value", ToJson(s.value)}}) << "\n";
     } else if (cmd == "set") {
         if (w.size() < 3) throw ScriptError{"usage: set SELECTOR VALUE"};
-        Selection s = Select(host_.GetScene(), w[1]);
+        Selection s = selectors_.Select(host_.GetScene(), w[1]);
         if (!s.field) throw ScriptError{w[1] + " is not a field that can be written"};
         if (!s.field->set(ParseValue(rest(2)))) throw ScriptError{"'" + rest(2) + "' does not fit " + w[1]};
     } else if (cmd == "expect") {
@@ -299,7 +299,7 @@ Selection ScenarioRunner::Find(const std::string& selector) {
     if (auto heard = SelectHeard(heard_, selector)) return std::move(*heard);
     // A field set since the last frame may move what the layouts place.
     if (auto* ui = host_.GetScene().FindSystem<UiSystem>()) ui->EnsureLayout();
-    return Select(host_.GetScene(), selector);
+    return selectors_.Select(host_.GetScene(), selector);
 }
 
 // tap SEL: the centre of SEL's rect; tap SEL X Y: the point X, Y of it, each
@@ -313,7 +313,7 @@ void ScenarioRunner::Tap(const std::vector<std::string>& w) {
             throw ScriptError{"tap's X and Y are fractions of the rectangle, each from 0 to 1"};
         fraction = {static_cast<float>(x), static_cast<float>(y)};
     }
-    Selection s = Select(host_.GetScene(), w[1]);
+    Selection s = selectors_.Select(host_.GetScene(), w[1]);
     GameObject* target = detail::ValueToObject(s.value);
     if (!target) throw ScriptError{w[1] + " is not a scene object or component"};
     auto point = host_.TapPoint(*target, fraction);

@@ -60,6 +60,7 @@ private:
     std::ostream& err_;
     ScenarioResult result_;
     std::vector<AudioPlay> heard_;  // what the last `sounds` listed
+    SelectorCache selectors_;
     std::vector<std::string> words_;  // the line being run, kept for its storage
 };
 

@@ -178,48 +178,59 @@ Selection ScreenStep(Screen& screen, const std::vector<std::string>& steps) {
 }
 }  // namespace
 
-Selection Select(const Scene& scene, const std::string& selector) {
-    const std::vector<std::string> steps = SplitSteps(selector);
-    const std::string& head = steps.front();
+ParsedSelector ParseSelector(const std::string& selector) {
+    ParsedSelector parsed;
+    parsed.steps = SplitSteps(selector);
+    const std::string& head = parsed.steps.front();
     std::string_view type = head;
-    std::string filterField, filterValue;
-    long index = -1;
+    std::string filterValue;
     if (auto b = head.find('['); b != std::string::npos) {
         auto e = head.rfind(']');
         auto eq = head.find('=', b);
         if (e == std::string::npos || eq == std::string::npos || eq > e)
             throw SelectorError{"malformed filter in '" + head + "': write Type[field=value]"};
         type = std::string_view(head).substr(0, b);
-        filterField = head.substr(b + 1, eq - b - 1);
+        parsed.filterField = head.substr(b + 1, eq - b - 1);
         filterValue = head.substr(eq + 1, e - eq - 1);
     } else if (auto h = head.find('#'); h != std::string::npos) {
         type = std::string_view(head).substr(0, h);
         char* end = nullptr;
-        index = std::strtol(head.c_str() + h + 1, &end, 10);
-        if (*end != '\0' || index < 0) throw SelectorError{"malformed index in '" + head + "': write Type#n"};
+        parsed.index = std::strtol(head.c_str() + h + 1, &end, 10);
+        if (*end != '\0' || parsed.index < 0) throw SelectorError{"malformed index in '" + head + "': write Type#n"};
+    }
+    if (head == "Time") parsed.start = ParsedSelector::Start::Time;
+    else if (head == "Screen") parsed.start = ParsedSelector::Start::Screen;
+    else if (!head.empty() && head[0] == '/') parsed.start = ParsedSelector::Start::Path;
+    parsed.type = type;
+    parsed.filterValue = ParseValue(filterValue);
+    return parsed;
+}
+
+Selection Select(const Scene& scene, const ParsedSelector& selector) {
+    const std::vector<std::string>& steps = selector.steps;
+    const std::string& head = steps.front();
+    switch (selector.start) {
+        case ParsedSelector::Start::Time: return TimeStep(const_cast<Scene&>(scene).GetTime(), steps);
+        case ParsedSelector::Start::Screen: return ScreenStep(const_cast<Scene&>(scene).GetScreen(), steps);
+        case ParsedSelector::Start::Path: {
+            GameObject* object = scene.FindPath(std::string_view(head).substr(1));
+            if (!object) throw SelectorError{"no scene object at '" + head + "'"};
+            return Walk(Selection{Value{object}, std::nullopt}, steps);
+        }
+        case ParsedSelector::Start::Component: break;
     }
 
-    Selection at{Value{}, std::nullopt};
-    if (head == "Time") return TimeStep(const_cast<Scene&>(scene).GetTime(), steps);
-    if (head == "Screen") return ScreenStep(const_cast<Scene&>(scene).GetScreen(), steps);
-    if (!head.empty() && head[0] == '/') {
-        GameObject* object = scene.FindPath(std::string_view(head).substr(1));
-        if (!object) throw SelectorError{"no scene object at '" + head + "'"};
-        at = Selection{Value{object}, std::nullopt};
-        return Walk(at, steps);
-    }
-
+    const std::string_view type = selector.type;
     Component* found = nullptr;
     long seen = 0;
     bool typeExists = false;
-    Value wanted = ParseValue(filterValue);
     for (Component* c : scene.LiveComponents()) {
         if (c->TypeName() != type) continue;
         typeExists = true;
-        if (!filterField.empty()) {
-            const FieldBinding* f = c->Bindings().FindField(filterField);
-            if (!f || !ValuesEqual(f->get(*c), wanted)) continue;
-        } else if (index >= 0 && seen++ != index) {
+        if (!selector.filterField.empty()) {
+            const FieldBinding* f = c->Bindings().FindField(selector.filterField);
+            if (!f || !ValuesEqual(f->get(*c), selector.filterValue)) continue;
+        } else if (selector.index >= 0 && seen++ != selector.index) {
             continue;
         }
         found = c;
@@ -229,9 +240,17 @@ Selection Select(const Scene& scene, const std::string& selector) {
         if (!typeExists) throw SelectorError{"no live component of type '" + std::string(type) + "'"};
         throw SelectorError{"no " + std::string(type) + " matches '" + head + "'"};
     }
+    return Walk(Selection{Value{found}, std::nullopt}, steps);
+}
 
-    at = Selection{Value{found}, std::nullopt};
-    return Walk(at, steps);
+Selection SelectorCache::Select(const Scene& scene, const std::string& selector) {
+    auto at = parsed_.find(selector);
+    if (at == parsed_.end()) {
+        ParsedSelector parsed = ParseSelector(selector);
+        if (parsed_.size() >= kMaxKept) parsed_.clear();
+        at = parsed_.emplace(selector, std::move(parsed)).first;
+    }
+    return anvil::Select(scene, at->second);
 }
 
 namespace {

@@ -13,11 +13,11 @@
 // childCount, x, y, z (world position), localX, localY, localZ, scaleX,
 // scaleY, scaleZ, eulerX, eulerY, eulerZ (local Euler degrees), tweenCount,
 // tweenProgress (0..1 of its least advanced live tween; null when none runs).
+#include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
-
-#include <functional>
 
 #include "engine/reflect/Bindings.h"
 #include "engine/reflect/Value.h"
@@ -47,8 +47,36 @@ struct Selection {
     std::optional<FieldAccess> field;
 };
 
-// Throws SelectorError with a message a scenario author can act on.
-Selection Select(const Scene& scene, const std::string& selector);
+// A selector taken apart: what it starts from and the steps after that.
+// It names no scene part, so it stays good whatever the scene does.
+struct ParsedSelector {
+    enum class Start { Time, Screen, Path, Component };
+    Start start = Start::Component;
+    std::vector<std::string> steps;  // the head first
+    // Component: the type, and a field filter (Type[field=value]) or an index (Type#n).
+    std::string type;
+    std::string filterField;
+    Value filterValue;
+    long index = -1;
+};
+
+// Both throw SelectorError with a message a scenario author can act on.
+ParsedSelector ParseSelector(const std::string& selector);
+Selection Select(const Scene& scene, const ParsedSelector& selector);
+inline Selection Select(const Scene& scene, const std::string& selector) {
+    return Select(scene, ParseSelector(selector));
+}
+
+// Takes each selector apart once: a script names the same few again and
+// again. What they land on is looked up afresh at every call.
+class SelectorCache {
+public:
+    Selection Select(const Scene& scene, const std::string& selector);
+
+private:
+    static constexpr size_t kMaxKept = 512;  // a script that names ever new ones starts over
+    std::unordered_map<std::string, ParsedSelector> parsed_;
+};
 
 // Parses a scenario value: JSON numbers, strings, true, false, null; any
 // other word is taken as a string.

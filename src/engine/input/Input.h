@@ -34,9 +34,14 @@ struct Input {
 
     // Moves pending events into this frame's state.
     void BeginFrame() {
+        // Most frames have no events: nothing to move, nothing to clear
+        // (clearing a set wipes all its buckets even when it holds nothing).
+        if (pendingPointer.empty() && pendingKeys.empty() && pointerThisFrame.empty() && keysPressed.empty() &&
+            keysReleased.empty())
+            return;
         pointerThisFrame.clear();
-        keysPressed.clear();
-        keysReleased.clear();
+        if (!keysPressed.empty()) keysPressed.clear();
+        if (!keysReleased.empty()) keysReleased.clear();
         pointerThisFrame.swap(pendingPointer);
         for (auto& e : pointerThisFrame) {
             if (e.kind != PointerEvent::Kind::Wheel) pointer = e.canvas;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 
 namespace anvil {
@@ -27,21 +28,32 @@ int Depth(const GameObject& object) {
     for (const GameObject* o = object.Parent(); o; o = o->Parent()) ++depth;
     return depth;
 }
+
+// Whether `x` comes before `y` among `siblings`, which hold both.
+template <class Siblings>
+bool EarlierOf(const Siblings& siblings, const GameObject* x, const GameObject* y) {
+    for (const auto& s : siblings) {
+        if (s.get() == x) return true;
+        if (s.get() == y) return false;
+    }
+    return false;
+}
 }  // namespace
 
 bool WalkedBefore(const GameObject& a, const GameObject& b) {
     const GameObject* x = &a;
     const GameObject* y = &b;
-    int dx = Depth(a), dy = Depth(b);
+    const int depthA = Depth(a), depthB = Depth(b);
     // An ancestor is met before what lies under it.
-    for (; dx > dy; --dx) x = x->Parent();
-    for (; dy > dx; --dy) y = y->Parent();
-    if (x == y) return Depth(a) < Depth(b);
+    for (int d = depthA; d > depthB; --d) x = x->Parent();
+    for (int d = depthB; d > depthA; --d) y = y->Parent();
+    if (x == y) return depthA < depthB;
     while (x->Parent() != y->Parent()) {
         x = x->Parent();
         y = y->Parent();
     }
-    return x->SiblingIndex() < y->SiblingIndex();
+    if (const GameObject* parent = x->Parent()) return EarlierOf(parent->Children(), x, y);
+    return EarlierOf(x->GetScene().Roots(), x, y);
 }
 
 void CanvasList::Add(Canvas& canvas) {

@@ -63,10 +63,15 @@ inline bool ClipsChildren(const GameObject& object) {
     return view && view->Enabled();
 }
 
-inline UiFrame FrameUnder(const UiFrame& parent, const GameObject& object) {
+// `canvas`: the object's Canvas, enabled or not, when the caller has it already.
+inline UiFrame FrameUnder(const UiFrame& parent, const GameObject& object, const Canvas* canvas) {
     const UiRect* rect = object.GetComponent<UiRect>();
-    if (object.GetComponent<Canvas>()) return CanvasFrame(object.GetScene(), rect ? rect->pivot : Vec2{0, 0});
+    if (canvas) return CanvasFrame(object.GetScene(), rect ? rect->pivot : Vec2{0, 0});
     return rect ? ChildFrame(parent, *rect) : CanvasFrame(object.GetScene());
+}
+
+inline UiFrame FrameUnder(const UiFrame& parent, const GameObject& object) {
+    return FrameUnder(parent, object, object.GetComponent<Canvas>());
 }
 
 template <class F>

@@ -5,13 +5,17 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiFrame.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTweens.h"
 
 namespace anvil::game {
 
 GameObject& SpawnTapCircleAtPointer(Scene& scene, const GameObject& prefab, UiRect& canvas) {
-    const Vec2 canvasPoint = canvas.LocalToCanvas(canvas.CanvasToLocal(scene.GetInput().pointer));
+    EnsureLayout(scene);
+    const UiFrame frame = FrameOf(canvas.Object());
+    const Vec2 canvasPoint = frame.ToCanvas(frame.ToLocal(scene.GetInput().pointer));
     GameObject& circle = scene.Clone(prefab, &canvas.Object());
     circle.SetLocalEuler({0, 0, 0});
     if (auto* rect = circle.GetComponent<UiRect>()) rect->SetCanvasPosition(canvasPoint);

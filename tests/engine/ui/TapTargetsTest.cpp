@@ -57,6 +57,9 @@ TEST_F(TapTargetsTest, AnswerAsAWalkOfEveryObjectDoesAfterEachChange) {
         ScrollView& view = viewObject->AddComponent<ScrollView>();
         view.content = &content;
         for (int i = 0; i < 4; ++i) rows.push_back(&MakeImage(s, content, "Row" + std::to_string(i), {0, 0, 680, 140}).Object());
+        GameObject& footer = s.CreateObject("Footer", main);
+        footer.AddComponent<UiRect>(Vec2{0, 1}, Vec2{0, 1}, Vec2{720, 100});
+        footer.AddComponent<Image>();
         overlay = &MakeCanvas(s, "Overlay", 5);
         MakeImage(s, *overlay, "Corner", {600, 0, 120, 120});
         inner = &s.CreateObject("Inner", overlay);
@@ -86,6 +89,8 @@ TEST_F(TapTargetsTest, AnswerAsAWalkOfEveryObjectDoesAfterEachChange) {
         {"a canvas above switched off lets the inner one out", [&] { overlay->GetComponent<Canvas>()->SetEnabled(false); }},
         {"switched on again", [&] { overlay->GetComponent<Canvas>()->SetEnabled(true); }},
         {"sort orders swapped", [&] { main->GetComponent<Canvas>()->sortOrder = 9; }},
+        {"an inner canvas switched off still spans the canvas", [&] { inner->GetComponent<Canvas>()->SetEnabled(false); }},
+        {"the screen made taller: the canvas grows under the footer", [&] { scene.GetScreen().height = scene.GetScreen().width * 2; }},
         {"an object moved to another canvas", [&] { button->SetParent(overlay, false); }},
         {"an object moved out of the interface", [&] { rows[0]->SetParent(world, false); }},
         {"and back under a canvas", [&] { rows[0]->SetParent(inner, false); }},
