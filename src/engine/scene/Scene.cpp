@@ -11,6 +11,8 @@ namespace anvil {
 
 namespace {
 constexpr double kStepSlack = 1e-7;
+// A delayed removal falls due this much before its time.
+constexpr double kRemovalSlack = 1e-6;
 #ifdef ANVIL_CHECKED
 constexpr bool kCheckClones = true;
 #else
@@ -91,6 +93,7 @@ void Scene::Clear() {
     firstFrameQueue_.clear();
     removalQueue_.clear();
     delayedRemovals_.clear();
+    removalsDueAt_ = kForever;
     pendingCreation_.clear();
     roots_.clear();
     templates_.clear();
@@ -423,12 +426,15 @@ void Scene::KeepClonePairs(ObjectPairs& objects, ComponentPairs& components) {
 
 void Scene::Remove(GameObject& object, float delaySeconds) {
     if (delaySeconds > 0) {
-        delayedRemovals_.push_back({object.Id(), time_.time + static_cast<double>(delaySeconds)});
+        const double at = time_.time + static_cast<double>(delaySeconds);
+        delayedRemovals_.push_back({object.Id(), at});
+        removalsDueAt_ = std::min(removalsDueAt_, at);
         return;
     }
     if (object.removalQueued_) return;
     object.removalQueued_ = true;
     removalQueue_.push_back(&object);
+    removalsDueAt_ = -kForever;
 }
 
 void Scene::NotifyRemoved(GameObject& object) {
@@ -485,7 +491,7 @@ void Scene::FreeRemoved() {
 void Scene::ProcessRemovals() {
     if (!delayedRemovals_.empty()) {
         for (size_t i = 0; i < delayedRemovals_.size();) {
-            if (time_.time + 1e-6 >= delayedRemovals_[i].at) {
+            if (time_.time + kRemovalSlack >= delayedRemovals_[i].at) {
                 if (GameObject* o = FindById(delayedRemovals_[i].objectId)) Remove(*o);
                 delayedRemovals_[i] = delayedRemovals_.back();
                 delayedRemovals_.pop_back();
@@ -504,15 +510,17 @@ void Scene::ProcessRemovals() {
             if (GameObject* o = FindById(id)) DestroyNow(*o);
     }
     FreeRemoved();
+    removalsDueAt_ = removalQueue_.empty() ? kForever : -kForever;
+    for (const DelayedRemoval& d : delayedRemovals_) removalsDueAt_ = std::min(removalsDueAt_, d.at);
 }
 
 void Scene::RunFirstFrames() {
-    if (firstFrameQueue_.empty()) return;
     std::vector<Component*>& batch = firstFrameBatch_;
     batch.clear();
     batch.swap(firstFrameQueue_);
-    std::sort(batch.begin(), batch.end(),
-              [](Component* a, Component* b) { return a->creationOrder_ < b->creationOrder_; });
+    // Mostly queued in creation order already (a scene's load, a clone's parts).
+    auto earlier = [](const Component* a, const Component* b) { return a->creationOrder_ < b->creationOrder_; };
+    if (!std::is_sorted(batch.begin(), batch.end(), earlier)) std::sort(batch.begin(), batch.end(), earlier);
     for (Component* c : batch) {
         c->queuedForFirstFrame_ = false;
         if (c->removed_ || c->firstFrameDone_) continue;
@@ -560,13 +568,14 @@ void Scene::Frame(float unscaledDt) {
     routines_.SetClock(time_.time, time_.frameCount);
 
     for (auto* s : inputSystems_) s->OnInput(*this);
-    RunFirstFrames();
+    if (!firstFrameQueue_.empty()) RunFirstFrames();
     RunFixedSteps();
     RunFrameCalls();
     routines_.RunDue();
     for (auto* s : tweenSystems_) s->OnTweens(*this, time_.deltaTime);
     for (auto* s : animationSystems_) s->OnAnimation(*this, time_.deltaTime);
-    ProcessRemovals();
+    // Written so that a time that is not a number still takes the full pass.
+    if (!(time_.time + kRemovalSlack < removalsDueAt_)) ProcessRemovals();
     if (oldestRemoved_ != kNoneRemoved) CompactLive();
     if (restartRequested_) Restart();
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -224,6 +225,11 @@ private:
         double at;
     };
     std::vector<DelayedRemoval> delayedRemovals_;
+    // The scaled time from which ProcessRemovals has something to do: minus
+    // infinity while objects wait in removalQueue_, else the earliest delayed
+    // removal's.
+    static constexpr double kForever = std::numeric_limits<double>::infinity();
+    double removalsDueAt_ = kForever;
     std::function<void(Scene&)> build_;
     uint64_t nextObjectId_ = 1;
     uint64_t structureVersion_ = 0;

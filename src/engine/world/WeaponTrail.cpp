@@ -6,6 +6,7 @@
 namespace anvil {
 
 void WeaponTrail::OnFrame() {
+    if (points_.empty() && !emitting) return;
     float dt = GetScene().GetTime().deltaTime;
     for (Point& p : points_) p.age += dt;
     std::erase_if(points_, [this](const Point& p) { return p.age >= lifetime; });

@@ -268,16 +268,43 @@ TEST_F(SceneTest, RemovalIsDeferredToTheEndOfTheFrameOrDelayed) {
     EXPECT_EQ(scene.FindPath("B"), nullptr);
 }
 
-// Removes another object when it is removed itself.
+// Removes another object, `delay` seconds later, when it is removed itself.
 class RemovesOnRemove : public ComponentOf<RemovesOnRemove> {
 public:
     static constexpr std::string_view kTypeName = "RemovesOnRemove";
     GameObject* next = nullptr;
+    float delay = 0;
     void OnRemove() override {
-        if (next) GetScene().Remove(*next);
+        if (next) GetScene().Remove(*next, delay);
     }
     static void Bind(Binder<RemovesOnRemove>) {}
 };
+
+// Delayed removals asked for out of order, one asked for by a removal, and
+// one at once beside them: each object goes in the frame its time falls in.
+TEST_F(SceneTest, DelayedRemovalsEachGoInTheFrameTheirTimeFallsIn) {
+    struct Case {
+        const char* name;
+        float delay;  // < 0: not removed by the test itself
+        int frame;    // the frame at whose end it is gone
+    };
+    const Case cases[] = {
+        {"Late", 2.0f, 120}, {"Early", 0.5f, 30}, {"Mid", 1.0f, 60}, {"Follower", -1, 45}, {"AtOnce", 0, 1},
+    };
+    std::vector<GameObject*> objects;
+    scene.Load([&](Scene& s) {
+        for (const Case& c : cases) objects.push_back(&s.CreateObject(c.name));
+    });
+    auto& chain = objects[1]->AddComponent<RemovesOnRemove>();
+    chain.next = objects[3];
+    chain.delay = 0.25f;
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (cases[i].delay >= 0) scene.Remove(*objects[i], cases[i].delay);
+    for (int frame = 1; frame <= 121; ++frame) {
+        Frames(1);
+        for (const Case& c : cases) EXPECT_EQ(scene.FindPath(c.name) == nullptr, frame >= c.frame) << c.name << " after frame " << frame;
+    }
+}
 
 // Many removals in one frame: a child queued before and after its parent, and
 // a removal that queues another; each goes once, and the survivors play on.
