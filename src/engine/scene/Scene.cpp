@@ -244,7 +244,13 @@ void Scene::QueueFirstFrame(Component& c) {
     if (c.firstFrameDone_ || c.queuedForFirstFrame_) return;
     if (!c.IsActiveAndEnabled()) return;
     c.queuedForFirstFrame_ = true;
-    firstFrameQueue_.push_back(&c);
+    // Kept in creation order; most arrive in it (one that enables others
+    // before its own turn comes in behind them).
+    auto later = [](uint64_t order, const Component* q) { return order < q->creationOrder_; };
+    if (firstFrameQueue_.empty() || firstFrameQueue_.back()->creationOrder_ < c.creationOrder_)
+        firstFrameQueue_.push_back(&c);
+    else
+        firstFrameQueue_.insert(std::upper_bound(firstFrameQueue_.begin(), firstFrameQueue_.end(), c.creationOrder_, later), &c);
 }
 
 void Scene::OnActivated(GameObject& object) {
@@ -518,9 +524,6 @@ void Scene::RunFirstFrames() {
     std::vector<Component*>& batch = firstFrameBatch_;
     batch.clear();
     batch.swap(firstFrameQueue_);
-    // Mostly queued in creation order already (a scene's load, a clone's parts).
-    auto earlier = [](const Component* a, const Component* b) { return a->creationOrder_ < b->creationOrder_; };
-    if (!std::is_sorted(batch.begin(), batch.end(), earlier)) std::sort(batch.begin(), batch.end(), earlier);
     for (Component* c : batch) {
         c->queuedForFirstFrame_ = false;
         if (c->removed_ || c->firstFrameDone_) continue;

@@ -212,7 +212,7 @@ private:
     CallList fixedStepCallers_;  // components with an OnFixedStep that can take it
     IdTable byId_;
     std::vector<Component*> pendingCreation_;  // while loading
-    std::vector<Component*> firstFrameQueue_;
+    std::vector<Component*> firstFrameQueue_;  // in creation order
     std::vector<GameObject*> removalQueue_;
     std::vector<std::unique_ptr<GameObject>> destroyed_;  // this frame's removals, freed by FreeRemoved
     ObjectPairs cloneObjects_;  // room kept between clones

@@ -23,6 +23,47 @@ TEST_F(SceneTest, LifeCycleRunsInOrderAndCreationWaitsForTheWholeScene) {
     EXPECT_EQ(j, (Journal{"a:first", "b:first", "a:fixed", "b:fixed", "a:frame", "b:frame"}));
 }
 
+// Shows an object when it is enabled, before its own first frame is queued.
+class ShowsOnEnable : public ComponentOf<ShowsOnEnable> {
+public:
+    static constexpr std::string_view kTypeName = "ShowsOnEnable";
+    GameObject* shown = nullptr;
+    void OnEnable() override {
+        if (shown) shown->SetActive(true);
+    }
+    static void Bind(Binder<ShowsOnEnable>) {}
+};
+
+// First frames come in creation order however their components were queued:
+// after those they bring up themselves, or switched on late.
+TEST_F(SceneTest, FirstFramesRunInCreationOrderWhateverOrderTheyWereQueuedIn) {
+    Journal& j = journal;
+    GameObject* late = nullptr;
+    GameObject* hidden = nullptr;
+    Recorder* off = nullptr;
+    scene.Load([&](Scene& s) {
+        off = &s.CreateObject("Off").AddComponent<Recorder>(&j, "off");
+        off->SetEnabled(false);
+        late = &s.CreateObject("Late");
+        late->SetActive(false);
+        hidden = &s.CreateObject("Hidden");
+        hidden->SetActive(false);
+        hidden->AddComponent<Recorder>(&j, "hidden");
+        s.CreateObject("Plain").AddComponent<Recorder>(&j, "plain");
+    });
+    // Created after the others, so it comes last though it shows `hidden` first.
+    late->AddComponent<ShowsOnEnable>().shown = hidden;
+    late->AddComponent<Recorder>(&j, "late");
+    late->SetActive(true);
+    off->SetEnabled(true);
+    j.clear();
+    Frames(1);
+    Journal firsts;
+    for (const std::string& line : j)
+        if (line.ends_with(":first")) firsts.push_back(line);
+    EXPECT_EQ(firsts, (Journal{"off:first", "hidden:first", "plain:first", "late:first"}));
+}
+
 TEST_F(SceneTest, InactiveObjectIsCreatedWhenFirstActivated) {
     Journal& j = journal;
     GameObject* parent = nullptr;
