@@ -197,12 +197,15 @@ void Scene::EndSchedules(Component& c) {
 }
 
 void Scene::UpdateCallLists(Component& c, bool member) {
-    for (auto [call, list] : {std::pair{Component::kFrameCall, &frameCallers_},
-                              std::pair{Component::kFixedStepCall, &fixedStepCallers_}}) {
-        if (!(c.callsWanted_ & call)) continue;
-        if (member) list->Join(c.creationOrder_, &c);
-        else list->Leave(c.creationOrder_);
-    }
+    const uint8_t calls = c.callsWanted_;
+    if (calls == 0) [[likely]]
+        return;  // most components take neither call
+    auto update = [&](CallList& list) {
+        if (member) list.Join(c.creationOrder_, &c);
+        else list.Leave(c.creationOrder_);
+    };
+    if (calls & Component::kFrameCall) update(frameCallers_);
+    if (calls & Component::kFixedStepCall) update(fixedStepCallers_);
 }
 
 void Scene::SetFrameCalls(Component& c, bool wanted) {

@@ -1,6 +1,7 @@
 #include "engine/world/Specks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -9,6 +10,7 @@ namespace anvil {
 namespace {
 constexpr size_t kLanes = 4;
 using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
+using LaneTests = int32_t __attribute__((vector_size(kLanes * sizeof(int32_t))));
 constexpr float kRestingAge = -std::numeric_limits<float>::infinity();
 
 Lanes Load(const float* at) {
@@ -55,8 +57,8 @@ void Specks::Step(float dt, float gravity, float lifetime) {
         Store(age + i, a);
         oldest = a > oldest ? a : oldest;
     }
-    for (size_t lane = 0; lane < kLanes; ++lane)
-        if (oldest[lane] >= lifetime) return DropEnded(lifetime);
+    const LaneTests ended = oldest >= Spread(lifetime);
+    if ((ended[0] | ended[1] | ended[2] | ended[3]) != 0) DropEnded(lifetime);
 }
 
 void Specks::Move() const {
