@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -353,19 +354,28 @@ private:
 // reference) would make the copy act on the template. Looks at every
 // pointer-sized word of each copied component.
 void CheckNoPointerIntoSource(const ObjectPairs& objects, const ComponentPairs& components) {
-    std::vector<uintptr_t> source;
-    source.reserve(objects.size() + components.size());
-    for (auto& [from, to] : objects) source.push_back(reinterpret_cast<uintptr_t>(from));
-    for (auto& [from, to] : components) source.push_back(reinterpret_cast<uintptr_t>(from));
-    std::sort(source.begin(), source.end());
+    // Most clones have few parts: their addresses are then kept on the stack.
+    constexpr size_t kOnStack = 32;
+    std::array<uintptr_t, kOnStack> few;
+    std::vector<uintptr_t> many;
+    const size_t count = objects.size() + components.size();
+    uintptr_t* source = few.data();
+    if (count > kOnStack) {
+        many.resize(count);
+        source = many.data();
+    }
+    size_t filled = 0;
+    for (auto& [from, to] : objects) source[filled++] = reinterpret_cast<uintptr_t>(from);
+    for (auto& [from, to] : components) source[filled++] = reinterpret_cast<uintptr_t>(from);
+    std::sort(source, source + count);
     // Most words (numbers, flags, pointers elsewhere) fall outside the source's span.
-    const uintptr_t lowest = source.front(), highest = source.back();
+    const uintptr_t lowest = source[0], span = source[count - 1] - lowest;
     for (auto& [from, to] : components) {
         auto [bytes, size] = to->Footprint();
         for (size_t at = 0; at + sizeof(uintptr_t) <= size; at += alignof(uintptr_t)) {
             uintptr_t word;
             std::memcpy(&word, bytes + at, sizeof word);
-            if (word < lowest || word > highest || !std::binary_search(source.begin(), source.end(), word)) continue;
+            if (word - lowest > span || !std::binary_search(source, source + count, word)) continue;
             throw std::logic_error("clone of " + from->Object().Path() + ": " + std::string(to->TypeName()) +
                                    " still points into its template at byte " + std::to_string(at) +
                                    "; bind that reference in its class's Bind so clones remap it");
