@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -11,6 +12,8 @@ namespace anvil {
 
 namespace {
 constexpr double kStepSlack = 1e-7;
+// A delayed removal falls due this much before its time.
+constexpr double kRemovalSlack = 1e-6;
 #ifdef ANVIL_CHECKED
 constexpr bool kCheckClones = true;
 #else
@@ -91,6 +94,7 @@ void Scene::Clear() {
     firstFrameQueue_.clear();
     removalQueue_.clear();
     delayedRemovals_.clear();
+    removalsDueAt_ = kForever;
     pendingCreation_.clear();
     roots_.clear();
     templates_.clear();
@@ -194,12 +198,15 @@ void Scene::EndSchedules(Component& c) {
 }
 
 void Scene::UpdateCallLists(Component& c, bool member) {
-    for (auto [call, list] : {std::pair{Component::kFrameCall, &frameCallers_},
-                              std::pair{Component::kFixedStepCall, &fixedStepCallers_}}) {
-        if (!(c.callsWanted_ & call)) continue;
-        if (member) list->Join(c.creationOrder_, &c);
-        else list->Leave(c.creationOrder_);
-    }
+    const uint8_t calls = c.callsWanted_;
+    if (calls == 0) [[likely]]
+        return;  // most components take neither call
+    auto update = [&](CallList& list) {
+        if (member) list.Join(c.creationOrder_, &c);
+        else list.Leave(c.creationOrder_);
+    };
+    if (calls & Component::kFrameCall) update(frameCallers_);
+    if (calls & Component::kFixedStepCall) update(fixedStepCallers_);
 }
 
 void Scene::SetFrameCalls(Component& c, bool wanted) {
@@ -241,7 +248,13 @@ void Scene::QueueFirstFrame(Component& c) {
     if (c.firstFrameDone_ || c.queuedForFirstFrame_) return;
     if (!c.IsActiveAndEnabled()) return;
     c.queuedForFirstFrame_ = true;
-    firstFrameQueue_.push_back(&c);
+    // Kept in creation order; most arrive in it (one that enables others
+    // before its own turn comes in behind them).
+    auto later = [](uint64_t order, const Component* q) { return order < q->creationOrder_; };
+    if (firstFrameQueue_.empty() || firstFrameQueue_.back()->creationOrder_ < c.creationOrder_)
+        firstFrameQueue_.push_back(&c);
+    else
+        firstFrameQueue_.insert(std::upper_bound(firstFrameQueue_.begin(), firstFrameQueue_.end(), c.creationOrder_, later), &c);
 }
 
 void Scene::OnActivated(GameObject& object) {
@@ -341,19 +354,28 @@ private:
 // reference) would make the copy act on the template. Looks at every
 // pointer-sized word of each copied component.
 void CheckNoPointerIntoSource(const ObjectPairs& objects, const ComponentPairs& components) {
-    std::vector<uintptr_t> source;
-    source.reserve(objects.size() + components.size());
-    for (auto& [from, to] : objects) source.push_back(reinterpret_cast<uintptr_t>(from));
-    for (auto& [from, to] : components) source.push_back(reinterpret_cast<uintptr_t>(from));
-    std::sort(source.begin(), source.end());
+    // Most clones have few parts: their addresses are then kept on the stack.
+    constexpr size_t kOnStack = 32;
+    std::array<uintptr_t, kOnStack> few;
+    std::vector<uintptr_t> many;
+    const size_t count = objects.size() + components.size();
+    uintptr_t* source = few.data();
+    if (count > kOnStack) {
+        many.resize(count);
+        source = many.data();
+    }
+    size_t filled = 0;
+    for (auto& [from, to] : objects) source[filled++] = reinterpret_cast<uintptr_t>(from);
+    for (auto& [from, to] : components) source[filled++] = reinterpret_cast<uintptr_t>(from);
+    std::sort(source, source + count);
     // Most words (numbers, flags, pointers elsewhere) fall outside the source's span.
-    const uintptr_t lowest = source.front(), highest = source.back();
+    const uintptr_t lowest = source[0], span = source[count - 1] - lowest;
     for (auto& [from, to] : components) {
         auto [bytes, size] = to->Footprint();
         for (size_t at = 0; at + sizeof(uintptr_t) <= size; at += alignof(uintptr_t)) {
             uintptr_t word;
             std::memcpy(&word, bytes + at, sizeof word);
-            if (word < lowest || word > highest || !std::binary_search(source.begin(), source.end(), word)) continue;
+            if (word - lowest > span || !std::binary_search(source, source + count, word)) continue;
             throw std::logic_error("clone of " + from->Object().Path() + ": " + std::string(to->TypeName()) +
                                    " still points into its template at byte " + std::to_string(at) +
                                    "; bind that reference in its class's Bind so clones remap it");
@@ -423,12 +445,15 @@ void Scene::KeepClonePairs(ObjectPairs& objects, ComponentPairs& components) {
 
 void Scene::Remove(GameObject& object, float delaySeconds) {
     if (delaySeconds > 0) {
-        delayedRemovals_.push_back({object.Id(), time_.time + static_cast<double>(delaySeconds)});
+        const double at = time_.time + static_cast<double>(delaySeconds);
+        delayedRemovals_.push_back({object.Id(), at});
+        removalsDueAt_ = std::min(removalsDueAt_, at);
         return;
     }
     if (object.removalQueued_) return;
     object.removalQueued_ = true;
     removalQueue_.push_back(&object);
+    removalsDueAt_ = -kForever;
 }
 
 void Scene::NotifyRemoved(GameObject& object) {
@@ -485,7 +510,7 @@ void Scene::FreeRemoved() {
 void Scene::ProcessRemovals() {
     if (!delayedRemovals_.empty()) {
         for (size_t i = 0; i < delayedRemovals_.size();) {
-            if (time_.time + 1e-6 >= delayedRemovals_[i].at) {
+            if (time_.time + kRemovalSlack >= delayedRemovals_[i].at) {
                 if (GameObject* o = FindById(delayedRemovals_[i].objectId)) Remove(*o);
                 delayedRemovals_[i] = delayedRemovals_.back();
                 delayedRemovals_.pop_back();
@@ -504,15 +529,14 @@ void Scene::ProcessRemovals() {
             if (GameObject* o = FindById(id)) DestroyNow(*o);
     }
     FreeRemoved();
+    removalsDueAt_ = removalQueue_.empty() ? kForever : -kForever;
+    for (const DelayedRemoval& d : delayedRemovals_) removalsDueAt_ = std::min(removalsDueAt_, d.at);
 }
 
 void Scene::RunFirstFrames() {
-    if (firstFrameQueue_.empty()) return;
     std::vector<Component*>& batch = firstFrameBatch_;
     batch.clear();
     batch.swap(firstFrameQueue_);
-    std::sort(batch.begin(), batch.end(),
-              [](Component* a, Component* b) { return a->creationOrder_ < b->creationOrder_; });
     for (Component* c : batch) {
         c->queuedForFirstFrame_ = false;
         if (c->removed_ || c->firstFrameDone_) continue;
@@ -560,13 +584,14 @@ void Scene::Frame(float unscaledDt) {
     routines_.SetClock(time_.time, time_.frameCount);
 
     for (auto* s : inputSystems_) s->OnInput(*this);
-    RunFirstFrames();
+    if (!firstFrameQueue_.empty()) RunFirstFrames();
     RunFixedSteps();
     RunFrameCalls();
     routines_.RunDue();
     for (auto* s : tweenSystems_) s->OnTweens(*this, time_.deltaTime);
     for (auto* s : animationSystems_) s->OnAnimation(*this, time_.deltaTime);
-    ProcessRemovals();
+    // Written so that a time that is not a number still takes the full pass.
+    if (!(time_.time + kRemovalSlack < removalsDueAt_)) ProcessRemovals();
     if (oldestRemoved_ != kNoneRemoved) CompactLive();
     if (restartRequested_) Restart();
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -211,7 +212,7 @@ private:
     CallList fixedStepCallers_;  // components with an OnFixedStep that can take it
     IdTable byId_;
     std::vector<Component*> pendingCreation_;  // while loading
-    std::vector<Component*> firstFrameQueue_;
+    std::vector<Component*> firstFrameQueue_;  // in creation order
     std::vector<GameObject*> removalQueue_;
     std::vector<std::unique_ptr<GameObject>> destroyed_;  // this frame's removals, freed by FreeRemoved
     ObjectPairs cloneObjects_;  // room kept between clones
@@ -224,6 +225,11 @@ private:
         double at;
     };
     std::vector<DelayedRemoval> delayedRemovals_;
+    // The scaled time from which ProcessRemovals has something to do: minus
+    // infinity while objects wait in removalQueue_, else the earliest delayed
+    // removal's.
+    static constexpr double kForever = std::numeric_limits<double>::infinity();
+    double removalsDueAt_ = kForever;
     std::function<void(Scene&)> build_;
     uint64_t nextObjectId_ = 1;
     uint64_t structureVersion_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/world/Specks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -9,6 +10,7 @@ namespace anvil {
 namespace {
 constexpr size_t kLanes = 4;
 using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
+using LaneTests = int32_t __attribute__((vector_size(kLanes * sizeof(int32_t))));
 constexpr float kRestingAge = -std::numeric_limits<float>::infinity();
 
 Lanes Load(const float* at) {
@@ -37,6 +39,7 @@ void Specks::Regrow(size_t wanted) {
 }
 
 void Specks::Add(Vec3 position, Vec3 velocity, float age) {
+    if (!owedMoves_.empty()) Move();  // the new speck owes none of them
     if (count_ == room_) Regrow(count_ + 1);
     const float values[kFields] = {position.x, position.y, position.z, velocity.x, velocity.y, velocity.z, age};
     for (size_t f = 0; f < kFields; ++f) data_[f * room_ + count_] = values[f];
@@ -45,22 +48,34 @@ void Specks::Add(Vec3 position, Vec3 velocity, float age) {
 
 void Specks::Step(float dt, float gravity, float lifetime) {
     if (count_ == 0) return;
-    const Lanes step = Spread(dt), fall = Spread(gravity * dt);
-    float *px = Run(kPx), *py = Run(kPy), *pz = Run(kPz);
-    float *vx = Run(kVx), *vy = Run(kVy), *vz = Run(kVz), *age = Run(kAge);
+    owedMoves_.push_back({dt, gravity * dt});
+    const Lanes step = Spread(dt);
+    float* age = Run(kAge);
     Lanes oldest = Spread(0);
     for (size_t i = 0; i < count_; i += kLanes) {
-        const Lanes ux = Load(vx + i), uy = Load(vy + i) - fall, uz = Load(vz + i);
-        Store(vy + i, uy);
-        Store(px + i, Load(px + i) + ux * step);
-        Store(py + i, Load(py + i) + uy * step);
-        Store(pz + i, Load(pz + i) + uz * step);
         const Lanes a = Load(age + i) + step;
         Store(age + i, a);
         oldest = a > oldest ? a : oldest;
     }
-    for (size_t lane = 0; lane < kLanes; ++lane)
-        if (oldest[lane] >= lifetime) return DropEnded(lifetime);
+    const LaneTests ended = oldest >= Spread(lifetime);
+    if ((ended[0] | ended[1] | ended[2] | ended[3]) != 0) DropEnded(lifetime);
+}
+
+void Specks::Move() const {
+    float* base = data_.data();
+    float *px = base + kPx * room_, *py = base + kPy * room_, *pz = base + kPz * room_;
+    float *vx = base + kVx * room_, *vy = base + kVy * room_, *vz = base + kVz * room_;
+    for (const OwedMove& move : owedMoves_) {
+        const Lanes step = Spread(move.dt), fall = Spread(move.fall);
+        for (size_t i = 0; i < count_; i += kLanes) {
+            const Lanes ux = Load(vx + i), uy = Load(vy + i) - fall, uz = Load(vz + i);
+            Store(vy + i, uy);
+            Store(px + i, Load(px + i) + ux * step);
+            Store(py + i, Load(py + i) + uy * step);
+            Store(pz + i, Load(pz + i) + uz * step);
+        }
+    }
+    owedMoves_.clear();
 }
 
 void Specks::DropEnded(float lifetime) {
@@ -74,6 +89,7 @@ void Specks::DropEnded(float lifetime) {
     }
     for (size_t f = 0; f < kFields; ++f) std::fill(Run(Field(f)) + kept, Run(Field(f)) + count_, f == kAge ? kRestingAge : 0.0f);
     count_ = kept;
+    if (count_ == 0) owedMoves_.clear();  // nothing left to move
 }
 
 }  // namespace anvil

@@ -5,11 +5,21 @@
 
 namespace anvil {
 
+void WeaponTrail::SetEmitting(bool on) {
+    emitting_ = on;
+    if (on) SetFrameCalls(true);
+}
+
+void WeaponTrail::OnFirstFrame() {
+    if (Idle()) SetFrameCalls(false);
+}
+
 void WeaponTrail::OnFrame() {
     float dt = GetScene().GetTime().deltaTime;
     for (Point& p : points_) p.age += dt;
     std::erase_if(points_, [this](const Point& p) { return p.age >= lifetime; });
-    if (emitting && dt > 0) points_.push_back({Object().Position(), 0});
+    if (emitting_ && dt > 0) points_.push_back({Object().Position(), 0});
+    if (Idle()) SetFrameCalls(false);
 }
 
 void WeaponTrail::Gather(std::vector<ParticleDraw>& out) const {
@@ -31,7 +41,14 @@ void WeaponTrail::Gather(std::vector<ParticleDraw>& out) const {
 }
 
 void WeaponTrail::Bind(Binder<WeaponTrail> b) {
-    b.Field("emitting", &WeaponTrail::emitting);
+    b.Property(
+        "emitting", [](const WeaponTrail& t) { return Value{t.Emitting()}; },
+        [](WeaponTrail& t, const Value& v) {
+            bool on;
+            if (!detail::ValueToBool(v, on)) return false;
+            t.SetEmitting(on);
+            return true;
+        });
     b.Field("lifetime", &WeaponTrail::lifetime);
 }
 

@@ -133,7 +133,7 @@ void DungeonCharacter::PlayHitSound() { PlayClip(audioSource, sounds, 2); }
 
 void DungeonCharacter::SetWeaponEmit(bool on) {
     for (WeaponTrail* trail : trailsList)
-        if (trail && trail->Enabled()) trail->emitting = on;
+        if (trail && trail->Enabled()) trail->SetEmitting(on);
 }
 
 void DungeonCharacter::EnableWeaponEmit() { SetWeaponEmit(true); }

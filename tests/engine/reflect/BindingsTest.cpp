@@ -110,18 +110,24 @@ TEST_F(SceneTest, ACloneThatStillPointsIntoItsTemplateIsCaught) {
 #ifndef ANVIL_CHECKED
     GTEST_SKIP() << "clone checks are built only outside Release";
 #endif
-    GameObject* templateRoot = nullptr;
-    scene.Load([&](Scene& s) {
-        templateRoot = &s.CreateTemplate("Anvil");
-        Anvil& anvil = templateRoot->AddComponent<Anvil>();
-        anvil.spark = &s.CreateObject("Spark", templateRoot);
-    });
-    try {
-        scene.Clone(*templateRoot);
-        FAIL() << "a pointer into the template went unnoticed";
-    } catch (const std::logic_error& e) {
-        EXPECT_NE(std::string(e.what()).find("clone of Anvil: Anvil still points into its template"), std::string::npos)
-            << e.what();
+    // A template of a few parts, and one of more parts than a clone's check keeps on the stack.
+    for (int extraParts : {0, 40}) {
+        SCOPED_TRACE(extraParts);
+        GameObject* templateRoot = nullptr;
+        scene.Load([&](Scene& s) {
+            templateRoot = &s.CreateTemplate("Anvil");
+            Anvil& anvil = templateRoot->AddComponent<Anvil>();
+            for (int i = 0; i < extraParts; ++i) s.CreateObject("Part", templateRoot);
+            anvil.spark = &s.CreateObject("Spark", templateRoot);
+        });
+        try {
+            scene.Clone(*templateRoot);
+            ADD_FAILURE() << "a pointer into the template went unnoticed";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find("clone of Anvil: Anvil still points into its template"),
+                      std::string::npos)
+                << e.what();
+        }
     }
 }
 

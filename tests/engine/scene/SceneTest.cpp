@@ -23,6 +23,47 @@ TEST_F(SceneTest, LifeCycleRunsInOrderAndCreationWaitsForTheWholeScene) {
     EXPECT_EQ(j, (Journal{"a:first", "b:first", "a:fixed", "b:fixed", "a:frame", "b:frame"}));
 }
 
+// Shows an object when it is enabled, before its own first frame is queued.
+class ShowsOnEnable : public ComponentOf<ShowsOnEnable> {
+public:
+    static constexpr std::string_view kTypeName = "ShowsOnEnable";
+    GameObject* shown = nullptr;
+    void OnEnable() override {
+        if (shown) shown->SetActive(true);
+    }
+    static void Bind(Binder<ShowsOnEnable>) {}
+};
+
+// First frames come in creation order however their components were queued:
+// after those they bring up themselves, or switched on late.
+TEST_F(SceneTest, FirstFramesRunInCreationOrderWhateverOrderTheyWereQueuedIn) {
+    Journal& j = journal;
+    GameObject* late = nullptr;
+    GameObject* hidden = nullptr;
+    Recorder* off = nullptr;
+    scene.Load([&](Scene& s) {
+        off = &s.CreateObject("Off").AddComponent<Recorder>(&j, "off");
+        off->SetEnabled(false);
+        late = &s.CreateObject("Late");
+        late->SetActive(false);
+        hidden = &s.CreateObject("Hidden");
+        hidden->SetActive(false);
+        hidden->AddComponent<Recorder>(&j, "hidden");
+        s.CreateObject("Plain").AddComponent<Recorder>(&j, "plain");
+    });
+    // Created after the others, so it comes last though it shows `hidden` first.
+    late->AddComponent<ShowsOnEnable>().shown = hidden;
+    late->AddComponent<Recorder>(&j, "late");
+    late->SetActive(true);
+    off->SetEnabled(true);
+    j.clear();
+    Frames(1);
+    Journal firsts;
+    for (const std::string& line : j)
+        if (line.ends_with(":first")) firsts.push_back(line);
+    EXPECT_EQ(firsts, (Journal{"off:first", "hidden:first", "plain:first", "late:first"}));
+}
+
 TEST_F(SceneTest, InactiveObjectIsCreatedWhenFirstActivated) {
     Journal& j = journal;
     GameObject* parent = nullptr;
@@ -268,16 +309,43 @@ TEST_F(SceneTest, RemovalIsDeferredToTheEndOfTheFrameOrDelayed) {
     EXPECT_EQ(scene.FindPath("B"), nullptr);
 }
 
-// Removes another object when it is removed itself.
+// Removes another object, `delay` seconds later, when it is removed itself.
 class RemovesOnRemove : public ComponentOf<RemovesOnRemove> {
 public:
     static constexpr std::string_view kTypeName = "RemovesOnRemove";
     GameObject* next = nullptr;
+    float delay = 0;
     void OnRemove() override {
-        if (next) GetScene().Remove(*next);
+        if (next) GetScene().Remove(*next, delay);
     }
     static void Bind(Binder<RemovesOnRemove>) {}
 };
+
+// Delayed removals asked for out of order, one asked for by a removal, and
+// one at once beside them: each object goes in the frame its time falls in.
+TEST_F(SceneTest, DelayedRemovalsEachGoInTheFrameTheirTimeFallsIn) {
+    struct Case {
+        const char* name;
+        float delay;  // < 0: not removed by the test itself
+        int frame;    // the frame at whose end it is gone
+    };
+    const Case cases[] = {
+        {"Late", 2.0f, 120}, {"Early", 0.5f, 30}, {"Mid", 1.0f, 60}, {"Follower", -1, 45}, {"AtOnce", 0, 1},
+    };
+    std::vector<GameObject*> objects;
+    scene.Load([&](Scene& s) {
+        for (const Case& c : cases) objects.push_back(&s.CreateObject(c.name));
+    });
+    auto& chain = objects[1]->AddComponent<RemovesOnRemove>();
+    chain.next = objects[3];
+    chain.delay = 0.25f;
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (cases[i].delay >= 0) scene.Remove(*objects[i], cases[i].delay);
+    for (int frame = 1; frame <= 121; ++frame) {
+        Frames(1);
+        for (const Case& c : cases) EXPECT_EQ(scene.FindPath(c.name) == nullptr, frame >= c.frame) << c.name << " after frame " << frame;
+    }
+}
 
 // Many removals in one frame: a child queued before and after its parent, and
 // a removal that queues another; each goes once, and the survivors play on.

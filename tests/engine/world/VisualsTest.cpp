@@ -117,7 +117,7 @@ TEST_F(KeptClassListsTest, GatherKeepsCreationOrderAcrossKindsAndPicksOneCameraA
     auto trail = [&](const char* name, Color color) {
         GameObject& o = scene.CreateObject(name);
         auto& t = o.AddComponent<WeaponTrail>();
-        t.emitting = true;
+        t.SetEmitting(true);
         t.color = color;
         return &o;
     };
@@ -161,6 +161,46 @@ TEST_F(KeptClassListsTest, GatherKeepsCreationOrderAcrossKindsAndPicksOneCameraA
     // The first camera of the highest priority, at x = 10; the nearest light switched on.
     EXPECT_FLOAT_EQ(list.camera.view.TransformPoint({10, 0, 0}).x, 0);
     EXPECT_EQ(list.light.pointIntensity, 2);
+}
+
+// A trail switched on, off while its points fade, and on again through its
+// bound field: the points it draws follow its object's last positions.
+TEST_F(KeptClassListsTest, ATrailKeepsItsObjectsRecentPathWhileEmittingAndFadesOnceOff) {
+    GameObject& blade = scene.CreateObject("Blade");
+    auto& trail = blade.AddComponent<WeaponTrail>();
+    trail.lifetime = 0.09f;  // five and a bit frames: six points at most
+    float x = 0;
+    struct Step {
+        std::function<void()> apply;
+        int frames;
+        size_t points;   // kept points after the frames
+        float newestX;   // the newest point's x, when there is one
+    };
+    const FieldBinding* emitting = trail.Bindings().FindField("emitting");
+    ASSERT_NE(emitting, nullptr);
+    const Step steps[] = {
+        {[] {}, 2, 0, 0},
+        {[&] { trail.SetEmitting(true); }, 3, 3, 5},
+        {[] {}, 7, 6, 12},
+        {[&] { trail.SetEmitting(false); }, 3, 3, 12},
+        {[] {}, 5, 0, 0},
+        {[&] { ASSERT_TRUE(emitting->set(trail, Value{true})); }, 2, 2, 22},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].apply();
+        for (int f = 0; f < steps[i].frames; ++f) {
+            blade.SetLocalPosition({++x, 0, 0});
+            scene.Frame(testing::kFrame);
+        }
+        std::vector<ParticleDraw> drawn;
+        trail.Gather(drawn);
+        const size_t points = steps[i].points;
+        ASSERT_EQ(drawn.size(), points == 0 ? 0 : 3 * (points - 1) + 1) << "step " << i;
+        if (points > 0) {
+            EXPECT_EQ(drawn.back().position.x, steps[i].newestX) << "step " << i;
+        }
+    }
+    EXPECT_EQ(emitting->get(trail), Value{true});
 }
 
 }  // namespace
