@@ -27,10 +27,11 @@ public:
 
     // What a fighter's last walk over the pieces started from. While none
     // of it changed, a walk would find nothing new: pieces stay where they
-    // were placed, and pieces made, removed, (de)activated or first shown
-    // move the scene's structure version or the number of active pieces
-    // (a piece's own component switched off while another is switched on,
-    // between two steps, would not; nothing does that).
+    // were placed; pieces made, removed or (de)activated move the scene's
+    // structure version or the number of active pieces (a piece's component
+    // switched off while another's is switched on, between two steps, would
+    // not; nothing does that); and a walk that met a piece before its first
+    // frame is never skipped after.
     struct Walk {
         const std::vector<Component*>* active = nullptr;  // the scene's, kept as long as it lives
         uint64_t structure = 0;
