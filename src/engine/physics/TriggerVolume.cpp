@@ -23,7 +23,7 @@ void TriggerVolume::OnDisable() {
 
 void TriggerSystem::Register(TriggerVolume* v) {
     if (std::none_of(volumes_.begin(), volumes_.end(), [v](const Entry& e) { return e.volume == v; }))
-        volumes_.push_back(Entry{v, &v->Object(), {}, {}, {}, {}});
+        volumes_.push_back(Entry{.volume = v, .object = &v->Object()});
 }
 
 void TriggerSystem::Unregister(TriggerVolume* v) {
@@ -140,23 +140,31 @@ bool ShapesOverlap(const WorldTriggerShape& a, const WorldTriggerShape& b) {
 
 bool VolumesOverlap(const TriggerVolume& a, const TriggerVolume& b) { return ShapesOverlap(ShapeOf(a), ShapeOf(b)); }
 
+namespace {
+// Byte by byte: a float that compares equal in another bit pattern (-0) may shape differently.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(sizeof(Vec3) == 3 * sizeof(float), "compared without padding");
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+}  // namespace
+
+inline bool TriggerSystem::Holds(const Entry& e) {
+    if (!e.shaped || e.object->WorldStamp() != e.worldStamp) return false;
+    const TriggerVolume& v = *e.volume;
+    const Settings& s = e.settings;
+    if (v.shape != s.shape || !SameBits(v.centre, s.centre) || !SameBits(v.size, s.size) ||
+        !SameBits(v.radius, s.radius) || !SameBits(v.height, s.height) || v.layer != s.layer ||
+        v.collidesWith != s.collidesWith)
+        return false;
+    return v.shape != TriggerVolume::Shape::Capsule || SameBits(e.object->LossyScale(), e.lossyScale);
+}
+
 void TriggerSystem::Reshape(Entry& e) {
     const TriggerVolume& v = *e.volume;
-    // Compared byte by byte, so it has no padding.
-    static_assert(sizeof(ShapeKey) == sizeof(uint64_t) + 3 * sizeof(Vec3) + 5 * sizeof(float));
-    ShapeKey key{};
-    key.worldStamp = v.Object().WorldStamp();
-    if (v.shape == TriggerVolume::Shape::Capsule) key.lossyScale = v.Object().LossyScale();
-    key.shape = v.shape;
-    key.centre = v.centre;
-    key.size = v.size;
-    key.radius = v.radius;
-    key.height = v.height;
-    key.layer = v.layer;
-    key.collidesWith = v.collidesWith;
-    e.changed = !e.shaped || std::memcmp(&key, &e.key, sizeof key) != 0;
-    if (!e.changed) return;
-    e.key = key;
+    e.worldStamp = v.Object().WorldStamp();
+    e.lossyScale = v.shape == TriggerVolume::Shape::Capsule ? v.Object().LossyScale() : Vec3{};
+    e.settings = {v.shape, v.centre, v.size, v.radius, v.height, v.layer, v.collidesWith};
     e.shaped = true;
     e.shape = ShapeOf(v);
     Vec3 lo = e.shape.min, hi = e.shape.max;
@@ -187,16 +195,28 @@ void TriggerSystem::TestPair(size_t i, size_t j) {
         eb.boundsMin.y > ea.boundsMax.y || ea.boundsMin.z > eb.boundsMax.z || eb.boundsMin.z > ea.boundsMax.z)
         return;
     if (ea.object == eb.object) return;
-    if (!(ea.key.collidesWith & (1u << eb.key.layer)) || !(eb.key.collidesWith & (1u << ea.key.layer))) return;
+    if (!(ea.settings.collidesWith & (1u << eb.settings.layer)) || !(eb.settings.collidesWith & (1u << ea.settings.layer)))
+        return;
     if (ShapesOverlap(ea.shape, eb.shape)) now_.emplace_back(ea.volume, eb.volume);
 }
 
 void TriggerSystem::AfterFixedStep(Scene&) {
+    bool any = false;
+    for (Entry& e : volumes_) {
+        e.changed = !Holds(e);
+        any |= e.changed;
+    }
+    // Nothing changed: every pair overlaps as it did, and nothing enters.
+    if (any) Meet();
+}
+
+void TriggerSystem::Meet() {
     now_.clear();
     changed_.clear();
     for (size_t i = 0; i < volumes_.size(); ++i) {
+        if (!volumes_[i].changed) continue;
         Reshape(volumes_[i]);
-        if (volumes_[i].changed) changed_.push_back(i);
+        changed_.push_back(i);
     }
     // Pairs in which something changed, in the order of the volumes: a
     // changed volume against every later one, an unchanged one against the

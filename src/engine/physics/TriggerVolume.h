@@ -52,10 +52,8 @@ public:
     }
 
 private:
-    // Everything a volume's world shape and its meetings follow from.
-    struct ShapeKey {
-        uint64_t worldStamp;
-        Vec3 lossyScale;  // capsule
+    // A volume's own settings, as its shape was last worked out from them.
+    struct Settings {
         TriggerVolume::Shape shape;
         Vec3 centre, size;
         float radius, height;
@@ -65,12 +63,18 @@ private:
     struct Entry {
         TriggerVolume* volume;
         const GameObject* object;
-        ShapeKey key;
-        WorldTriggerShape shape;
-        Vec3 boundsMin, boundsMax;  // around the shape, with room for rounding
+        uint64_t worldStamp = 0;
+        Vec3 lossyScale{};  // capsule
+        Settings settings{};
+        WorldTriggerShape shape{};
+        Vec3 boundsMin{}, boundsMax{};  // around the shape, with room for rounding
         bool shaped = false;
         bool changed = true;
     };
+    // Whether the entry's shape still follows from its volume as it is now.
+    static bool Holds(const Entry& e);
+    // Shapes the changed volumes again, tests the pairs they are in and tells of the entries.
+    void Meet();
     void Reshape(Entry& e);
     void TestPair(size_t i, size_t j);
 

@@ -18,6 +18,7 @@
 #include "engine/world/Visuals.h"
 #include "engine/world/WeaponTrail.h"
 #include "game/dungeon/DungeonEnemy.h"
+#include "game/dungeon/DungeonPiece.h"
 #include "game/dungeon/DungeonPopupText.h"
 #include "game/dungeon/TrackingCamera.h"
 #include "game/dungeon/DungeonRewardPanel.h"
@@ -54,9 +55,11 @@ void DungeonCharacter::OnCreate() {
 }
 
 void DungeonCharacter::OnFixedStep() {
-    if (isInBattle) return;
-    Vec3 p = Object().Position();
-    Object().SetPosition({p.x, p.y, p.z + runSpeed});
+    if (!isInBattle) {
+        Vec3 p = Object().Position();
+        Object().SetPosition({p.x, p.y, p.z + runSpeed});
+    }
+    DungeonPiece::RemovePassed(*this, pieceWalk_);
 }
 
 void DungeonCharacter::InitializeStats(int hpValue, int armorValue, int damageValue) {

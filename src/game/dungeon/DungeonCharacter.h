@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenRunner.h"
+#include "game/dungeon/DungeonPiece.h"
 
 namespace anvil {
 class Animator;
@@ -97,6 +98,7 @@ private:
     // A hit taken shakes the view, more for a larger share of the health.
     void ShakeView(int damageValue);
     TweenHandle viewShake_;
+    DungeonPiece::Walk pieceWalk_;
 };
 
 }  // namespace anvil::game

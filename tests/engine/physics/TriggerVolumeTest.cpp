@@ -1,6 +1,7 @@
 #include "engine/physics/TriggerVolume.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "../scene/SceneFixture.h"
 
@@ -223,6 +224,121 @@ TEST(TriggerSystemMeetings, AreThoseOfEveryPairTestedAtEveryStep) {
         ASSERT_EQ(heard, expected) << "at frame " << frame;
     }
     EXPECT_GT(entries, 40) << "the wandering should make and break many overlaps";
+}
+
+// A volume whose shape is kept from the last step must still be seen to
+// move, grow or come back however that happens. The target is a unit box at
+// the origin; the volume "V" sits under a parent; "Other" is a second parent.
+// Each case counts the entries the target has heard before and after a change.
+TEST(TriggerSystemKeptShapes, ChangesFromEveryDirectionAreSeen) {
+    struct Rig {
+        GameObject* parent;
+        GameObject* object;
+        TriggerVolume* volume;
+        GameObject* other;
+        std::function<void()> frames;
+    };
+    using S = TriggerVolume::Shape;
+    struct Case {
+        const char* name;
+        S shape;
+        Vec3 parentAt, localAt;
+        std::function<void(Rig&)> change;
+        size_t before, after;
+    };
+    const Case cases[] = {
+        {"the parent moves it onto the target", S::Box, {0, 0, 3}, {}, [](Rig& r) { r.parent->SetPosition({0, 0, 0.5f}); }, 0, 1},
+        {"the parent turns it onto the target", S::Box, {0, 0, 1.5f}, {0, 0, 1.5f},
+         [](Rig& r) { r.parent->SetLocalEuler({0, 180, 0}); }, 0, 1},
+        {"the parent shrinks it onto the target", S::Box, {}, {0, 0, 3}, [](Rig& r) { r.parent->SetLocalScale({0.1f, 0.1f, 0.1f}); }, 0, 1},
+        {"the parent's scale widens a capsule", S::Capsule, {0, 0, 1.5f}, {}, [](Rig& r) { r.parent->SetLocalScale({3, 1, 3}); }, 0, 1},
+        {"its box grows", S::Box, {}, {0, 0, 3}, [](Rig& r) { r.volume->size = {1, 1, 6}; }, 0, 1},
+        {"its centre moves", S::Box, {}, {0, 0, 3}, [](Rig& r) { r.volume->centre = {0, 0, -3}; }, 0, 1},
+        {"its capsule's radius grows", S::Capsule, {}, {0, 0, 1.5f}, [](Rig& r) { r.volume->radius = 1.2f; }, 0, 1},
+        {"it turns into a capsule", S::Box, {}, {0, 0, 1.2f}, [](Rig& r) {
+             r.volume->shape = S::Capsule;
+             r.volume->radius = 0.8f;
+         }, 0, 1},
+        {"it moves while switched off and is switched on", S::Box, {}, {0, 0, 3},
+         [](Rig& r) {
+             r.volume->SetEnabled(false);
+             r.object->SetPosition({});
+             r.frames();
+             r.volume->SetEnabled(true);
+         }, 0, 1},
+        {"it is switched off and on again on the target", S::Box, {}, {},
+         [](Rig& r) {
+             r.volume->SetEnabled(false);
+             r.frames();
+             r.volume->SetEnabled(true);
+         }, 1, 2},
+        {"its object is deactivated and activated on the target", S::Box, {}, {},
+         [](Rig& r) {
+             r.object->SetActive(false);
+             r.frames();
+             r.object->SetActive(true);
+         }, 1, 2},
+        {"it leaves for a step and comes back", S::Box, {}, {},
+         [](Rig& r) {
+             r.object->SetPosition({0, 0, 5});
+             r.frames();
+             r.object->SetPosition({});
+         }, 1, 2},
+        {"it leaves and comes back between two steps", S::Box, {}, {},
+         [](Rig& r) {
+             r.object->SetPosition({0, 0, 5});
+             r.object->SetPosition({});
+         }, 1, 1},
+        {"its layers part it from the target for a step", S::Box, {}, {},
+         [](Rig& r) {
+             r.volume->collidesWith = 0;
+             r.frames();
+             r.volume->collidesWith = ~0u;
+         }, 1, 2},
+        {"it moves under a parent that keeps its place", S::Box, {}, {0, 0, 3},
+         [](Rig& r) { r.object->SetParent(r.other, true); }, 0, 0},
+        {"it moves under a parent that does not keep its place", S::Box, {}, {0, 0, 3},
+         [](Rig& r) { r.object->SetParent(r.other, false); }, 0, 1},
+        {"its new parent moves it onto the target", S::Box, {}, {0, 0, 3},
+         [](Rig& r) {
+             r.object->SetParent(r.other, true);
+             r.frames();
+             r.other->SetPosition({0, 0, -6});
+         }, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        Random random{3};
+        Input input;
+        TriggerSystem triggers;
+        Scene scene{Services{&log, &random, nullptr, nullptr, &input}};
+        scene.AddSystem(&triggers);
+        Rig rig{};
+        GameObject* target = nullptr;
+        scene.Load([&](Scene& s) {
+            target = &s.CreateObject("Target");
+            target->AddComponent<TriggerVolume>();
+            target->AddComponent<Meetings>();
+            rig.parent = &s.CreateObject("Parent");
+            rig.parent->SetPosition(c.parentAt);
+            rig.object = &s.CreateObject("V", rig.parent);
+            rig.object->SetLocalPosition(c.localAt);
+            rig.volume = &rig.object->AddComponent<TriggerVolume>();
+            rig.volume->shape = c.shape;
+            rig.other = &s.CreateObject("Other");
+            rig.other->SetPosition({0, 0, -3});
+        });
+        rig.frames = [&] {
+            for (int i = 0; i < 3; ++i) scene.Frame(kFrame);
+        };
+        rig.frames();
+        auto& met = target->GetComponent<Meetings>()->met;
+        ASSERT_EQ(met.size(), c.before);
+        c.change(rig);
+        rig.frames();
+        EXPECT_EQ(met, std::vector<std::string>(c.after, "V"));
+    }
 }
 
 }  // namespace
