@@ -164,6 +164,7 @@ bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
     if (whole && !drawsCanvas) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_Color bars = ToSdlColor(kLetterboxColor);
+        SdlTime timer(sdlSeconds_);
         SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
         SDL_RenderClear(renderer_);
     }
@@ -335,12 +336,15 @@ SDL_Rect Renderer::BoundsOf(const UiItem& item, const TextTexture*& texture) {
 void Renderer::DrawRegion(const DrawList& list, const WorldProjection& projection, SDL_Rect region) {
     region_ = Intersect(region, outputPixels_);
     if (region_.w <= 0 || region_.h <= 0) return;
-    SDL_RenderSetClipRect(renderer_, &region_);
     currentClip_ = region_;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_Color clear = ToSdlColor(list.camera.clear);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderFillRect(renderer_, &region_);
+    {
+        SdlTime timer(sdlSeconds_);
+        SDL_RenderSetClipRect(renderer_, &region_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderFillRect(renderer_, &region_);
+    }
 
     if (SameRect(region_, outputPixels_)) {
         WorldGeometry(worldVertices_);
@@ -406,6 +410,7 @@ void Renderer::DrawWorldTexts(const DrawList& list, const WorldProjection& proje
         float w = static_cast<float>(t->width) * scale, h = static_cast<float>(t->height) * scale;
         SDL_FRect dst{p->screen.x - w * 0.5f, p->screen.y - h * 0.5f, w, h};
         SDL_Color c = ToSdlColor(text.color);
+        SdlTime timer(sdlSeconds_);
         SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t->texture, c.a);
         if (SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst) != 0)
@@ -427,6 +432,7 @@ bool Renderer::UseClip(const std::optional<CanvasRect>& clip) {
     if (wanted.w <= 0 || wanted.h <= 0) return false;
     if (!SameRect(wanted, currentClip_)) {
         FlushUi();
+        SdlTime timer(sdlSeconds_);
         SDL_RenderSetClipRect(renderer_, &wanted);
         currentClip_ = wanted;
     }
@@ -500,6 +506,7 @@ void Renderer::DrawUiText(const UiTextDraw& text) {
     if (!placed) return;
     FlushUi();
     SDL_Color c = ToSdlColor(text.color);
+    SdlTime timer(sdlSeconds_);
     SDL_SetTextureColorMod(placed->texture->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(placed->texture->texture, c.a);
     if (SDL_RenderCopyF(renderer_, placed->texture->texture, nullptr, &placed->dst) != 0)
