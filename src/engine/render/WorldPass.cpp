@@ -295,19 +295,43 @@ void SortNearlySorted(std::vector<WorldPass::SortedRun>& runs) {
 }  // namespace
 
 void WorldPass::Build(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices) {
-    Build(list, projection).Flatten(vertices);
+    const WorldTriangles& out = BuildVertices(list, projection);
+    size_t total = out.vertices.size() - particlesFrom_;
+    for (const SortedRun& run : OrderedRuns()) total += run.count;
+    vertices.resize(total);
+    SDL_Vertex* to = vertices.data();
+    for (const SortedRun& run : OrderedRuns()) {
+        to = std::copy_n(out.vertices.data() + solids_[run.solid].base + run.first, run.count, to);
+    }
+    std::copy(out.vertices.begin() + static_cast<long>(particlesFrom_), out.vertices.end(), to);
 }
 
 const WorldTriangles& WorldPass::Build(const DrawList& list, const WorldProjection& projection) {
+    WorldTriangles& out = BuildVertices(list, projection);
+    size_t total = out.vertices.size() - particlesFrom_;
+    for (const SortedRun& run : OrderedRuns()) total += run.count;
+    out.order.resize(total);
+    int* to = out.order.data();
+    for (const SortedRun& run : OrderedRuns()) {
+        const int first = static_cast<int>(solids_[run.solid].base + run.first);
+        for (unsigned i = 0; i < run.count; ++i) to[i] = first + static_cast<int>(i);
+        to += run.count;
+    }
+    for (size_t i = particlesFrom_; i < out.vertices.size(); ++i) *to++ = static_cast<int>(i);
+    return out;
+}
+
+WorldTriangles& WorldPass::BuildVertices(const DrawList& list, const WorldProjection& projection) {
     const WorldTriangles& before = built_[latest_];
     latest_ = 1 - latest_;
     WorldTriangles& out = built_[latest_];
-    out.vertices.clear();
+    out.Clear();
+    particlesFrom_ = 0;
     const ViewportPixels vp = projection.Viewport();
     if (vp.w <= 0 || vp.h <= 0) {
         // Nothing is carried over an empty result.
         for (SolidTriangles& kept : solids_) kept.made = false;
-        out.order.clear();
+        orderedFor_ = kNotOrdered;
         return out;
     }
     const bool sameView = SameCamera(madeFor_, list.camera) && madeIn_.x == vp.x && madeIn_.y == vp.y &&
@@ -325,12 +349,14 @@ const WorldTriangles& WorldPass::Build(const DrawList& list, const WorldProjecti
     }
     if (solids_.size() < list.solids.size()) solids_.resize(list.solids.size());
     ViewLighting light = LightingInView(list.light, list.camera.view);
+    bool remade = false;
     for (unsigned i = 0; i < list.solids.size(); ++i) {
         SolidTriangles& kept = solids_[i];
         // Parts are kept only of what the point light reaches.
         const bool recolourable = kept.parts.size() == kept.count;
         if (!kept.made || !SameSolid(kept.solid, list.solids[i]) || (kept.recolour && !recolourable)) {
             AddSolid(list.solids[i], projection, light, WithinReach(list.solids[i], list.light), kept, i, out.vertices);
+            remade = true;
             continue;
         }
         const auto from = before.vertices.begin() + kept.base;
@@ -340,17 +366,10 @@ const WorldTriangles& WorldPass::Build(const DrawList& list, const WorldProjecti
     }
     for (size_t i = list.solids.size(); i < solids_.size(); ++i) solids_[i].made = false;
 
-    OrderRuns(list.solids.size());
-    size_t total = 0;
-    for (const SortedRun& run : runs_) total += run.count;
-    // Sized from the list before last, so hardly any of it is cleared first.
-    out.order.resize(total);
-    int* to = out.order.data();
-    for (const SortedRun& run : runs_) {
-        const int first = static_cast<int>(solids_[run.solid].base + run.first);
-        for (unsigned i = 0; i < run.count; ++i) to[i] = first + static_cast<int>(i);
-        to += run.count;
-    }
+    // Kept solids keep their runs, so with none made again the order stands.
+    if (remade || orderedFor_ != list.solids.size()) OrderRuns(list.solids.size());
+    orderedFor_ = list.solids.size();
+    particlesFrom_ = out.vertices.size();
     AddParticles(list, projection, out);
     return out;
 }
@@ -557,9 +576,7 @@ void WorldPass::AddParticles(const DrawList& list, const WorldProjection& projec
         SDL_Color color = ToSdlColor(particle.color);
         SDL_Vertex tl{{x0, y0}, color, {0, 0}}, tr{{x1, y0}, color, {0, 0}};
         SDL_Vertex br{{x1, y1}, color, {0, 0}}, bl{{x0, y1}, color, {0, 0}};
-        const int first = static_cast<int>(out.vertices.size());
         out.vertices.insert(out.vertices.end(), {tl, tr, br, tl, br, bl});
-        for (int i = 0; i < 6; ++i) out.order.push_back(first + i);
     }
 }
 
