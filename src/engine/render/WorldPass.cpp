@@ -276,20 +276,23 @@ struct DrawnBefore {
 // Sorts runs that are nearly in order already by moving each back to its
 // place, or, when that turns out to be far for many, sorts them anew. The
 // order is total, so both give the same.
-void SortNearlySorted(std::vector<WorldPass::SortedRun>& runs) {
+// Returns whether any run moved.
+bool SortNearlySorted(std::vector<WorldPass::SortedRun>& runs) {
     const DrawnBefore before;
     size_t moves = 0;
     const size_t budget = 4 * runs.size() + 64;
     for (size_t i = 1; i < runs.size(); ++i) {
+        if (!before(runs[i], runs[i - 1])) continue;
         const WorldPass::SortedRun run = runs[i];
         size_t j = i;
         for (; j > 0 && before(run, runs[j - 1]) && moves <= budget; --j, ++moves) runs[j] = runs[j - 1];
         runs[j] = run;
         if (moves > budget) {
             std::sort(runs.begin(), runs.end(), before);
-            return;
+            return true;
         }
     }
+    return moves > 0;
 }
 
 }  // namespace
@@ -395,12 +398,19 @@ void WorldPass::OrderRuns(size_t solidCount) {
             }
         }
     }
-    for (const SortedRun& was : runs_) rankOfFace_[was.solid][was.face] = -1;
     size_t kept = 0;
     for (size_t r = 0; r < seeded_.size(); ++r)
         if (filled_[r]) seeded_[kept++] = seeded_[r];
     seeded_.resize(kept);
-    SortNearlySorted(seeded_);
+    const bool moved = SortNearlySorted(seeded_);
+    if (kept == runs_.size() && newRuns_.empty()) {
+        // The same faces as last frame: each keeps its rank unless it moved.
+        runs_.swap(seeded_);
+        if (moved)
+            for (size_t r = 0; r < runs_.size(); ++r) rankOfFace_[runs_[r].solid][runs_[r].face] = static_cast<int>(r);
+        return;
+    }
+    for (const SortedRun& was : runs_) rankOfFace_[was.solid][was.face] = -1;
     std::sort(newRuns_.begin(), newRuns_.end(), DrawnBefore{});
     runs_.resize(seeded_.size() + newRuns_.size());
     std::merge(seeded_.begin(), seeded_.end(), newRuns_.begin(), newRuns_.end(), runs_.begin(), DrawnBefore{});
