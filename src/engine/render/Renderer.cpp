@@ -351,15 +351,21 @@ void Renderer::DrawRegion(const DrawList& list, const WorldProjection& projectio
     } else {
         // Only the triangles that reach into the region, in their order.
         MeasureTriangles();
-        regionVertices_.clear();
+        // Room for every triangle; written through a pointer, then cut to what was taken.
+        regionVertices_.resize(worldVertices_.size());
+        SDL_Vertex* to = regionVertices_.data();
         const float rx0 = static_cast<float>(region_.x), ry0 = static_cast<float>(region_.y);
         const float rx1 = rx0 + static_cast<float>(region_.w), ry1 = ry0 + static_cast<float>(region_.h);
         for (size_t t = 0; t < triangleBounds_.size(); ++t) {
             const TriangleBounds& b = triangleBounds_[t];
             if (b.x1 < rx0 || b.x0 > rx1 || b.y1 < ry0 || b.y0 > ry1) continue;
-            const auto first = worldVertices_.begin() + static_cast<long>(t * 3);
-            regionVertices_.insert(regionVertices_.end(), first, first + 3);
+            const SDL_Vertex* from = worldVertices_.data() + t * 3;
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to += 3;
         }
+        regionVertices_.resize(static_cast<size_t>(to - regionVertices_.data()));
         WorldGeometry(regionVertices_);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -387,8 +393,8 @@ void Renderer::MeasureTriangles() {
     for (size_t t = 0; t < triangleBounds_.size(); ++t) {
         const SDL_FPoint a = worldVertices_[t * 3].position, b = worldVertices_[t * 3 + 1].position,
                          c = worldVertices_[t * 3 + 2].position;
-        triangleBounds_[t] = {std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
-                              std::max({a.y, b.y, c.y})};
+        triangleBounds_[t] = {std::min(a.x, std::min(b.x, c.x)), std::min(a.y, std::min(b.y, c.y)),
+                              std::max(a.x, std::max(b.x, c.x)), std::max(a.y, std::max(b.y, c.y))};
     }
 }
 
