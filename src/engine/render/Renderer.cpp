@@ -102,16 +102,16 @@ bool Renderer::Geometry(const SDL_Vertex* vertices, size_t size) {
 
 // Opaque triangles are drawn without blending, which a software renderer
 // does several times faster; runs of each kind keep the list's order.
-void Renderer::WorldGeometry(const std::vector<SDL_Vertex>& vertices) {
+void Renderer::WorldGeometry(const SDL_Vertex* vertices, size_t count) {
     auto opaque = [&](size_t i) {
         return vertices[i].color.a == 255 && vertices[i + 1].color.a == 255 && vertices[i + 2].color.a == 255;
     };
-    for (size_t first = 0; first + 2 < vertices.size();) {
+    for (size_t first = 0; first + 2 < count;) {
         const bool solid = opaque(first);
         size_t end = first + 3;
-        while (end + 2 < vertices.size() && opaque(end) == solid) end += 3;
+        while (end + 2 < count && opaque(end) == solid) end += 3;
         SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        Geometry(vertices.data() + first, end - first);
+        Geometry(vertices + first, end - first);
         first = end;
     }
 }
@@ -347,12 +347,12 @@ void Renderer::DrawRegion(const DrawList& list, const WorldProjection& projectio
     }
 
     if (SameRect(region_, outputPixels_)) {
-        WorldGeometry(worldVertices_);
+        WorldGeometry(worldVertices_.data(), worldVertices_.size());
     } else {
         // Only the triangles that reach into the region, in their order.
         MeasureTriangles();
-        // Room for every triangle; written through a pointer, then cut to what was taken.
-        regionVertices_.resize(worldVertices_.size());
+        // Room for every triangle, kept from frame to frame; written through a pointer.
+        if (regionVertices_.size() < worldVertices_.size()) regionVertices_.resize(worldVertices_.size());
         SDL_Vertex* to = regionVertices_.data();
         const float rx0 = static_cast<float>(region_.x), ry0 = static_cast<float>(region_.y);
         const float rx1 = rx0 + static_cast<float>(region_.w), ry1 = ry0 + static_cast<float>(region_.h);
@@ -365,8 +365,7 @@ void Renderer::DrawRegion(const DrawList& list, const WorldProjection& projectio
             to[2] = from[2];
             to += 3;
         }
-        regionVertices_.resize(static_cast<size_t>(to - regionVertices_.data()));
-        WorldGeometry(regionVertices_);
+        WorldGeometry(regionVertices_.data(), static_cast<size_t>(to - regionVertices_.data()));
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     DrawWorldTexts(list, projection);
