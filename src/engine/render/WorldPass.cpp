@@ -481,7 +481,13 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
         cornerPlaced_[v] = 1;
         reaches_[v] = PointReachAt(viewPositions_[v], light);
     };
-    auto corner = [&](size_t index) { return viewPositions_[static_cast<size_t>(mesh.indices[index])]; };
+    // Read through pointers held here: a store of a corner's colour bytes
+    // could otherwise be taken to change the vectors that hold them.
+    const int* const indices = mesh.indices.data();
+    const Vec3* const viewAt = viewPositions_.data();
+    const char* const inside = insideView_.data();
+    const SDL_FPoint* const screenAt = screenPositions_.data();
+    auto corner = [&](size_t index) { return viewAt[static_cast<size_t>(indices[index])]; };
     if (reached) stagedParts.reserve(mesh.indices.size() / 2 + 16);
 
     for (size_t face = 0; face < mesh.FaceCount(); ++face) {
@@ -521,19 +527,19 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
 
         const unsigned runStart = static_cast<unsigned>(staged.size()) - out.base;
         for (size_t t = first; t < end; ++t) {
-            const size_t v[3] = {static_cast<size_t>(mesh.indices[t * 3]), static_cast<size_t>(mesh.indices[t * 3 + 1]),
-                                 static_cast<size_t>(mesh.indices[t * 3 + 2])};
-            const bool whole = insideView_[v[0]] & insideView_[v[1]] & insideView_[v[2]];
+            const size_t v[3] = {static_cast<size_t>(indices[t * 3]), static_cast<size_t>(indices[t * 3 + 1]),
+                                 static_cast<size_t>(indices[t * 3 + 2])};
+            const bool whole = inside[v[0]] & inside[v[1]] & inside[v[2]];
             if (whole && !reached) {
                 // One by one: a list insert of three goes through a copy call.
-                for (size_t k = 0; k < 3; ++k) staged.push_back(SDL_Vertex{screenPositions_[v[k]], faceColor, {0, 0}});
+                for (size_t k = 0; k < 3; ++k) staged.push_back(SDL_Vertex{screenAt[v[k]], faceColor, {0, 0}});
                 continue;
             }
             for (size_t k = 0; k < 3; ++k) place(v[k]);
             if (whole) {
                 for (size_t k = 0; k < 3; ++k) {
                     stagedParts.push_back(partsAt(v[k]));
-                    staged.push_back(SDL_Vertex{screenPositions_[v[k]], shadedColors_[v[k]], {0, 0}});
+                    staged.push_back(SDL_Vertex{screenAt[v[k]], shadedColors_[v[k]], {0, 0}});
                 }
                 continue;
             }
