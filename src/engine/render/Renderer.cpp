@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "engine/render/FrameDiff.h"
 #include "engine/render/SdlColor.h"
+#include "engine/render/SdlTime.h"
 #include "engine/render/TriangleDiff.h"
 
 namespace anvil {
@@ -18,25 +18,6 @@ namespace {
 constexpr size_t kGeometryBatch = 3 * 4096;
 
 int Round(float v) { return static_cast<int>(std::lround(v)); }
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Adds the CPU time of a stretch of SDL calls to a total.
-class SdlTime {
-public:
-    explicit SdlTime(double& total) : total_(total), start_(ThreadCpuSeconds()) {}
-    ~SdlTime() { total_ += ThreadCpuSeconds() - start_; }
-    SdlTime(const SdlTime&) = delete;
-    SdlTime& operator=(const SdlTime&) = delete;
-
-private:
-    double& total_;
-    double start_;
-};
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect out{};
@@ -208,6 +189,7 @@ bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
     std::swap(shownUiTextures_, uiTextures_);
     shownParticleBounds_ = particleBounds_;
     texts_.EndFrame();
+    sdlSeconds_ += texts_.TakeSdlSeconds();
     return ok_;
 }
 
