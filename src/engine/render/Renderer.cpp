@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "engine/render/FrameDiff.h"
 #include "engine/render/SdlColor.h"
+#include "engine/render/SdlTime.h"
 #include "engine/render/TriangleDiff.h"
 
 namespace anvil {
@@ -18,25 +18,6 @@ namespace {
 constexpr size_t kGeometryBatch = 3 * 4096;
 
 int Round(float v) { return static_cast<int>(std::lround(v)); }
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Adds the CPU time of a stretch of SDL calls to a total.
-class SdlTime {
-public:
-    explicit SdlTime(double& total) : total_(total), start_(ThreadCpuSeconds()) {}
-    ~SdlTime() { total_ += ThreadCpuSeconds() - start_; }
-    SdlTime(const SdlTime&) = delete;
-    SdlTime& operator=(const SdlTime&) = delete;
-
-private:
-    double& total_;
-    double start_;
-};
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect out{};
@@ -102,16 +83,16 @@ bool Renderer::Geometry(const SDL_Vertex* vertices, size_t size) {
 
 // Opaque triangles are drawn without blending, which a software renderer
 // does several times faster; runs of each kind keep the list's order.
-void Renderer::WorldGeometry(const std::vector<SDL_Vertex>& vertices) {
+void Renderer::WorldGeometry(const SDL_Vertex* vertices, size_t count) {
     auto opaque = [&](size_t i) {
         return vertices[i].color.a == 255 && vertices[i + 1].color.a == 255 && vertices[i + 2].color.a == 255;
     };
-    for (size_t first = 0; first + 2 < vertices.size();) {
+    for (size_t first = 0; first + 2 < count;) {
         const bool solid = opaque(first);
         size_t end = first + 3;
-        while (end + 2 < vertices.size() && opaque(end) == solid) end += 3;
+        while (end + 2 < count && opaque(end) == solid) end += 3;
         SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        Geometry(vertices.data() + first, end - first);
+        Geometry(vertices + first, end - first);
         first = end;
     }
 }
@@ -164,6 +145,7 @@ bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
     if (whole && !drawsCanvas) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_Color bars = ToSdlColor(kLetterboxColor);
+        SdlTime timer(sdlSeconds_);
         SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
         SDL_RenderClear(renderer_);
     }
@@ -207,6 +189,7 @@ bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
     std::swap(shownUiTextures_, uiTextures_);
     shownParticleBounds_ = particleBounds_;
     texts_.EndFrame();
+    sdlSeconds_ += texts_.TakeSdlSeconds();
     return ok_;
 }
 
@@ -335,28 +318,36 @@ SDL_Rect Renderer::BoundsOf(const UiItem& item, const TextTexture*& texture) {
 void Renderer::DrawRegion(const DrawList& list, const WorldProjection& projection, SDL_Rect region) {
     region_ = Intersect(region, outputPixels_);
     if (region_.w <= 0 || region_.h <= 0) return;
-    SDL_RenderSetClipRect(renderer_, &region_);
     currentClip_ = region_;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_Color clear = ToSdlColor(list.camera.clear);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderFillRect(renderer_, &region_);
+    {
+        SdlTime timer(sdlSeconds_);
+        SDL_RenderSetClipRect(renderer_, &region_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderFillRect(renderer_, &region_);
+    }
 
     if (SameRect(region_, outputPixels_)) {
-        WorldGeometry(worldVertices_);
+        WorldGeometry(worldVertices_.data(), worldVertices_.size());
     } else {
         // Only the triangles that reach into the region, in their order.
         MeasureTriangles();
-        regionVertices_.clear();
+        // Room for every triangle, kept from frame to frame; written through a pointer.
+        if (regionVertices_.size() < worldVertices_.size()) regionVertices_.resize(worldVertices_.size());
+        SDL_Vertex* to = regionVertices_.data();
         const float rx0 = static_cast<float>(region_.x), ry0 = static_cast<float>(region_.y);
         const float rx1 = rx0 + static_cast<float>(region_.w), ry1 = ry0 + static_cast<float>(region_.h);
         for (size_t t = 0; t < triangleBounds_.size(); ++t) {
             const TriangleBounds& b = triangleBounds_[t];
             if (b.x1 < rx0 || b.x0 > rx1 || b.y1 < ry0 || b.y0 > ry1) continue;
-            const auto first = worldVertices_.begin() + static_cast<long>(t * 3);
-            regionVertices_.insert(regionVertices_.end(), first, first + 3);
+            const SDL_Vertex* from = worldVertices_.data() + t * 3;
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to += 3;
         }
-        WorldGeometry(regionVertices_);
+        WorldGeometry(regionVertices_.data(), static_cast<size_t>(to - regionVertices_.data()));
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     DrawWorldTexts(list, projection);
@@ -383,8 +374,8 @@ void Renderer::MeasureTriangles() {
     for (size_t t = 0; t < triangleBounds_.size(); ++t) {
         const SDL_FPoint a = worldVertices_[t * 3].position, b = worldVertices_[t * 3 + 1].position,
                          c = worldVertices_[t * 3 + 2].position;
-        triangleBounds_[t] = {std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
-                              std::max({a.y, b.y, c.y})};
+        triangleBounds_[t] = {std::min(a.x, std::min(b.x, c.x)), std::min(a.y, std::min(b.y, c.y)),
+                              std::max(a.x, std::max(b.x, c.x)), std::max(a.y, std::max(b.y, c.y))};
     }
 }
 
@@ -406,6 +397,7 @@ void Renderer::DrawWorldTexts(const DrawList& list, const WorldProjection& proje
         float w = static_cast<float>(t->width) * scale, h = static_cast<float>(t->height) * scale;
         SDL_FRect dst{p->screen.x - w * 0.5f, p->screen.y - h * 0.5f, w, h};
         SDL_Color c = ToSdlColor(text.color);
+        SdlTime timer(sdlSeconds_);
         SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t->texture, c.a);
         if (SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst) != 0)
@@ -427,6 +419,7 @@ bool Renderer::UseClip(const std::optional<CanvasRect>& clip) {
     if (wanted.w <= 0 || wanted.h <= 0) return false;
     if (!SameRect(wanted, currentClip_)) {
         FlushUi();
+        SdlTime timer(sdlSeconds_);
         SDL_RenderSetClipRect(renderer_, &wanted);
         currentClip_ = wanted;
     }
@@ -500,6 +493,7 @@ void Renderer::DrawUiText(const UiTextDraw& text) {
     if (!placed) return;
     FlushUi();
     SDL_Color c = ToSdlColor(text.color);
+    SdlTime timer(sdlSeconds_);
     SDL_SetTextureColorMod(placed->texture->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(placed->texture->texture, c.a);
     if (SDL_RenderCopyF(renderer_, placed->texture->texture, nullptr, &placed->dst) != 0)

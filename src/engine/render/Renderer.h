@@ -81,7 +81,7 @@ private:
     void FlushUi();
     void EmitUiTriangles(const std::vector<Vec2>& triangles, Color color, const FillRegion& fill);
     bool Geometry(const SDL_Vertex* vertices, size_t count);
-    void WorldGeometry(const std::vector<SDL_Vertex>& vertices);
+    void WorldGeometry(const SDL_Vertex* vertices, size_t count);
     void Fail(std::string reason);
 
     SDL_Renderer* renderer_;
@@ -112,7 +112,7 @@ private:
 
     std::vector<SDL_Vertex> worldVertices_, shownWorldVertices_;
     std::vector<SDL_Vertex> uiVertices_;
-    std::vector<SDL_Vertex> regionVertices_;
+    std::vector<SDL_Vertex> regionVertices_;  // as large as the world's; a region fills the front
     struct TriangleBounds {
         float x0, y0, x1, y1;
     };

@@ -3,6 +3,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "engine/render/SdlTime.h"
+
 namespace anvil {
 
 size_t TextCache::KeyHash::operator()(const KeyView& k) const {
@@ -30,6 +32,8 @@ const TextTexture* TextCache::Get(const TextRequest& request, std::string& error
         error = "empty text has no texture";
         return nullptr;
     }
+    // Making the texture is SDL's work (the font's opening included).
+    SdlTime timer(sdlSeconds_);
     TTF_Font* font = nullptr;
     try {
         font = fonts_.Font(request.pixelSize, request.bold);

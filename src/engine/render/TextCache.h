@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/render/FontLibrary.h"
 
@@ -42,6 +43,9 @@ public:
     // Ends a frame: drops textures unused for `kFramesKept` frames.
     void EndFrame();
     size_t Size() const { return entries_.size(); }
+    // CPU seconds spent making textures (inside SDL and its text library)
+    // since the last call.
+    double TakeSdlSeconds() { return std::exchange(sdlSeconds_, 0.0); }
 
     static constexpr unsigned kFramesKept = 3;
 
@@ -84,6 +88,7 @@ private:
     FontLibrary& fonts_;
     std::unordered_map<Key, Entry, KeyHash, KeyEqual> entries_;
     unsigned frame_ = 0;
+    double sdlSeconds_ = 0;
 };
 
 }  // namespace anvil

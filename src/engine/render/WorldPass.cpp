@@ -276,38 +276,65 @@ struct DrawnBefore {
 // Sorts runs that are nearly in order already by moving each back to its
 // place, or, when that turns out to be far for many, sorts them anew. The
 // order is total, so both give the same.
-void SortNearlySorted(std::vector<WorldPass::SortedRun>& runs) {
+// Returns whether any run moved.
+bool SortNearlySorted(std::vector<WorldPass::SortedRun>& runs) {
     const DrawnBefore before;
     size_t moves = 0;
     const size_t budget = 4 * runs.size() + 64;
     for (size_t i = 1; i < runs.size(); ++i) {
+        if (!before(runs[i], runs[i - 1])) continue;
         const WorldPass::SortedRun run = runs[i];
         size_t j = i;
         for (; j > 0 && before(run, runs[j - 1]) && moves <= budget; --j, ++moves) runs[j] = runs[j - 1];
         runs[j] = run;
         if (moves > budget) {
             std::sort(runs.begin(), runs.end(), before);
-            return;
+            return true;
         }
     }
+    return moves > 0;
 }
 
 }  // namespace
 
 void WorldPass::Build(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices) {
-    Build(list, projection).Flatten(vertices);
+    const WorldTriangles& out = BuildVertices(list, projection);
+    size_t total = out.vertices.size() - particlesFrom_;
+    for (const SortedRun& run : OrderedRuns()) total += run.count;
+    vertices.resize(total);
+    SDL_Vertex* to = vertices.data();
+    for (const SortedRun& run : OrderedRuns()) {
+        to = std::copy_n(out.vertices.data() + solids_[run.solid].base + run.first, run.count, to);
+    }
+    std::copy(out.vertices.begin() + static_cast<long>(particlesFrom_), out.vertices.end(), to);
 }
 
 const WorldTriangles& WorldPass::Build(const DrawList& list, const WorldProjection& projection) {
+    WorldTriangles& out = BuildVertices(list, projection);
+    size_t total = out.vertices.size() - particlesFrom_;
+    for (const SortedRun& run : OrderedRuns()) total += run.count;
+    out.order.resize(total);
+    int* to = out.order.data();
+    for (const SortedRun& run : OrderedRuns()) {
+        const int first = static_cast<int>(solids_[run.solid].base + run.first);
+        for (unsigned i = 0; i < run.count; ++i) to[i] = first + static_cast<int>(i);
+        to += run.count;
+    }
+    for (size_t i = particlesFrom_; i < out.vertices.size(); ++i) *to++ = static_cast<int>(i);
+    return out;
+}
+
+WorldTriangles& WorldPass::BuildVertices(const DrawList& list, const WorldProjection& projection) {
     const WorldTriangles& before = built_[latest_];
     latest_ = 1 - latest_;
     WorldTriangles& out = built_[latest_];
-    out.vertices.clear();
+    out.Clear();
+    particlesFrom_ = 0;
     const ViewportPixels vp = projection.Viewport();
     if (vp.w <= 0 || vp.h <= 0) {
         // Nothing is carried over an empty result.
         for (SolidTriangles& kept : solids_) kept.made = false;
-        out.order.clear();
+        orderedFor_ = kNotOrdered;
         return out;
     }
     const bool sameView = SameCamera(madeFor_, list.camera) && madeIn_.x == vp.x && madeIn_.y == vp.y &&
@@ -325,12 +352,14 @@ const WorldTriangles& WorldPass::Build(const DrawList& list, const WorldProjecti
     }
     if (solids_.size() < list.solids.size()) solids_.resize(list.solids.size());
     ViewLighting light = LightingInView(list.light, list.camera.view);
+    bool remade = false;
     for (unsigned i = 0; i < list.solids.size(); ++i) {
         SolidTriangles& kept = solids_[i];
         // Parts are kept only of what the point light reaches.
         const bool recolourable = kept.parts.size() == kept.count;
         if (!kept.made || !SameSolid(kept.solid, list.solids[i]) || (kept.recolour && !recolourable)) {
             AddSolid(list.solids[i], projection, light, WithinReach(list.solids[i], list.light), kept, i, out.vertices);
+            remade = true;
             continue;
         }
         const auto from = before.vertices.begin() + kept.base;
@@ -340,17 +369,10 @@ const WorldTriangles& WorldPass::Build(const DrawList& list, const WorldProjecti
     }
     for (size_t i = list.solids.size(); i < solids_.size(); ++i) solids_[i].made = false;
 
-    OrderRuns(list.solids.size());
-    size_t total = 0;
-    for (const SortedRun& run : runs_) total += run.count;
-    // Sized from the list before last, so hardly any of it is cleared first.
-    out.order.resize(total);
-    int* to = out.order.data();
-    for (const SortedRun& run : runs_) {
-        const int first = static_cast<int>(solids_[run.solid].base + run.first);
-        for (unsigned i = 0; i < run.count; ++i) to[i] = first + static_cast<int>(i);
-        to += run.count;
-    }
+    // Kept solids keep their runs, so with none made again the order stands.
+    if (remade || orderedFor_ != list.solids.size()) OrderRuns(list.solids.size());
+    orderedFor_ = list.solids.size();
+    particlesFrom_ = out.vertices.size();
     AddParticles(list, projection, out);
     return out;
 }
@@ -376,12 +398,19 @@ void WorldPass::OrderRuns(size_t solidCount) {
             }
         }
     }
-    for (const SortedRun& was : runs_) rankOfFace_[was.solid][was.face] = -1;
     size_t kept = 0;
     for (size_t r = 0; r < seeded_.size(); ++r)
         if (filled_[r]) seeded_[kept++] = seeded_[r];
     seeded_.resize(kept);
-    SortNearlySorted(seeded_);
+    const bool moved = SortNearlySorted(seeded_);
+    if (kept == runs_.size() && newRuns_.empty()) {
+        // The same faces as last frame: each keeps its rank unless it moved.
+        runs_.swap(seeded_);
+        if (moved)
+            for (size_t r = 0; r < runs_.size(); ++r) rankOfFace_[runs_[r].solid][runs_[r].face] = static_cast<int>(r);
+        return;
+    }
+    for (const SortedRun& was : runs_) rankOfFace_[was.solid][was.face] = -1;
     std::sort(newRuns_.begin(), newRuns_.end(), DrawnBefore{});
     runs_.resize(seeded_.size() + newRuns_.size());
     std::merge(seeded_.begin(), seeded_.end(), newRuns_.begin(), newRuns_.end(), runs_.begin(), DrawnBefore{});
@@ -452,7 +481,13 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
         cornerPlaced_[v] = 1;
         reaches_[v] = PointReachAt(viewPositions_[v], light);
     };
-    auto corner = [&](size_t index) { return viewPositions_[static_cast<size_t>(mesh.indices[index])]; };
+    // Read through pointers held here: a store of a corner's colour bytes
+    // could otherwise be taken to change the vectors that hold them.
+    const int* const indices = mesh.indices.data();
+    const Vec3* const viewAt = viewPositions_.data();
+    const char* const inside = insideView_.data();
+    const SDL_FPoint* const screenAt = screenPositions_.data();
+    auto corner = [&](size_t index) { return viewAt[static_cast<size_t>(indices[index])]; };
     if (reached) stagedParts.reserve(mesh.indices.size() / 2 + 16);
 
     for (size_t face = 0; face < mesh.FaceCount(); ++face) {
@@ -492,19 +527,19 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
 
         const unsigned runStart = static_cast<unsigned>(staged.size()) - out.base;
         for (size_t t = first; t < end; ++t) {
-            const size_t v[3] = {static_cast<size_t>(mesh.indices[t * 3]), static_cast<size_t>(mesh.indices[t * 3 + 1]),
-                                 static_cast<size_t>(mesh.indices[t * 3 + 2])};
-            const bool whole = insideView_[v[0]] & insideView_[v[1]] & insideView_[v[2]];
+            const size_t v[3] = {static_cast<size_t>(indices[t * 3]), static_cast<size_t>(indices[t * 3 + 1]),
+                                 static_cast<size_t>(indices[t * 3 + 2])};
+            const bool whole = inside[v[0]] & inside[v[1]] & inside[v[2]];
             if (whole && !reached) {
                 // One by one: a list insert of three goes through a copy call.
-                for (size_t k = 0; k < 3; ++k) staged.push_back(SDL_Vertex{screenPositions_[v[k]], faceColor, {0, 0}});
+                for (size_t k = 0; k < 3; ++k) staged.push_back(SDL_Vertex{screenAt[v[k]], faceColor, {0, 0}});
                 continue;
             }
             for (size_t k = 0; k < 3; ++k) place(v[k]);
             if (whole) {
                 for (size_t k = 0; k < 3; ++k) {
                     stagedParts.push_back(partsAt(v[k]));
-                    staged.push_back(SDL_Vertex{screenPositions_[v[k]], shadedColors_[v[k]], {0, 0}});
+                    staged.push_back(SDL_Vertex{screenAt[v[k]], shadedColors_[v[k]], {0, 0}});
                 }
                 continue;
             }
@@ -557,9 +592,7 @@ void WorldPass::AddParticles(const DrawList& list, const WorldProjection& projec
         SDL_Color color = ToSdlColor(particle.color);
         SDL_Vertex tl{{x0, y0}, color, {0, 0}}, tr{{x1, y0}, color, {0, 0}};
         SDL_Vertex br{{x1, y1}, color, {0, 0}}, bl{{x0, y1}, color, {0, 0}};
-        const int first = static_cast<int>(out.vertices.size());
         out.vertices.insert(out.vertices.end(), {tl, tr, br, tl, br, bl});
-        for (int i = 0; i < 6; ++i) out.order.push_back(first + i);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/Math.h"
@@ -139,12 +140,10 @@ public:
     // made again only when it, its place in the list, the camera, the
     // lighting or the viewport changed; when only the point light's strength
     // or colour changed they are coloured again in place. What is returned
-    // stays valid until the call after next (see Previous).
+    // stays valid until the next call.
     const WorldTriangles& Build(const DrawList& list, const WorldProjection& projection);
     // The same, each triangle's corners one after another.
     void Build(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices);
-    // What the call before the last Build returned.
-    const WorldTriangles& Previous() const { return built_[1 - latest_]; }
 
     struct SortedRun {
         float farthest, centre;  // view depths used for ordering
@@ -167,7 +166,11 @@ private:
     void AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light, bool reached,
                   SolidTriangles& out, unsigned index, std::vector<SDL_Vertex>& staged);
     const Mesh& MeshFor(const SolidDraw& solid);
+    // Every corner of the frame, solids' first (in runs_ for their order),
+    // then the particles' from particlesFrom_, already in draw order.
+    WorldTriangles& BuildVertices(const DrawList& list, const WorldProjection& projection);
     void AddParticles(const DrawList& list, const WorldProjection& projection, WorldTriangles& out);
+    size_t particlesFrom_ = 0;
 
     ShapeMeshes meshes_;
     struct BoxGrid {
@@ -191,6 +194,13 @@ private:
     ViewportPixels madeIn_;
     void OrderRuns(size_t solidCount);
     std::vector<SortedRun> runs_;  // in draw order, as the last Build left them
+    static constexpr size_t kNotOrdered = ~size_t{0};
+    size_t orderedFor_ = kNotOrdered;  // how many solids runs_ was ordered from
+    // The solids' runs of the latest Build; none after an empty viewport,
+    // which leaves runs_ as it was to seed the next order.
+    std::span<const SortedRun> OrderedRuns() const {
+        return orderedFor_ == kNotOrdered ? std::span<const SortedRun>() : std::span<const SortedRun>(runs_);
+    }
     std::vector<std::vector<int>> rankOfFace_;  // place in runs_ of each solid's faces; -1: none
     std::vector<SortedRun> seeded_, newRuns_;
     std::vector<char> filled_;

@@ -248,6 +248,34 @@ TEST(WorldPassTest, KeptSolidsAndRemadeOnesComeOutInAFreshPasssOrder) {
     }
 }
 
+// A frame drawn into no viewport leaves nothing, and the frames either side
+// of it come out, particles after the solids, as a fresh pass draws them.
+TEST(WorldPassTest, AFrameWithoutAViewportLeavesTheNextAsAFreshPassDrawsIt) {
+    DrawList list;
+    list.camera.view = Mat4::TRS({0, 2, -6}, {}, {1, 1, 1}).AffineInverse();
+    list.solids.push_back({SolidShape::Box, Mat4::TRS({0, 0, 0}, {}, {8, 0.2f, 8}), {0.6f, 0.5f, 0.4f, 1}});
+    list.solids.push_back({SolidShape::Sphere, Mat4::TRS({-1, 1, 1}, {}, {1, 1, 1}), {0.9f, 0.9f, 0.9f, 1}});
+    list.particles.push_back({{0, 1, 0}, 0.3f, {1, 0.5f, 0, 1}});
+    list.particles.push_back({{0.5f, 1.5f, 2}, 0.2f, {1, 1, 0, 0.5f}});
+    const WorldProjection projection(list.camera, {0, 0, 540, 960});
+    WorldPass kept;
+    std::vector<SDL_Vertex> keptVertices;
+    kept.Build(list, projection, keptVertices);
+    ASSERT_NO_FATAL_FAILURE(ExpectAsAFreshPass(list, projection, keptVertices, "first frame"));
+    kept.Build(list, WorldProjection(list.camera, {0, 0, 0, 0}), keptVertices);
+    EXPECT_TRUE(keptVertices.empty());
+    EXPECT_EQ(kept.Build(list, WorldProjection(list.camera, {0, 0, 0, 0})).TriangleCount(), 0u);
+    for (const char* name : {"after the empty frame", "the same again"}) {
+        kept.Build(list, projection, keptVertices);
+        ASSERT_NO_FATAL_FAILURE(ExpectAsAFreshPass(list, projection, keptVertices, name));
+    }
+    // The corners by index give the same triangles in the same order.
+    std::vector<SDL_Vertex> byIndex;
+    kept.Build(list, projection).Flatten(byIndex);
+    ASSERT_EQ(byIndex.size(), keptVertices.size());
+    for (size_t i = 0; i < byIndex.size(); ++i) ASSERT_TRUE(SameVertex(byIndex[i], keptVertices[i])) << "vertex " << i;
+}
+
 // Boxes are cut into cells by their size; a pass that has drawn boxes of many
 // sizes draws each size as a pass that sees it first does.
 TEST(WorldPassTest, BoxesOfManySizesAreCutAsAFreshPassCutsThem) {
