@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -290,21 +291,34 @@ TweenHandle TweenRunner::Shake(uint64_t owner, std::function<Vec3()> get, std::f
                                    random));
 }
 
-void TweenRunner::Update(float scaledDt) {
+size_t TweenRunner::InUseFrom(uint32_t index) const {
+    auto at = std::lower_bound(inUse_.begin(), inUse_.end(), index,
+                               [](const Entry* entry, uint32_t i) { return entry->index < i; });
+    return static_cast<size_t>(at - inUse_.begin());
+}
+
+void TweenRunner::UpdateRunning(float scaledDt) {
     if (inUpdate_) throw std::logic_error("TweenRunner::Update called from inside a tween callback");
     double dt = std::isfinite(scaledDt) && scaledDt > 0 ? scaledDt : 0.0;
     struct UpdateScope {
         bool& flag;
-        ~UpdateScope() { flag = false; }
-    } scope{inUpdate_};
+        size_t& walkNext;
+        ~UpdateScope() {
+            flag = false;
+            walkNext = 0;
+        }
+    } scope{inUpdate_, walkNext_};
     if (active_ == 0) return;
     inUpdate_ = true;
     ++updateSerial_;
-    // Entries appended by callbacks lie past `count` and wait for the next update.
+    // Entries in slots appended by callbacks lie past `count` and wait for the
+    // next update, as do those that callbacks put in freed slots.
     const size_t count = slots_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Entry& entry = *slots_[i];
-        if (!entry.inUse || entry.killed || entry.busy || entry.startedInUpdate == updateSerial_) continue;
+    walkNext_ = 0;
+    while (walkNext_ < inUse_.size()) {
+        Entry& entry = *inUse_[walkNext_++];
+        if (entry.index >= count) break;
+        if (entry.killed || entry.busy || entry.startedInUpdate == updateSerial_) continue;
         const double target = entry.elapsed + dt;
         if (!(target < entry.midwayUntil)) {
             Run(entry, target);
@@ -436,22 +450,30 @@ bool TweenRunner::Kill(TweenHandle handle) {
 
 size_t TweenRunner::KillOwner(uint64_t owner) {
     size_t killed = 0;
-    for (Entry& entry : pool_) {
-        if (entry.inUse && !entry.killed && entry.owner == owner) {
-            KillEntry(entry);
-            ++killed;
+    for (size_t at = 0; at < inUse_.size();) {
+        Entry& entry = *inUse_[at];
+        if (entry.killed || entry.owner != owner) {
+            ++at;
+            continue;
         }
+        KillEntry(entry);
+        ++killed;
+        at = InUseFrom(entry.index + 1);  // its release callbacks may have started others
     }
     return killed;
 }
 
 size_t TweenRunner::KillAll() {
     size_t killed = 0;
-    for (Entry& entry : pool_) {
-        if (entry.inUse && !entry.killed) {
-            KillEntry(entry);
-            ++killed;
+    for (size_t at = 0; at < inUse_.size();) {
+        Entry& entry = *inUse_[at];
+        if (entry.killed) {
+            ++at;
+            continue;
         }
+        KillEntry(entry);
+        ++killed;
+        at = InUseFrom(entry.index + 1);
     }
     return killed;
 }
@@ -460,9 +482,8 @@ bool TweenRunner::IsActive(TweenHandle handle) const { return Find(handle) != nu
 
 std::vector<TweenRunner::Progress> TweenRunner::ProgressOf(uint64_t owner) const {
     std::vector<Progress> found;
-    for (const Entry& entry : pool_)
-        if (entry.inUse && !entry.killed && entry.owner == owner)
-            found.push_back({std::max(0.0, entry.elapsed), entry.total});
+    for (const Entry* entry : inUse_)
+        if (!entry->killed && entry->owner == owner) found.push_back({std::max(0.0, entry->elapsed), entry->total});
     return found;
 }
 
@@ -479,6 +500,9 @@ TweenRunner::Entry& TweenRunner::Acquire(uint64_t owner) {
     }
     Entry& entry = pool_[index];
     entry.inUse = true;
+    const size_t at = InUseFrom(index);
+    inUse_.insert(inUse_.begin() + static_cast<std::ptrdiff_t>(at), &entry);
+    if (at < walkNext_) ++walkNext_;
     entry.owner = owner;
     entry.startedInUpdate = inUpdate_ ? updateSerial_ : 0;
     entry.firstPending = 0;
@@ -516,6 +540,9 @@ void TweenRunner::Release(Entry& entry) {
     entry.midwayUntil = -kForever;
     entry.onComplete = nullptr;
     entry.inUse = false;
+    const size_t at = InUseFrom(entry.index);
+    inUse_.erase(inUse_.begin() + static_cast<std::ptrdiff_t>(at));
+    if (at < walkNext_) --walkNext_;
     entry.killed = false;
     entry.busy = false;
     entry.completeRequested = false;

@@ -20,7 +20,8 @@
 //   interpolation), so a target of (0, -720, 0) is the start orientation and
 //   nothing turns.
 //
-// Update walks a pooled vector and allocates nothing. The value and shake
+// Update visits only the slots that hold a tween, in slot order, and allocates
+// nothing. The value and shake
 // tweens keep their state in pools too, so starting one allocates only when a
 // pool grows or a caller's get or set captures more than a pointer or two.
 #include <algorithm>
@@ -140,7 +141,10 @@ public:
     // Advances every tween by `scaledDt` seconds; 0 (a time scale of 0) moves
     // nothing, and negative or non-finite values count as 0. Throws
     // std::logic_error when called from inside a tween's callback.
-    void Update(float scaledDt);
+    void Update(float scaledDt) {
+        if (active_ == 0 && !inUpdate_) return;  // most frames of an idle scene
+        UpdateRunning(scaledDt);
+    }
 
     // Each returns false when the handle is stale.
     bool Complete(TweenHandle handle);
@@ -193,7 +197,10 @@ private:
         bool completeRequested = false;
     };
 
+    void UpdateRunning(float scaledDt);
     Entry& Acquire(uint64_t owner);
+    // The position in inUse_ of the first entry in a slot at or after `index`.
+    size_t InUseFrom(uint32_t index) const;
     Entry* Find(TweenHandle handle);
     const Entry* Find(TweenHandle handle) const;
     void ReleaseAfterThrow(Entry& entry);
@@ -208,6 +215,11 @@ private:
     std::deque<Entry> pool_;
     std::vector<Entry*> slots_;  // pool_'s entries in order, walked without the deque's index arithmetic
     std::vector<uint32_t> free_;
+    // The entries in use, in slot order, so walks skip the empty slots.
+    std::vector<Entry*> inUse_;
+    // While Update walks inUse_: the position of the next entry it visits,
+    // moved along as callbacks add and remove entries before it.
+    size_t walkNext_ = 0;
     size_t active_ = 0;
     uint64_t updateSerial_ = 0;
     bool inUpdate_ = false;

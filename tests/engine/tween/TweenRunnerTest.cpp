@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -301,6 +302,60 @@ TEST_F(TweenRunnerTest, UpdateFromInsideACallbackIsAnError) {
     TweenValue(1.0f, 0.1f);
     runner.Update(0.1f);
     EXPECT_EQ(value, 1.0f);
+}
+
+// Tweens are advanced in the order of their slots. Slots far apart, tweens
+// ended before and after their turn from inside another's apply, and new ones
+// taking freed slots on both sides of the running one.
+TEST_F(TweenRunnerTest, UpdateVisitsLiveSlotsInOrderWhileCallbacksEndAndStartTweens) {
+    constexpr uint64_t kOtherOwner = 2;
+    std::vector<std::string> visits;
+    std::vector<TweenHandle> bySlot;
+    TweenHandle a, b;
+    int update = 0;
+    std::function<TweenSpec(std::string)> logged = [&](std::string name) {
+        TweenSpec spec;
+        spec.duration = 100;
+        spec.apply = [&, name](float t) {
+            if (t == 0) return;  // the update that starts a tween also applies its start
+            visits.push_back(name);
+            if (name == "63" && update == 2) {
+                runner.Kill(bySlot[64]);  // not yet visited: skipped
+                runner.Kill(bySlot[0]);   // already visited
+                a = runner.Start(kOwner, logged("a"));
+                b = runner.Start(kOwner, logged("b"));
+            }
+            if (name == "65" && update == 3) {
+                EXPECT_EQ(runner.KillOwner(kOtherOwner), 3u);
+            }
+        };
+        return spec;
+    };
+    for (int slot = 0; slot < 130; ++slot)
+        bySlot.push_back(runner.Start(slot >= 127 ? kOtherOwner : kOwner, logged(std::to_string(slot))));
+    for (int slot = 0; slot < 130; ++slot)
+        if (slot != 0 && slot != 63 && slot != 64 && slot != 65 && slot < 127) runner.Kill(bySlot[slot]);
+
+    const std::vector<std::vector<std::string>> expected = {
+        {"0", "63", "64", "65", "127", "128", "129"},
+        {"0", "63", "65", "127", "128", "129"},
+        {"a", "63", "b", "65"},
+        {"a", "63", "b", "65"},
+    };
+    for (const auto& want : expected) {
+        ++update;
+        SCOPED_TRACE(update);
+        visits.clear();
+        runner.Update(0.1f);
+        EXPECT_EQ(visits, want);
+    }
+    // The new tweens took the slots freed last, which decides their place.
+    EXPECT_EQ(a.index, 0u);
+    EXPECT_EQ(b.index, 64u);
+    EXPECT_EQ(runner.ActiveCount(), 4u);
+    EXPECT_EQ(runner.ProgressOf(kOtherOwner).size(), 0u);
+    EXPECT_EQ(runner.KillAll(), 4u);
+    EXPECT_EQ(runner.ActiveCount(), 0u);
 }
 
 // ---- sequences ----
