@@ -367,6 +367,10 @@ void TweenRunner::Run(Entry& entry, double target) {
 
 void TweenRunner::RunUnguarded(Entry& entry, double target) {
     entry.busy = true;
+    if (EndsLoneStep(entry, target)) {
+        FinishLoneStep(entry, target);
+        return;
+    }
     bool killed = false;
     double now = entry.elapsed;
     // Visits every step start and end between `now` and `target` in time order,
@@ -401,6 +405,32 @@ void TweenRunner::RunUnguarded(Entry& entry, double target) {
     }
     entry.busy = false;
     if (killed || entry.killed) Release(entry);
+}
+
+bool TweenRunner::EndsLoneStep(const Entry& entry, double target) {
+    if (entry.steps.size() != 1) return false;
+    const Step& step = entry.steps[0];
+    return step.phase == Phase::Running && step.start == 0 && entry.total == step.duration &&
+           target >= step.duration - kEndTolerance;
+}
+
+// What the walk in RunUnguarded comes to for a lone running step that ends
+// by `target`, without its searches for the next start or end.
+void TweenRunner::FinishLoneStep(Entry& entry, double target) {
+    Step& step = entry.steps[0];
+    if (step.apply) step.apply(1.0f);
+    if (!entry.killed) {
+        step.phase = Phase::Done;
+        entry.midwayUntil = -kForever;
+        if (step.onComplete) step.onComplete();
+    }
+    if (!entry.killed) {
+        entry.firstPending = 1;
+        entry.elapsed = entry.completeRequested ? entry.total : std::min(target, entry.total);
+        if (entry.onComplete) entry.onComplete();
+    }
+    entry.busy = false;
+    Release(entry);
 }
 
 bool TweenRunner::RunStepsAt(Entry& entry, double time) {

@@ -206,6 +206,9 @@ private:
     void ReleaseAfterThrow(Entry& entry);
     void Run(Entry& entry, double target);
     void RunUnguarded(Entry& entry, double target);
+    // True when `entry` is one step, running, that ends by `target`.
+    static bool EndsLoneStep(const Entry& entry, double target);
+    void FinishLoneStep(Entry& entry, double target);
     // One pass over the steps at `time`; true when a callback killed the tween.
     bool RunStepsAt(Entry& entry, double time);
     void KillEntry(Entry& entry);

@@ -261,6 +261,58 @@ TEST_F(TweenRunnerTest, LoneTweenWritesTheSameBitsAsTheSameTweenInASequence) {
     }
 }
 
+// The same for what the callbacks see and do as the tween ends: a lone tween
+// and the same step joined with an idle one call back alike.
+TEST(TweenEndTest, LoneTweenEndsWithTheSameCallbacksAsTheSameTweenInASequence) {
+    enum class AtEnd { Nothing, KillInLastApply, CompleteInLastApply, CompleteInOnComplete, ChainInOnComplete };
+    for (AtEnd action : {AtEnd::Nothing, AtEnd::KillInLastApply, AtEnd::CompleteInLastApply,
+                         AtEnd::CompleteInOnComplete, AtEnd::ChainInOnComplete}) {
+        SCOPED_TRACE(static_cast<int>(action));
+        auto play = [action](bool joined) {
+            TweenRunner runner;
+            std::vector<std::string> trace;
+            TweenHandle self;
+            TweenSpec spec;
+            spec.duration = 0.1f;
+            spec.ease = Ease::OutQuad;
+            spec.onStart = [&] { trace.push_back("start"); };
+            spec.apply = [&](float t) {
+                trace.push_back("apply " + std::to_string(std::bit_cast<uint32_t>(t)));
+                if (t != 1.0f) return;
+                if (action == AtEnd::KillInLastApply) runner.Kill(self);
+                if (action == AtEnd::CompleteInLastApply) runner.Complete(self);
+            };
+            spec.onComplete = [&] {
+                for (const auto& p : runner.ProgressOf(kOwner)) trace.push_back("at " + std::to_string(p.elapsed));
+                trace.push_back("complete");
+                if (action == AtEnd::CompleteInOnComplete) runner.Complete(self);
+                if (action == AtEnd::ChainInOnComplete) {
+                    TweenSpec next;
+                    next.duration = 0.05f;
+                    next.apply = [&](float t) { trace.push_back("next " + std::to_string(t)); };
+                    runner.Start(kOwner, std::move(next));
+                }
+            };
+            if (joined) {
+                SequenceBuilder sequence;
+                TweenSpec idle;
+                idle.duration = 0.1f;
+                sequence.Append(std::move(spec)).Join(std::move(idle));
+                self = runner.Start(kOwner, std::move(sequence));
+            } else {
+                self = runner.Start(kOwner, std::move(spec));
+            }
+            for (int frame = 0; frame < 12; ++frame) {
+                runner.Update(0.03f);
+                trace.push_back(runner.IsActive(self) ? "running" : "gone");
+            }
+            trace.push_back("left " + std::to_string(runner.ActiveCount()));
+            return trace;
+        };
+        EXPECT_EQ(play(false), play(true));
+    }
+}
+
 TEST_F(TweenRunnerTest, TweenWhoseApplyThrowsEndsThereAndDoesNotThrowAgain) {
     for (bool inSequence : {false, true}) {
         SCOPED_TRACE(inSequence ? "in a sequence" : "alone");
