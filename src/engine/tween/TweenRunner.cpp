@@ -373,9 +373,14 @@ void TweenRunner::RunUnguarded(Entry& entry, double target) {
     }
     bool killed = false;
     double now = entry.elapsed;
+    bool walk = true;
+    if (StartsLoneStep(entry, now, target)) {
+        killed = StartLoneStep(entry, now, target);
+        walk = !killed && now < target;
+    }
     // Visits every step start and end between `now` and `target` in time order,
     // so one long update calls back in the same order as many short ones.
-    while (!killed) {
+    while (walk && !killed) {
         double stop = target;
         for (size_t i = entry.firstPending; i < entry.steps.size(); ++i) {
             const Step& step = entry.steps[i];
@@ -431,6 +436,40 @@ void TweenRunner::FinishLoneStep(Entry& entry, double target) {
     }
     entry.busy = false;
     Release(entry);
+}
+
+bool TweenRunner::StartsLoneStep(const Entry& entry, double now, double target) {
+    if (entry.steps.size() != 1) return false;
+    const Step& step = entry.steps[0];
+    return step.phase == Phase::Waiting && step.start == 0 && entry.total == step.duration &&
+           now + kEndTolerance >= 0 && target < step.duration - kEndTolerance;
+}
+
+// The walk's first passes for a lone step that starts at `now` and is still
+// running at `target`: the start at `now`, then the move to `target`. Leaves
+// `now` and `target` where the walk would go on from; true when killed.
+bool TweenRunner::StartLoneStep(Entry& entry, double& now, double& target) {
+    Step& step = entry.steps[0];
+    step.phase = Phase::Running;
+    entry.midwayUntil = step.duration - kEndTolerance;
+    if (step.onStart) step.onStart();
+    if (entry.killed) return true;
+    if (step.apply) step.apply(Evaluate(step.ease, static_cast<float>((now - step.start) / step.duration)));
+    if (entry.killed) return true;
+    if (entry.completeRequested) {
+        entry.completeRequested = false;
+        target = kForever;
+        return false;
+    }
+    if (now >= target) return false;
+    if (step.apply) step.apply(Evaluate(step.ease, static_cast<float>((target - step.start) / step.duration)));
+    if (entry.killed) return true;
+    now = target;
+    if (entry.completeRequested) {
+        entry.completeRequested = false;
+        target = kForever;
+    }
+    return false;
 }
 
 bool TweenRunner::RunStepsAt(Entry& entry, double time) {

@@ -206,6 +206,9 @@ private:
     void ReleaseAfterThrow(Entry& entry);
     void Run(Entry& entry, double target);
     void RunUnguarded(Entry& entry, double target);
+    // True when `entry` is one step, due to start at `now` and not ending by `target`.
+    static bool StartsLoneStep(const Entry& entry, double now, double target);
+    bool StartLoneStep(Entry& entry, double& now, double& target);
     // True when `entry` is one step, running, that ends by `target`.
     static bool EndsLoneStep(const Entry& entry, double target);
     void FinishLoneStep(Entry& entry, double target);

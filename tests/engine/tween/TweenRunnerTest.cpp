@@ -261,12 +261,23 @@ TEST_F(TweenRunnerTest, LoneTweenWritesTheSameBitsAsTheSameTweenInASequence) {
     }
 }
 
-// The same for what the callbacks see and do as the tween ends: a lone tween
-// and the same step joined with an idle one call back alike.
-TEST(TweenEndTest, LoneTweenEndsWithTheSameCallbacksAsTheSameTweenInASequence) {
-    enum class AtEnd { Nothing, KillInLastApply, CompleteInLastApply, CompleteInOnComplete, ChainInOnComplete };
+// The same for what the callbacks see and do as the tween starts and ends: a
+// lone tween and the same step joined with an idle one call back alike.
+TEST(TweenCallbackTest, LoneTweenCallsBackLikeTheSameTweenInASequence) {
+    enum class AtEnd {
+        Nothing,
+        KillInLastApply,
+        CompleteInLastApply,
+        CompleteInOnComplete,
+        ChainInOnComplete,
+        KillInOnStart,
+        CompleteInOnStart,
+        CompleteInFirstApply,
+        KillInSecondApply,
+    };
     for (AtEnd action : {AtEnd::Nothing, AtEnd::KillInLastApply, AtEnd::CompleteInLastApply,
-                         AtEnd::CompleteInOnComplete, AtEnd::ChainInOnComplete}) {
+                         AtEnd::CompleteInOnComplete, AtEnd::ChainInOnComplete, AtEnd::KillInOnStart,
+                         AtEnd::CompleteInOnStart, AtEnd::CompleteInFirstApply, AtEnd::KillInSecondApply}) {
         SCOPED_TRACE(static_cast<int>(action));
         auto play = [action](bool joined) {
             TweenRunner runner;
@@ -275,9 +286,17 @@ TEST(TweenEndTest, LoneTweenEndsWithTheSameCallbacksAsTheSameTweenInASequence) {
             TweenSpec spec;
             spec.duration = 0.1f;
             spec.ease = Ease::OutQuad;
-            spec.onStart = [&] { trace.push_back("start"); };
+            int applies = 0;
+            spec.onStart = [&] {
+                trace.push_back("start");
+                if (action == AtEnd::KillInOnStart) runner.Kill(self);
+                if (action == AtEnd::CompleteInOnStart) runner.Complete(self);
+            };
             spec.apply = [&](float t) {
                 trace.push_back("apply " + std::to_string(std::bit_cast<uint32_t>(t)));
+                ++applies;
+                if (action == AtEnd::CompleteInFirstApply && applies == 1) runner.Complete(self);
+                if (action == AtEnd::KillInSecondApply && applies == 2) runner.Kill(self);
                 if (t != 1.0f) return;
                 if (action == AtEnd::KillInLastApply) runner.Kill(self);
                 if (action == AtEnd::CompleteInLastApply) runner.Complete(self);
