@@ -21,9 +21,9 @@
 //   nothing turns.
 //
 // Update visits only the slots that hold a tween, in slot order, and allocates
-// nothing. The value and shake
-// tweens keep their state in pools too, so starting one allocates only when a
-// pool grows or a caller's get or set captures more than a pointer or two.
+// nothing. The value and shake tweens keep their state in pools too, so
+// starting one allocates only when a pool grows or a caller's get or set
+// captures more than a pointer or two.
 #include <algorithm>
 #include <cstdint>
 #include <deque>
