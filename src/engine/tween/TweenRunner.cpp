@@ -20,11 +20,13 @@ namespace {
 constexpr double kEndTolerance = 1e-6;
 constexpr double kForever = std::numeric_limits<double>::infinity();
 
-void CheckSeconds(float seconds, const char* what) {
-    if (!std::isfinite(seconds) || seconds < 0) {
-        throw std::invalid_argument(std::string("tween ") + what + " must be a finite number of seconds >= 0, got " +
-                                    std::to_string(seconds));
-    }
+[[noreturn]] void RejectSeconds(float seconds, const char* what) {
+    throw std::invalid_argument(std::string("tween ") + what + " must be a finite number of seconds >= 0, got " +
+                                std::to_string(seconds));
+}
+
+inline void CheckSeconds(float seconds, const char* what) {
+    if (!std::isfinite(seconds) || seconds < 0) RejectSeconds(seconds, what);
 }
 
 // Reused state of running tweens, so that starting one in a steady game
