@@ -17,9 +17,6 @@ struct FrameNode {
 };
 FrameNode* g_freeFrames[kBuckets] = {};
 
-// Scheduled times are compared with a little slack so that 30 frames of 1/60 s
-// meet a 0.5 s wait on the 30th frame, not the 31st.
-constexpr double kTimeSlack = 1e-6;
 constexpr double kNever = 1e300;
 }  // namespace
 
@@ -180,7 +177,7 @@ void RoutineScheduler::CancelRepeatingOwner(const void* owner) {
         if (repeating_[i].live && repeating_[i].owner == owner) CancelRepeating({i, repeating_[i].generation});
 }
 
-void RoutineScheduler::RunDue() {
+void RoutineScheduler::RunDueNow() {
     const double scaledNow = now_;
     const uint64_t frame = frame_;
     if (frame >= nextWakeFrame_ || scaledNow + kTimeSlack >= nextWakeAt_) {
@@ -202,30 +199,29 @@ void RoutineScheduler::RunDue() {
     nextRepeatAt_ = kNever;
     const size_t repeatCount = repeating_.size();
     for (uint32_t i = 0; i < repeatCount; ++i) {
-        if (!repeating_[i].live) continue;
-        if (scaledNow + kTimeSlack < repeating_[i].nextAt) {
-            nextRepeatAt_ = std::min(nextRepeatAt_, repeating_[i].nextAt);
+        RepeatingSlot& r = repeating_[i];  // stays put while calls add others
+        if (!r.live) continue;
+        if (scaledNow + kTimeSlack < r.nextAt) {
+            nextRepeatAt_ = std::min(nextRepeatAt_, r.nextAt);
             continue;
         }
-        repeating_[i].nextAt += repeating_[i].period > 0 ? repeating_[i].period : 1e30;
-        uint32_t generation = repeating_[i].generation;
+        r.nextAt += r.period > 0 ? r.period : 1e30;
+        uint32_t generation = r.generation;
         {
             struct Running {
                 uint32_t& slot;
                 ~Running() { slot = UINT32_MAX; }
             } running{runningRepeat_ = i};
-            repeating_[i].call();
+            r.call();
         }
-        if (!repeating_[i].live) {
-            repeating_[i].call = nullptr;
+        if (!r.live) {
+            r.call = nullptr;
             freeRepeating_.push_back(i);
             continue;
         }
         // Catch-up after a long pause would fire many calls at once; one is enough.
-        if (i < repeating_.size() && repeating_[i].live && repeating_[i].generation == generation &&
-            repeating_[i].nextAt + kTimeSlack <= scaledNow)
-            repeating_[i].nextAt = scaledNow + repeating_[i].period;
-        if (i < repeating_.size() && repeating_[i].live) nextRepeatAt_ = std::min(nextRepeatAt_, repeating_[i].nextAt);
+        if (r.generation == generation && r.nextAt + kTimeSlack <= scaledNow) r.nextAt = scaledNow + r.period;
+        nextRepeatAt_ = std::min(nextRepeatAt_, r.nextAt);
     }
 }
 

@@ -39,7 +39,11 @@ public:
         frame_ = frame;
     }
     // Resumes the routines and runs the repeating calls that are due at the clock's time.
-    void RunDue();
+    void RunDue() {
+        const double slackNow = now_ + kTimeSlack;
+        if (frame_ < nextWakeFrame_ && slackNow < nextWakeAt_ && slackNow < nextRepeatAt_) return;  // most frames
+        RunDueNow();
+    }
 
 
     // Used by the awaiters.
@@ -65,6 +69,11 @@ private:
         float period = 0;
         bool live = false;
     };
+    // Scheduled times are compared with a little slack so that 30 frames of
+    // 1/60 s meet a 0.5 s wait on the 30th frame, not the 31st.
+    static constexpr double kTimeSlack = 1e-6;
+
+    void RunDueNow();
     void Resume(uint32_t index);
     void Release(uint32_t index);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -19,11 +20,13 @@ namespace {
 constexpr double kEndTolerance = 1e-6;
 constexpr double kForever = std::numeric_limits<double>::infinity();
 
-void CheckSeconds(float seconds, const char* what) {
-    if (!std::isfinite(seconds) || seconds < 0) {
-        throw std::invalid_argument(std::string("tween ") + what + " must be a finite number of seconds >= 0, got " +
-                                    std::to_string(seconds));
-    }
+[[noreturn]] void RejectSeconds(float seconds, const char* what) {
+    throw std::invalid_argument(std::string("tween ") + what + " must be a finite number of seconds >= 0, got " +
+                                std::to_string(seconds));
+}
+
+inline void CheckSeconds(float seconds, const char* what) {
+    if (!std::isfinite(seconds) || seconds < 0) RejectSeconds(seconds, what);
 }
 
 // Reused state of running tweens, so that starting one in a steady game
@@ -290,21 +293,34 @@ TweenHandle TweenRunner::Shake(uint64_t owner, std::function<Vec3()> get, std::f
                                    random));
 }
 
-void TweenRunner::Update(float scaledDt) {
+size_t TweenRunner::InUseFrom(uint32_t index) const {
+    auto at = std::lower_bound(inUse_.begin(), inUse_.end(), index,
+                               [](const Entry* entry, uint32_t i) { return entry->index < i; });
+    return static_cast<size_t>(at - inUse_.begin());
+}
+
+void TweenRunner::UpdateRunning(float scaledDt) {
     if (inUpdate_) throw std::logic_error("TweenRunner::Update called from inside a tween callback");
     double dt = std::isfinite(scaledDt) && scaledDt > 0 ? scaledDt : 0.0;
     struct UpdateScope {
         bool& flag;
-        ~UpdateScope() { flag = false; }
-    } scope{inUpdate_};
+        size_t& walkNext;
+        ~UpdateScope() {
+            flag = false;
+            walkNext = 0;
+        }
+    } scope{inUpdate_, walkNext_};
     if (active_ == 0) return;
     inUpdate_ = true;
     ++updateSerial_;
-    // Entries appended by callbacks lie past `count` and wait for the next update.
+    // Entries in slots appended by callbacks lie past `count` and wait for the
+    // next update, as do those that callbacks put in freed slots.
     const size_t count = slots_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Entry& entry = *slots_[i];
-        if (!entry.inUse || entry.killed || entry.busy || entry.startedInUpdate == updateSerial_) continue;
+    walkNext_ = 0;
+    while (walkNext_ < inUse_.size()) {
+        Entry& entry = *inUse_[walkNext_++];
+        if (entry.index >= count) break;
+        if (entry.killed || entry.busy || entry.startedInUpdate == updateSerial_) continue;
         const double target = entry.elapsed + dt;
         if (!(target < entry.midwayUntil)) {
             Run(entry, target);
@@ -353,11 +369,20 @@ void TweenRunner::Run(Entry& entry, double target) {
 
 void TweenRunner::RunUnguarded(Entry& entry, double target) {
     entry.busy = true;
+    if (EndsLoneStep(entry, target)) {
+        FinishLoneStep(entry, target);
+        return;
+    }
     bool killed = false;
     double now = entry.elapsed;
+    bool walk = true;
+    if (StartsLoneStep(entry, now, target)) {
+        killed = StartLoneStep(entry, now, target);
+        walk = !killed && now < target;
+    }
     // Visits every step start and end between `now` and `target` in time order,
     // so one long update calls back in the same order as many short ones.
-    while (!killed) {
+    while (walk && !killed) {
         double stop = target;
         for (size_t i = entry.firstPending; i < entry.steps.size(); ++i) {
             const Step& step = entry.steps[i];
@@ -387,6 +412,66 @@ void TweenRunner::RunUnguarded(Entry& entry, double target) {
     }
     entry.busy = false;
     if (killed || entry.killed) Release(entry);
+}
+
+bool TweenRunner::EndsLoneStep(const Entry& entry, double target) {
+    if (entry.steps.size() != 1) return false;
+    const Step& step = entry.steps[0];
+    return step.phase == Phase::Running && step.start == 0 && entry.total == step.duration &&
+           target >= step.duration - kEndTolerance;
+}
+
+// What the walk in RunUnguarded comes to for a lone running step that ends
+// by `target`, without its searches for the next start or end.
+void TweenRunner::FinishLoneStep(Entry& entry, double target) {
+    Step& step = entry.steps[0];
+    if (step.apply) step.apply(1.0f);
+    if (!entry.killed) {
+        step.phase = Phase::Done;
+        entry.midwayUntil = -kForever;
+        if (step.onComplete) step.onComplete();
+    }
+    if (!entry.killed) {
+        entry.firstPending = 1;
+        entry.elapsed = entry.completeRequested ? entry.total : std::min(target, entry.total);
+        if (entry.onComplete) entry.onComplete();
+    }
+    entry.busy = false;
+    Release(entry);
+}
+
+bool TweenRunner::StartsLoneStep(const Entry& entry, double now, double target) {
+    if (entry.steps.size() != 1) return false;
+    const Step& step = entry.steps[0];
+    return step.phase == Phase::Waiting && step.start == 0 && entry.total == step.duration &&
+           now + kEndTolerance >= 0 && target < step.duration - kEndTolerance;
+}
+
+// The walk's first passes for a lone step that starts at `now` and is still
+// running at `target`: the start at `now`, then the move to `target`. Leaves
+// `now` and `target` where the walk would go on from; true when killed.
+bool TweenRunner::StartLoneStep(Entry& entry, double& now, double& target) {
+    Step& step = entry.steps[0];
+    step.phase = Phase::Running;
+    entry.midwayUntil = step.duration - kEndTolerance;
+    if (step.onStart) step.onStart();
+    if (entry.killed) return true;
+    if (step.apply) step.apply(Evaluate(step.ease, static_cast<float>((now - step.start) / step.duration)));
+    if (entry.killed) return true;
+    if (entry.completeRequested) {
+        entry.completeRequested = false;
+        target = kForever;
+        return false;
+    }
+    if (now >= target) return false;
+    if (step.apply) step.apply(Evaluate(step.ease, static_cast<float>((target - step.start) / step.duration)));
+    if (entry.killed) return true;
+    now = target;
+    if (entry.completeRequested) {
+        entry.completeRequested = false;
+        target = kForever;
+    }
+    return false;
 }
 
 bool TweenRunner::RunStepsAt(Entry& entry, double time) {
@@ -436,22 +521,30 @@ bool TweenRunner::Kill(TweenHandle handle) {
 
 size_t TweenRunner::KillOwner(uint64_t owner) {
     size_t killed = 0;
-    for (Entry& entry : pool_) {
-        if (entry.inUse && !entry.killed && entry.owner == owner) {
-            KillEntry(entry);
-            ++killed;
+    for (size_t at = 0; at < inUse_.size();) {
+        Entry& entry = *inUse_[at];
+        if (entry.killed || entry.owner != owner) {
+            ++at;
+            continue;
         }
+        KillEntry(entry);
+        ++killed;
+        at = InUseFrom(entry.index + 1);  // its release callbacks may have started others
     }
     return killed;
 }
 
 size_t TweenRunner::KillAll() {
     size_t killed = 0;
-    for (Entry& entry : pool_) {
-        if (entry.inUse && !entry.killed) {
-            KillEntry(entry);
-            ++killed;
+    for (size_t at = 0; at < inUse_.size();) {
+        Entry& entry = *inUse_[at];
+        if (entry.killed) {
+            ++at;
+            continue;
         }
+        KillEntry(entry);
+        ++killed;
+        at = InUseFrom(entry.index + 1);
     }
     return killed;
 }
@@ -460,9 +553,8 @@ bool TweenRunner::IsActive(TweenHandle handle) const { return Find(handle) != nu
 
 std::vector<TweenRunner::Progress> TweenRunner::ProgressOf(uint64_t owner) const {
     std::vector<Progress> found;
-    for (const Entry& entry : pool_)
-        if (entry.inUse && !entry.killed && entry.owner == owner)
-            found.push_back({std::max(0.0, entry.elapsed), entry.total});
+    for (const Entry* entry : inUse_)
+        if (!entry->killed && entry->owner == owner) found.push_back({std::max(0.0, entry->elapsed), entry->total});
     return found;
 }
 
@@ -479,6 +571,9 @@ TweenRunner::Entry& TweenRunner::Acquire(uint64_t owner) {
     }
     Entry& entry = pool_[index];
     entry.inUse = true;
+    const size_t at = InUseFrom(index);
+    inUse_.insert(inUse_.begin() + static_cast<std::ptrdiff_t>(at), &entry);
+    if (at < walkNext_) ++walkNext_;
     entry.owner = owner;
     entry.startedInUpdate = inUpdate_ ? updateSerial_ : 0;
     entry.firstPending = 0;
@@ -516,6 +611,9 @@ void TweenRunner::Release(Entry& entry) {
     entry.midwayUntil = -kForever;
     entry.onComplete = nullptr;
     entry.inUse = false;
+    const size_t at = InUseFrom(entry.index);
+    inUse_.erase(inUse_.begin() + static_cast<std::ptrdiff_t>(at));
+    if (at < walkNext_) --walkNext_;
     entry.killed = false;
     entry.busy = false;
     entry.completeRequested = false;

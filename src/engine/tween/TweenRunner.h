@@ -20,9 +20,10 @@
 //   interpolation), so a target of (0, -720, 0) is the start orientation and
 //   nothing turns.
 //
-// Update walks a pooled vector and allocates nothing. The value and shake
-// tweens keep their state in pools too, so starting one allocates only when a
-// pool grows or a caller's get or set captures more than a pointer or two.
+// Update visits only the slots that hold a tween, in slot order, and allocates
+// nothing. The value and shake tweens keep their state in pools too, so
+// starting one allocates only when a pool grows or a caller's get or set
+// captures more than a pointer or two.
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -140,7 +141,10 @@ public:
     // Advances every tween by `scaledDt` seconds; 0 (a time scale of 0) moves
     // nothing, and negative or non-finite values count as 0. Throws
     // std::logic_error when called from inside a tween's callback.
-    void Update(float scaledDt);
+    void Update(float scaledDt) {
+        if (active_ == 0 && !inUpdate_) return;  // most frames of an idle scene
+        UpdateRunning(scaledDt);
+    }
 
     // Each returns false when the handle is stale.
     bool Complete(TweenHandle handle);
@@ -193,12 +197,21 @@ private:
         bool completeRequested = false;
     };
 
+    void UpdateRunning(float scaledDt);
     Entry& Acquire(uint64_t owner);
+    // The position in inUse_ of the first entry in a slot at or after `index`.
+    size_t InUseFrom(uint32_t index) const;
     Entry* Find(TweenHandle handle);
     const Entry* Find(TweenHandle handle) const;
     void ReleaseAfterThrow(Entry& entry);
     void Run(Entry& entry, double target);
     void RunUnguarded(Entry& entry, double target);
+    // True when `entry` is one step, due to start at `now` and not ending by `target`.
+    static bool StartsLoneStep(const Entry& entry, double now, double target);
+    bool StartLoneStep(Entry& entry, double& now, double& target);
+    // True when `entry` is one step, running, that ends by `target`.
+    static bool EndsLoneStep(const Entry& entry, double target);
+    void FinishLoneStep(Entry& entry, double target);
     // One pass over the steps at `time`; true when a callback killed the tween.
     bool RunStepsAt(Entry& entry, double time);
     void KillEntry(Entry& entry);
@@ -208,6 +221,11 @@ private:
     std::deque<Entry> pool_;
     std::vector<Entry*> slots_;  // pool_'s entries in order, walked without the deque's index arithmetic
     std::vector<uint32_t> free_;
+    // The entries in use, in slot order, so walks skip the empty slots.
+    std::vector<Entry*> inUse_;
+    // While Update walks inUse_: the position of the next entry it visits,
+    // moved along as callbacks add and remove entries before it.
+    size_t walkNext_ = 0;
     size_t active_ = 0;
     uint64_t updateSerial_ = 0;
     bool inUpdate_ = false;

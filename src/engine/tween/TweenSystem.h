@@ -10,10 +10,15 @@ class TweenSystem : public FrameSystem {
 public:
     TweenRunner runner;
 
+    TweenSystem() = default;
+    TweenSystem(const TweenSystem&) = delete;
+    TweenSystem& operator=(const TweenSystem&) = delete;
+    ~TweenSystem() override;
+
     void OnTweens(Scene&, float scaledDt) override { runner.Update(scaledDt); }
     void OnObjectRemoved(Scene&, GameObject& object) override { runner.KillOwner(object.Id()); }
     // A tween left running when the scene ends would write into its freed objects.
-    void OnSceneCleared(Scene&) override { runner.KillAll(); }
+    void OnSceneCleared(Scene& scene) override;
 };
 
 TweenRunner& TweensOf(const GameObject& object);

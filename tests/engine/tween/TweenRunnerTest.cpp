@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -260,6 +261,77 @@ TEST_F(TweenRunnerTest, LoneTweenWritesTheSameBitsAsTheSameTweenInASequence) {
     }
 }
 
+// The same for what the callbacks see and do as the tween starts and ends: a
+// lone tween and the same step joined with an idle one call back alike.
+TEST(TweenCallbackTest, LoneTweenCallsBackLikeTheSameTweenInASequence) {
+    enum class AtEnd {
+        Nothing,
+        KillInLastApply,
+        CompleteInLastApply,
+        CompleteInOnComplete,
+        ChainInOnComplete,
+        KillInOnStart,
+        CompleteInOnStart,
+        CompleteInFirstApply,
+        KillInSecondApply,
+    };
+    for (AtEnd action : {AtEnd::Nothing, AtEnd::KillInLastApply, AtEnd::CompleteInLastApply,
+                         AtEnd::CompleteInOnComplete, AtEnd::ChainInOnComplete, AtEnd::KillInOnStart,
+                         AtEnd::CompleteInOnStart, AtEnd::CompleteInFirstApply, AtEnd::KillInSecondApply}) {
+        SCOPED_TRACE(static_cast<int>(action));
+        auto play = [action](bool joined) {
+            TweenRunner runner;
+            std::vector<std::string> trace;
+            TweenHandle self;
+            TweenSpec spec;
+            spec.duration = 0.1f;
+            spec.ease = Ease::OutQuad;
+            int applies = 0;
+            spec.onStart = [&] {
+                trace.push_back("start");
+                if (action == AtEnd::KillInOnStart) runner.Kill(self);
+                if (action == AtEnd::CompleteInOnStart) runner.Complete(self);
+            };
+            spec.apply = [&](float t) {
+                trace.push_back("apply " + std::to_string(std::bit_cast<uint32_t>(t)));
+                ++applies;
+                if (action == AtEnd::CompleteInFirstApply && applies == 1) runner.Complete(self);
+                if (action == AtEnd::KillInSecondApply && applies == 2) runner.Kill(self);
+                if (t != 1.0f) return;
+                if (action == AtEnd::KillInLastApply) runner.Kill(self);
+                if (action == AtEnd::CompleteInLastApply) runner.Complete(self);
+            };
+            spec.onComplete = [&] {
+                for (const auto& p : runner.ProgressOf(kOwner)) trace.push_back("at " + std::to_string(p.elapsed));
+                trace.push_back("complete");
+                if (action == AtEnd::CompleteInOnComplete) runner.Complete(self);
+                if (action == AtEnd::ChainInOnComplete) {
+                    TweenSpec next;
+                    next.duration = 0.05f;
+                    next.apply = [&](float t) { trace.push_back("next " + std::to_string(t)); };
+                    runner.Start(kOwner, std::move(next));
+                }
+            };
+            if (joined) {
+                SequenceBuilder sequence;
+                TweenSpec idle;
+                idle.duration = 0.1f;
+                sequence.Append(std::move(spec)).Join(std::move(idle));
+                self = runner.Start(kOwner, std::move(sequence));
+            } else {
+                self = runner.Start(kOwner, std::move(spec));
+            }
+            for (int frame = 0; frame < 12; ++frame) {
+                runner.Update(0.03f);
+                trace.push_back(runner.IsActive(self) ? "running" : "gone");
+            }
+            trace.push_back("left " + std::to_string(runner.ActiveCount()));
+            return trace;
+        };
+        EXPECT_EQ(play(false), play(true));
+    }
+}
+
 TEST_F(TweenRunnerTest, TweenWhoseApplyThrowsEndsThereAndDoesNotThrowAgain) {
     for (bool inSequence : {false, true}) {
         SCOPED_TRACE(inSequence ? "in a sequence" : "alone");
@@ -301,6 +373,60 @@ TEST_F(TweenRunnerTest, UpdateFromInsideACallbackIsAnError) {
     TweenValue(1.0f, 0.1f);
     runner.Update(0.1f);
     EXPECT_EQ(value, 1.0f);
+}
+
+// Tweens are advanced in the order of their slots. Slots far apart, tweens
+// ended before and after their turn from inside another's apply, and new ones
+// taking freed slots on both sides of the running one.
+TEST_F(TweenRunnerTest, UpdateVisitsLiveSlotsInOrderWhileCallbacksEndAndStartTweens) {
+    constexpr uint64_t kOtherOwner = 2;
+    std::vector<std::string> visits;
+    std::vector<TweenHandle> bySlot;
+    TweenHandle a, b;
+    int update = 0;
+    std::function<TweenSpec(std::string)> logged = [&](std::string name) {
+        TweenSpec spec;
+        spec.duration = 100;
+        spec.apply = [&, name](float t) {
+            if (t == 0) return;  // the update that starts a tween also applies its start
+            visits.push_back(name);
+            if (name == "63" && update == 2) {
+                runner.Kill(bySlot[64]);  // not yet visited: skipped
+                runner.Kill(bySlot[0]);   // already visited
+                a = runner.Start(kOwner, logged("a"));
+                b = runner.Start(kOwner, logged("b"));
+            }
+            if (name == "65" && update == 3) {
+                EXPECT_EQ(runner.KillOwner(kOtherOwner), 3u);
+            }
+        };
+        return spec;
+    };
+    for (int slot = 0; slot < 130; ++slot)
+        bySlot.push_back(runner.Start(slot >= 127 ? kOtherOwner : kOwner, logged(std::to_string(slot))));
+    for (int slot = 0; slot < 130; ++slot)
+        if (slot != 0 && slot != 63 && slot != 64 && slot != 65 && slot < 127) runner.Kill(bySlot[slot]);
+
+    const std::vector<std::vector<std::string>> expected = {
+        {"0", "63", "64", "65", "127", "128", "129"},
+        {"0", "63", "65", "127", "128", "129"},
+        {"a", "63", "b", "65"},
+        {"a", "63", "b", "65"},
+    };
+    for (const auto& want : expected) {
+        ++update;
+        SCOPED_TRACE(update);
+        visits.clear();
+        runner.Update(0.1f);
+        EXPECT_EQ(visits, want);
+    }
+    // The new tweens took the slots freed last, which decides their place.
+    EXPECT_EQ(a.index, 0u);
+    EXPECT_EQ(b.index, 64u);
+    EXPECT_EQ(runner.ActiveCount(), 4u);
+    EXPECT_EQ(runner.ProgressOf(kOtherOwner).size(), 0u);
+    EXPECT_EQ(runner.KillAll(), 4u);
+    EXPECT_EQ(runner.ActiveCount(), 0u);
 }
 
 // ---- sequences ----

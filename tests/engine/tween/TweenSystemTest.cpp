@@ -1,5 +1,8 @@
 #include "engine/tween/TweenSystem.h"
 
+#include <optional>
+#include <stdexcept>
+
 #include "../scene/SceneFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
@@ -71,6 +74,25 @@ TEST_F(TweenSystemTest, EulerTweensTurnWholeTurnsAndShakesComeBackToRest) {
     EXPECT_NE(object->LocalPosition(), (Vec3{1, 2, 3}));
     Frames(30);
     EXPECT_EQ(object->LocalPosition(), (Vec3{1, 2, 3}));
+}
+
+// Each scene built in the same place in turn, with a system of its own or none.
+TEST_F(TweenSystemTest, TweensGoToTheSystemOfTheObjectsOwnScene) {
+    EXPECT_EQ(&TweensOf(*object), &tweens.runner);
+    TweenSystem first, second;
+    std::optional<Scene> other;
+    for (TweenSystem* system : {&first, static_cast<TweenSystem*>(nullptr), &second}) {
+        other.emplace(Services{&log, &random, nullptr, nullptr, &input});
+        if (system) other->AddSystem(system);
+        GameObject* o = nullptr;
+        other->Load([&](Scene& s) { o = &s.CreateObject("Other"); });
+        if (system) {
+            EXPECT_EQ(&TweensOf(*o), &system->runner);
+        } else {
+            EXPECT_THROW(TweensOf(*o), std::logic_error);
+        }
+        other.reset();
+    }
 }
 
 }  // namespace
