@@ -102,8 +102,14 @@ public:
     }
     template <class T>
     T* FindSystem() const {
-        for (auto* s : systems_)
-            if (auto* t = dynamic_cast<T*>(s)) return t;
+        for (auto* s : systems_) {
+            // A final class is found by its exact type, without a cast search.
+            if constexpr (std::is_final_v<T>) {
+                if (typeid(*s) == typeid(T)) return static_cast<T*>(s);
+            } else if (auto* t = dynamic_cast<T*>(s)) {
+                return t;
+            }
+        }
         return nullptr;
     }
 

@@ -6,36 +6,10 @@
 
 namespace anvil {
 
-namespace {
-// The scene last asked about and its tween system: finding it casts through
-// every system added before it, and game code starts tweens by the thousand.
-// A scene only ever gains systems, so its first tween system stays its first;
-// the pair is forgotten when that scene is cleared (which its end includes) or
-// when the system goes.
-struct Lookup {
-    const Scene* scene = nullptr;
-    TweenSystem* system = nullptr;
-};
-Lookup g_lastLookup;
-}  // namespace
-
-TweenSystem::~TweenSystem() {
-    if (g_lastLookup.system == this) g_lastLookup = {};
-}
-
-void TweenSystem::OnSceneCleared(Scene& scene) {
-    runner.KillAll();
-    if (g_lastLookup.scene == &scene) g_lastLookup = {};
-}
-
 TweenRunner& TweensOf(const GameObject& object) {
-    const Scene& scene = object.GetScene();
-    if (g_lastLookup.scene != &scene) {
-        auto* system = scene.FindSystem<TweenSystem>();
-        if (!system) throw std::logic_error("the scene has no tween system");
-        g_lastLookup = {&scene, system};
-    }
-    return g_lastLookup.system->runner;
+    auto* system = object.GetScene().FindSystem<TweenSystem>();
+    if (!system) throw std::logic_error("the scene has no tween system");
+    return system->runner;
 }
 
 TweenSpec ScaleSpec(GameObject& o, Vec3 to, float duration, Ease ease) {

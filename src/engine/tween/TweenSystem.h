@@ -6,19 +6,14 @@
 
 namespace anvil {
 
-class TweenSystem : public FrameSystem {
+class TweenSystem final : public FrameSystem {
 public:
     TweenRunner runner;
-
-    TweenSystem() = default;
-    TweenSystem(const TweenSystem&) = delete;
-    TweenSystem& operator=(const TweenSystem&) = delete;
-    ~TweenSystem() override;
 
     void OnTweens(Scene&, float scaledDt) override { runner.Update(scaledDt); }
     void OnObjectRemoved(Scene&, GameObject& object) override { runner.KillOwner(object.Id()); }
     // A tween left running when the scene ends would write into its freed objects.
-    void OnSceneCleared(Scene& scene) override;
+    void OnSceneCleared(Scene&) override { runner.KillAll(); }
 };
 
 TweenRunner& TweensOf(const GameObject& object);
