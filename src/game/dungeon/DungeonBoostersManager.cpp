@@ -107,16 +107,18 @@ void DungeonBoostersManager::OnFrame() {
 
 void DungeonBoostersManager::Bind(Binder<DungeonBoostersManager> b) {
     b.ReadOnly("boostersHalos", &DungeonBoostersManager::boostersHalos);
-    for (auto [name, member] : {std::pair{"goldBoosterEnabled", &DungeonBoostersManager::goldBoosterEnabled},
-                                std::pair{"speedBoosterEnabled", &DungeonBoostersManager::speedBoosterEnabled},
-                                std::pair{"strengthBoosterEnabled", &DungeonBoostersManager::strengthBoosterEnabled}})
+    for (const auto& entry : {std::pair{"goldBoosterEnabled", &DungeonBoostersManager::goldBoosterEnabled},
+                              std::pair{"speedBoosterEnabled", &DungeonBoostersManager::speedBoosterEnabled},
+                              std::pair{"strengthBoosterEnabled", &DungeonBoostersManager::strengthBoosterEnabled}}) {
+        const auto member = entry.second;
         b.Property(
-            name, [member](const DungeonBoostersManager& m) { return Value{m.*member}; },
+            entry.first, [member](const DungeonBoostersManager& m) { return Value{m.*member}; },
             [member](DungeonBoostersManager& m, const Value& v) {
                 if (!detail::FromValue(v, m.*member)) return false;
                 if (m.*member) m.SetFrameCalls(true);
                 return true;
             });
+    }
     b.Field("goldBoosterRemainingTime", &DungeonBoostersManager::goldBoosterRemainingTime);
     b.Field("goldBoosterRemainingTimeCooldown", &DungeonBoostersManager::goldBoosterRemainingTimeCooldown);
     b.Field("goldBoosterTotalTime", &DungeonBoostersManager::goldBoosterTotalTime);
