@@ -1,7 +1,9 @@
 #pragma once
 // The pointer and the keyboard as the frame sees them. The window or the
 // scenario driver feeds events; the scene reads the state during the frame.
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -15,6 +17,13 @@ struct PointerEvent {
     float wheel = 0;      // wheel steps, positive away from the user
 };
 
+// Key names looked up by view: asking about a key makes no string.
+struct KeyNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using KeySet = std::unordered_set<std::string, KeyNameHash, std::equal_to<>>;
+
 struct Input {
     // Fed between frames.
     std::vector<PointerEvent> pendingPointer;
@@ -24,13 +33,14 @@ struct Input {
     Vec2 pointer{};        // current canvas position
     bool pointerHeld = false;
     std::vector<PointerEvent> pointerThisFrame;
-    std::unordered_set<std::string> keysHeld;
-    std::unordered_set<std::string> keysPressed;   // went down this frame
-    std::unordered_set<std::string> keysReleased;  // went up this frame
+    KeySet keysHeld;
+    KeySet keysPressed;   // went down this frame
+    KeySet keysReleased;  // went up this frame
 
-    bool KeyDown(const std::string& key) const { return keysPressed.count(key) > 0; }
-    bool KeyHeld(const std::string& key) const { return keysHeld.count(key) > 0; }
-    bool KeyReleased(const std::string& key) const { return keysReleased.count(key) > 0; }
+    // Most frames carry no key at all; then these are a test of a size.
+    bool KeyDown(std::string_view key) const { return !keysPressed.empty() && keysPressed.contains(key); }
+    bool KeyHeld(std::string_view key) const { return !keysHeld.empty() && keysHeld.contains(key); }
+    bool KeyReleased(std::string_view key) const { return !keysReleased.empty() && keysReleased.contains(key); }
 
     // Moves pending events into this frame's state.
     void BeginFrame() {

@@ -39,9 +39,6 @@ constexpr PanelScreen kScreens[] = {
     {false, true, true, false, false, true, true},
     {true, false, false, true, true, false, false},
 };
-// Out of line, so a frame without keys makes no name and saves no registers.
-[[gnu::noinline]] bool QReleased(const Input& input) { return input.KeyReleased("Q"); }
-
 constexpr int kHubPanel = 2;
 constexpr int kSkillsPanel = 3;
 }  // namespace
@@ -55,9 +52,7 @@ void PanelsHandler::OnCreate() {
 }
 
 void PanelsHandler::OnFrame() {
-    const Input& input = Object().GetScene().GetInput();
-    // Most frames carry no key at all: no name to make and look up then.
-    if (!input.keysReleased.empty() && QReleased(input) && coolDownCoroutine.IsNone()) StartCoolDown();
+    if (GetScene().GetInput().KeyReleased("Q") && coolDownCoroutine.IsNone()) StartCoolDown();
 }
 
 bool PanelsHandler::RunUnderWay() {

@@ -34,12 +34,7 @@ void CameraWidth::OnFrame() {
     float& fitted = componentCamera->orthographic ? componentCamera->orthographicSize : componentCamera->verticalFov;
     // The screen's shape and the fields rarely change; while they and the
     // camera's value stay as last written, there is nothing to redo.
-    const Written& w = written_;
-    if (w.known && w.value == Bits(fitted) && w.width == screen.width && w.height == screen.height &&
-        w.orthographic == componentCamera->orthographic && w.expandWhenWider == expandWhenWider &&
-        w.widthOrHeight == Bits(WidthOrHeight) && w.initialSize == Bits(initialSize) && w.targetAspect == Bits(targetAspect) &&
-        w.initialFov == Bits(initialFov) && w.horizontalFov == Bits(horizontalFov))
-        return;
+    if (written_.last == FitNow(screen, fitted)) return;
     Refit(screen, fitted);
 }
 
@@ -50,17 +45,12 @@ void CameraWidth::Refit(const Screen& screen, float& fitted) {
         fitted = Lerp(initialSize * targetAspect / aspect, initialSize, blend);
     else
         fitted = Lerp(FittedVerticalFov(aspect), initialFov, blend);
-    written_.value = Bits(fitted);
-    written_.width = screen.width;
-    written_.height = screen.height;
-    written_.orthographic = componentCamera->orthographic;
-    written_.expandWhenWider = expandWhenWider;
-    written_.widthOrHeight = Bits(WidthOrHeight);
-    written_.initialSize = Bits(initialSize);
-    written_.targetAspect = Bits(targetAspect);
-    written_.initialFov = Bits(initialFov);
-    written_.horizontalFov = Bits(horizontalFov);
-    written_.known = true;
+    written_.last = FitNow(screen, fitted);
+}
+
+CameraWidth::Fit CameraWidth::FitNow(const Screen& screen, float fitted) const {
+    return {Bits(fitted), screen.width, screen.height, componentCamera->orthographic, expandWhenWider,
+            Bits(WidthOrHeight), Bits(initialSize), Bits(targetAspect), Bits(initialFov), Bits(horizontalFov)};
 }
 
 float CameraWidth::FittedVerticalFov(float aspect) {

@@ -9,6 +9,7 @@
 
 #include "engine/Math.h"
 #include "engine/scene/Component.h"
+#include "game/common/ForgottenOnCopy.h"
 
 namespace anvil {
 class Camera;
@@ -47,19 +48,18 @@ private:
     float FittedVerticalFov(float aspect);
     FittedFov fitted_;
     // The value last written and what it was worked out from (floats as
-    // their bits); a copy works its own out afresh.
-    struct Written {
+    // their bits).
+    struct Fit {
         uint32_t value = 0;
         int width = 0, height = 0;
-        bool orthographic = false, expandWhenWider = false, known = false;
+        bool orthographic = false, expandWhenWider = false;
         uint32_t widthOrHeight = 0, initialSize = 0, targetAspect = 0, initialFov = 0, horizontalFov = 0;
-        Written() = default;
-        Written(const Written&) {}
-        Written& operator=(const Written&) = delete;
+        bool operator==(const Fit&) const = default;
     };
+    Fit FitNow(const Screen& screen, float fitted) const;
     // Out of line, so a frame with nothing to do is only the compare.
     [[gnu::noinline]] void Refit(const Screen& screen, float& fitted);
-    Written written_;
+    ForgottenOnCopy<Fit> written_;
 };
 
 }  // namespace anvil::game

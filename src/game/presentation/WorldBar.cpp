@@ -11,12 +11,12 @@ namespace anvil::game {
 void WorldBar::OnFrame() {
     if (!source || !fill) return;
     // The fill only moves when the amount, the width or the solid does.
-    const Shown now{fill->Id(), std::bit_cast<uint32_t>(source->fillAmount), std::bit_cast<uint32_t>(width), true};
-    if (shown_.what != now) Lay(now);
+    const Shown now{fill->Id(), std::bit_cast<uint32_t>(source->fillAmount), std::bit_cast<uint32_t>(width)};
+    if (shown_.last != now) Lay(now);
 }
 
 void WorldBar::Lay(const Shown& now) {
-    shown_.what = now;
+    shown_.last = now;
     float f = std::clamp(source->fillAmount, 0.0f, 1.0f);
     Vec3 s = fill->LocalScale();
     Vec3 p = fill->LocalPosition();

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/scene/Component.h"
+#include "game/common/ForgottenOnCopy.h"
 
 namespace anvil {
 class Image;
@@ -25,20 +26,12 @@ public:
 private:
     struct Shown {
         uint64_t fill = 0;
-        uint32_t amount = 0, width = 0;
-        bool known = false;
+        uint32_t amount = 0, width = 0;  // as their bits
         bool operator==(const Shown&) const = default;
-    };
-    // What the fill was last laid out for; a copy lays its own out afresh.
-    struct Kept {
-        Shown what;
-        Kept() = default;
-        Kept(const Kept&) {}
-        Kept& operator=(const Kept&) = delete;
     };
     // Out of line, so a frame with nothing to do is only the compare.
     [[gnu::noinline]] void Lay(const Shown& now);
-    Kept shown_;
+    ForgottenOnCopy<Shown> shown_;  // what the fill was last laid out for
 };
 
 }  // namespace anvil::game

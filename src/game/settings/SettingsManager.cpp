@@ -22,9 +22,6 @@ namespace {
 
 int32_t ClampVolume(int32_t percent) { return std::clamp(percent, 0, 100); }
 
-// Out of line, so a frame without keys makes no name and saves no registers.
-[[gnu::noinline]] bool EscapePressed(const Input& input) { return input.KeyDown("Escape"); }
-
 std::string OnOff(bool on) { return on ? "On" : "Off"; }
 
 void PaintSegments(const std::vector<Image*>& segments, int32_t volume, bool muted) {
@@ -47,9 +44,7 @@ void SettingsManager::OnCreate() {
 }
 
 void SettingsManager::OnFrame() {
-    // Most frames carry no key at all: no name to make and look up then.
-    const Input* input = Object().GetScene().GetServices().input;
-    if (input && !input->keysPressed.empty() && EscapePressed(*input)) ToggleSettings();
+    if (const Input* input = GetScene().GetServices().input; input && input->KeyDown("Escape")) ToggleSettings();
 }
 
 void SettingsManager::LoadData() {
