@@ -18,7 +18,6 @@
 #include "engine/world/Visuals.h"
 #include "engine/world/WeaponTrail.h"
 #include "game/dungeon/DungeonEnemy.h"
-#include "game/dungeon/DungeonPiece.h"
 #include "game/dungeon/DungeonPopupText.h"
 #include "game/dungeon/TrackingCamera.h"
 #include "game/dungeon/DungeonRewardPanel.h"
