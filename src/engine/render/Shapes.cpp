@@ -1,5 +1,7 @@
 #include "engine/render/Shapes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <stdexcept>
 
@@ -121,6 +123,21 @@ Mesh BuildUnitMesh(SolidShape shape, int segments) {
 ShapeMeshes BuildShapeMeshes(int segments) {
     return {BuildUnitMesh(SolidShape::Box, segments), BuildUnitMesh(SolidShape::Cylinder, segments),
             BuildUnitMesh(SolidShape::Sphere, segments), BuildUnitMesh(SolidShape::Capsule, segments)};
+}
+
+int RoundSegmentsFor(float radiusPixels, int most) {
+    const float wanted = 2.0f * std::numbers::pi_v<float> * radiusPixels / kRoundFacetPixels;
+    // Also the answer for a radius that is not a number.
+    if (most <= kFewestRoundSegments || !(wanted < static_cast<float>(most))) return most;
+    const int level = std::max(kFewestRoundSegments, (static_cast<int>(std::ceil(wanted)) + 3) / 4 * 4);
+    return std::min(level, most);
+}
+
+std::vector<int> RoundSegmentLevels(int most) {
+    std::vector<int> levels;
+    for (int segments = kFewestRoundSegments; segments < most; segments += 4) levels.push_back(segments);
+    levels.push_back(most);
+    return levels;
 }
 
 }  // namespace anvil

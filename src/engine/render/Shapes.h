@@ -39,4 +39,14 @@ void BuildBoxGrid(int cellsX, int cellsY, int cellsZ, Mesh& out);
 using ShapeMeshes = std::array<Mesh, 4>;
 ShapeMeshes BuildShapeMeshes(int segments = 20);
 
+// How many facets go around a round solid `radiusPixels` in radius on
+// screen: enough that each is about kRoundFacetPixels across, so a small or
+// distant one is not cut into facets smaller than a pixel. A multiple of
+// four from kFewestRoundSegments, or `most` itself, and never above `most`.
+inline constexpr float kRoundFacetPixels = 3.0f;
+inline constexpr int kFewestRoundSegments = 8;
+int RoundSegmentsFor(float radiusPixels, int most);
+// Every count RoundSegmentsFor can give for `most`, ascending.
+std::vector<int> RoundSegmentLevels(int most);
+
 }  // namespace anvil

@@ -56,6 +56,18 @@ ClipPoint Mix(const ClipPoint& a, const ClipPoint& b, float t) {
 constexpr float kLightCell = 1.0f;
 constexpr int kMaxCellsPerSide = 16;
 
+// The radius on screen of a round solid's widest ring where it comes
+// nearest the eye.
+float RoundRadiusInPixels(SolidShape shape, const Mat4& modelView, const WorldProjection& projection) {
+    const float halfHeight = shape == SolidShape::Sphere ? 0.5f : 1.0f;
+    const float across = Length(modelView.TransformVector({1, 0, 0})), up = Length(modelView.TransformVector({0, 1, 0}));
+    const float deep = Length(modelView.TransformVector({0, 0, 1}));
+    const float radius = 0.5f * std::max(across, deep);
+    const float centre = modelView.at(2, 3);
+    const float nearest = std::max(projection.Camera().nearPlane, centre - (0.5f * (across + deep) + halfHeight * up));
+    return radius * projection.PixelsPerUnitAt(nearest);
+}
+
 int CellsAlong(const Mat4& world, Vec3 axis) {
     float length = Length(world.TransformVector(axis));
     return std::clamp(static_cast<int>(std::ceil(length / kLightCell)), 1, kMaxCellsPerSide);
@@ -261,7 +273,9 @@ void ProjectCorners(const std::vector<Vec3>& positions, const Mat4& modelView, c
 
 }  // namespace
 
-WorldPass::WorldPass(int roundSegments) : meshes_(BuildShapeMeshes(roundSegments)) {}
+WorldPass::WorldPass(int roundSegments) {
+    for (int segments : RoundSegmentLevels(roundSegments)) levels_.push_back({segments, BuildShapeMeshes(segments)});
+}
 
 namespace {
 
@@ -421,11 +435,16 @@ void WorldPass::OrderRuns(size_t solidCount) {
     }
 }
 
-const Mesh& WorldPass::MeshFor(const SolidDraw& solid) {
-    if (solid.shape != SolidShape::Box) return meshes_[static_cast<size_t>(solid.shape)];
+const Mesh& WorldPass::MeshFor(const SolidDraw& solid, const Mat4& modelView, const WorldProjection& projection) {
+    if (solid.shape != SolidShape::Box) {
+        const int segments = RoundSegmentsFor(RoundRadiusInPixels(solid.shape, modelView, projection), levels_.back().segments);
+        for (const RoundLevel& level : levels_)
+            if (level.segments == segments) return level.meshes[static_cast<size_t>(solid.shape)];
+    }
+
     int cells[3] = {CellsAlong(solid.world, {1, 0, 0}), CellsAlong(solid.world, {0, 1, 0}),
                     CellsAlong(solid.world, {0, 0, 1})};
-    if (cells[0] == 1 && cells[1] == 1 && cells[2] == 1) return meshes_[static_cast<size_t>(SolidShape::Box)];
+    if (cells[0] == 1 && cells[1] == 1 && cells[2] == 1) return levels_.back().meshes[static_cast<size_t>(SolidShape::Box)];
     // A room has a handful of box sizes; each one's grid is made once.
     for (const BoxGrid& grid : boxGrids_)
         if (std::equal(cells, cells + 3, grid.cells)) return grid.mesh;
@@ -459,7 +478,7 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
     // A mirroring transform turns the winding inside out.
     float windingSign = det > 0 ? 1.0f : -1.0f;
 
-    const Mesh& mesh = MeshFor(solid);
+    const Mesh& mesh = MeshFor(solid, modelView, projection);
     const size_t vertexCount = mesh.positions.size();
     viewPositions_.resize(vertexCount);
     clipPositions_.resize(vertexCount);

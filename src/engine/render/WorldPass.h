@@ -165,14 +165,20 @@ private:
     // `reached`: whether the point light can reach any of the solid.
     void AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light, bool reached,
                   SolidTriangles& out, unsigned index, std::vector<SDL_Vertex>& staged);
-    const Mesh& MeshFor(const SolidDraw& solid);
+    const Mesh& MeshFor(const SolidDraw& solid, const Mat4& modelView, const WorldProjection& projection);
     // Every corner of the frame, solids' first (in runs_ for their order),
     // then the particles' from particlesFrom_, already in draw order.
     WorldTriangles& BuildVertices(const DrawList& list, const WorldProjection& projection);
     void AddParticles(const DrawList& list, const WorldProjection& projection, WorldTriangles& out);
     size_t particlesFrom_ = 0;
 
-    ShapeMeshes meshes_;
+    // The shapes at each count of facets around that round solids are drawn
+    // with, fewest first; the last is the count the pass was made with.
+    struct RoundLevel {
+        int segments;
+        ShapeMeshes meshes;
+    };
+    std::vector<RoundLevel> levels_;
     struct BoxGrid {
         int cells[3] = {0, 0, 0};
         Mesh mesh;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
+#include <numbers>
 #include <utility>
 
 namespace anvil {
@@ -93,7 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ShapeCase{"BoxGrid", Grid, 0.5f, std::sqrt(0.5f)},
                     ShapeCase{"Cylinder", [] { return BuildUnitMesh(SolidShape::Cylinder, 16); }, 1.0f, 0.5f},
                     ShapeCase{"Sphere", [] { return BuildUnitMesh(SolidShape::Sphere, 16); }, 0.5f, 0.5f},
-                    ShapeCase{"Capsule", [] { return BuildUnitMesh(SolidShape::Capsule, 16); }, 1.0f, 0.5f}),
+                    ShapeCase{"Capsule", [] { return BuildUnitMesh(SolidShape::Capsule, 16); }, 1.0f, 0.5f},
+                    ShapeCase{"FewestCylinder", [] { return BuildUnitMesh(SolidShape::Cylinder, kFewestRoundSegments); },
+                              1.0f, 0.5f},
+                    ShapeCase{"FewestSphere", [] { return BuildUnitMesh(SolidShape::Sphere, kFewestRoundSegments); },
+                              0.5f, 0.5f},
+                    ShapeCase{"FewestCapsule", [] { return BuildUnitMesh(SolidShape::Capsule, kFewestRoundSegments); },
+                              1.0f, 0.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BoxGridTest, CutsEachFaceIntoItsCells) {
@@ -102,6 +111,41 @@ TEST(BoxGridTest, CutsEachFaceIntoItsCells) {
     // Faces across x: 1 x 2 cells, across y: 2 x 3, across z: 3 x 1; two triangles a cell.
     EXPECT_EQ(mesh.FaceCount(), 6u);
     EXPECT_EQ(mesh.TriangleCount(), 2u * 2 * (2 + 6 + 3));
+}
+
+// Growing a solid on screen never takes facets away; each facet stays within
+// the width aimed at unless the pass's own count is reached, and a count four
+// lower would not have done.
+TEST(RoundSegmentsTest, KeepFacetsAboutAsWideAsAimedAt) {
+    for (int most : {20, 24, 30}) {
+        const std::vector<int> levels = RoundSegmentLevels(most);
+        int before = 0;
+        for (float radius = 0; radius <= 40; radius += 0.125f) {
+            const int segments = RoundSegmentsFor(radius, most);
+            SCOPED_TRACE(testing::Message() << "most " << most << ", radius " << radius << " px: " << segments);
+            ASSERT_NE(std::find(levels.begin(), levels.end(), segments), levels.end());
+            EXPECT_GE(segments, before);
+            const float facet = 2 * std::numbers::pi_v<float> * radius / static_cast<float>(segments);
+            if (segments < most) {
+                EXPECT_LE(facet, kRoundFacetPixels);
+            }
+            if (segments > kFewestRoundSegments && segments < most) {
+                EXPECT_GT(2 * std::numbers::pi_v<float> * radius / static_cast<float>(segments - 4), kRoundFacetPixels);
+            }
+            before = segments;
+        }
+        EXPECT_EQ(before, most);
+    }
+}
+
+TEST(RoundSegmentsTest, OddRadiiAndSmallCounts) {
+    EXPECT_EQ(RoundSegmentsFor(std::nanf(""), 20), 20);
+    EXPECT_EQ(RoundSegmentsFor(std::numeric_limits<float>::infinity(), 20), 20);
+    EXPECT_EQ(RoundSegmentsFor(-3, 20), kFewestRoundSegments);
+    // A pass made with few facets keeps them all.
+    EXPECT_EQ(RoundSegmentsFor(0, 6), 6);
+    EXPECT_EQ(RoundSegmentLevels(6), std::vector<int>{6});
+    EXPECT_EQ(RoundSegmentLevels(18), (std::vector<int>{8, 12, 16, 18}));
 }
 
 }  // namespace

@@ -304,6 +304,48 @@ TEST(WorldPassTest, BoxesOfManySizesAreCutAsAFreshPassCutsThem) {
     }
 }
 
+struct RoundCase {
+    const char* name;
+    SolidDraw solid;  // before a camera at the origin looking along +z
+    int segments;     // the facets around it should have
+};
+void PrintTo(const RoundCase& c, std::ostream* out) { *out << c.name; }
+
+class WorldPassRoundTest : public testing::TestWithParam<RoundCase> {};
+
+// A 90 degree view 200 pixels square: one unit at depth z spans 100 / z
+// pixels. A round solid comes out as a pass made with its count of facets
+// draws it: few for a small one, all for a near one, and by its nearest end
+// for one that points at the eye.
+TEST_P(WorldPassRoundTest, TakesAsManyFacetsAsItsSizeOnScreenNeeds) {
+    DrawList list;
+    list.camera.verticalFov = 90;
+    list.camera.nearPlane = 1;
+    list.camera.farPlane = 40;
+    list.solids.push_back(GetParam().solid);
+    const WorldProjection projection(list.camera, {0, 0, 200, 200});
+    std::vector<SDL_Vertex> chosen, expected;
+    WorldPass(20).Build(list, projection, chosen);
+    WorldPass(GetParam().segments).Build(list, projection, expected);
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(chosen.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) ASSERT_TRUE(SameVertex(chosen[i], expected[i])) << "vertex " << i;
+}
+
+const Color kGrey{0.5f, 0.5f, 0.5f, 1};
+INSTANTIATE_TEST_SUITE_P(
+    Solids, WorldPassRoundTest,
+    testing::Values(
+        RoundCase{"TinySphere", {SolidShape::Sphere, Mat4::TRS({0, 0, 10}, {}, {0.2f, 0.2f, 0.2f}), kGrey}, 8},
+        RoundCase{"SmallSphere", {SolidShape::Sphere, Mat4::TRS({0, 0, 10}, {}, {1, 1, 1}), kGrey}, 16},
+        RoundCase{"NearSphere", {SolidShape::Sphere, Mat4::TRS({0, 0, 10}, {}, {4, 4, 4}), kGrey}, 20},
+        RoundCase{"SphereAcrossTheNearPlane", {SolidShape::Sphere, Mat4::TRS({0, 0, 1.1f}, {}, {0.4f, 0.4f, 0.4f}), kGrey},
+                  20},
+        RoundCase{"CapsuleEndOn",
+                  {SolidShape::Capsule, Mat4::TRS({0, 0, 12}, Quat::Euler({90, 0, 0}), {1, 3, 1}), kGrey}, 16},
+        RoundCase{"FarCylinder", {SolidShape::Cylinder, Mat4::TRS({0, 0, 30}, {}, {1, 1, 1}), kGrey}, 8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct EdgeCase {
     const char* name;
     Vec3 position;  // of a unit box before a camera at the origin looking along +z
