@@ -4,6 +4,7 @@
 // same one drew the same triangles.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -89,5 +90,42 @@ void BM_WorldPassMovingCamera(benchmark::State& state) {
     state.SetLabel("vertex hash " + std::to_string(hash));
 }
 BENCHMARK(BM_WorldPassMovingCamera)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// A fighter and three foes of round parts near the torch, all breathing, before
+// a camera that stands still: only the figures are made again each frame.
+void PlaceFigures(DrawList& list, size_t firstPart, long frame) {
+    size_t part = firstPart;
+    for (int figure = 0; figure < 4; ++figure) {
+        const float x = static_cast<float>(figure) * 1.2f - 1.8f, z = 3.0f + static_cast<float>(figure % 2);
+        const float breath = 0.03f * std::sin(static_cast<float>(frame) * 0.1f + static_cast<float>(figure));
+        auto place = [&](SolidShape shape, Vec3 at, Vec3 size, Color color) {
+            list.solids[part++] = Solid(shape, {x + at.x, at.y + breath, z + at.z}, size, color);
+        };
+        place(SolidShape::Capsule, {0, 0.9f, 0}, {0.45f, 0.35f, 0.35f}, {0.2f, 0.3f, 0.6f, 1});
+        place(SolidShape::Sphere, {0, 1.55f, 0}, {0.35f, 0.35f, 0.35f}, {0.8f, 0.6f, 0.5f, 1});
+        place(SolidShape::Sphere, {-0.08f, 1.6f, -0.15f}, {0.06f, 0.06f, 0.06f}, {0.1f, 0.1f, 0.1f, 1});
+        place(SolidShape::Sphere, {0.08f, 1.6f, -0.15f}, {0.06f, 0.06f, 0.06f}, {0.1f, 0.1f, 0.1f, 1});
+        for (float side : {-1.0f, 1.0f}) {
+            place(SolidShape::Capsule, {side * 0.3f, 0.95f, 0}, {0.12f, 0.25f, 0.12f}, {0.8f, 0.6f, 0.5f, 1});
+            place(SolidShape::Sphere, {side * 0.32f, 0.65f, 0}, {0.12f, 0.12f, 0.12f}, {0.8f, 0.6f, 0.5f, 1});
+            place(SolidShape::Capsule, {side * 0.12f, 0.3f, 0}, {0.15f, 0.3f, 0.15f}, {0.15f, 0.12f, 0.1f, 1});
+        }
+    }
+}
+
+void BM_WorldPassFiguresInTheLight(benchmark::State& state) {
+    DrawList list = Corridor();
+    PlaceCamera(list, 0);
+    const size_t firstPart = list.solids.size();
+    list.solids.resize(firstPart + 4 * 10);
+    WorldPass pass;
+    long frame = 0, drawn = 0;
+    for (auto _ : state) {
+        PlaceFigures(list, firstPart, frame++);
+        drawn += static_cast<long>(pass.Build(list, WorldProjection(list.camera, kViewport)).order.size());
+    }
+    state.counters["vertices"] = benchmark::Counter(static_cast<double>(drawn) / static_cast<double>(frame));
+}
+BENCHMARK(BM_WorldPassFiguresInTheLight)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

@@ -43,7 +43,7 @@ ShapeMeshes BuildShapeMeshes(int segments = 20);
 // screen: enough that each is about kRoundFacetPixels across, so a small or
 // distant one is not cut into facets smaller than a pixel. A multiple of
 // four from kFewestRoundSegments, or `most` itself, and never above `most`.
-inline constexpr float kRoundFacetPixels = 3.0f;
+inline constexpr float kRoundFacetPixels = 4.0f;
 inline constexpr int kFewestRoundSegments = 8;
 int RoundSegmentsFor(float radiusPixels, int most);
 // Every count RoundSegmentsFor can give for `most`, ascending.

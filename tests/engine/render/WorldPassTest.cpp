@@ -337,12 +337,12 @@ INSTANTIATE_TEST_SUITE_P(
     Solids, WorldPassRoundTest,
     testing::Values(
         RoundCase{"TinySphere", {SolidShape::Sphere, Mat4::TRS({0, 0, 10}, {}, {0.2f, 0.2f, 0.2f}), kGrey}, 8},
-        RoundCase{"SmallSphere", {SolidShape::Sphere, Mat4::TRS({0, 0, 10}, {}, {1, 1, 1}), kGrey}, 16},
+        RoundCase{"SmallSphere", {SolidShape::Sphere, Mat4::TRS({0, 0, 10}, {}, {1, 1, 1}), kGrey}, 12},
         RoundCase{"NearSphere", {SolidShape::Sphere, Mat4::TRS({0, 0, 10}, {}, {4, 4, 4}), kGrey}, 20},
         RoundCase{"SphereAcrossTheNearPlane", {SolidShape::Sphere, Mat4::TRS({0, 0, 1.1f}, {}, {0.4f, 0.4f, 0.4f}), kGrey},
                   20},
         RoundCase{"CapsuleEndOn",
-                  {SolidShape::Capsule, Mat4::TRS({0, 0, 12}, Quat::Euler({90, 0, 0}), {1, 3, 1}), kGrey}, 16},
+                  {SolidShape::Capsule, Mat4::TRS({0, 0, 12}, Quat::Euler({90, 0, 0}), {1, 3, 1}), kGrey}, 12},
         RoundCase{"FarCylinder", {SolidShape::Cylinder, Mat4::TRS({0, 0, 30}, {}, {1, 1, 1}), kGrey}, 8}),
     [](const auto& info) { return std::string(info.param.name); });
 
