@@ -196,8 +196,12 @@ bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
 // Adds where anything differs from the list shown: the old and the new place
 // of each solid, text and interface item that changed, and of the particles.
 void Renderer::FindDirtyParts(const DrawList& list, const WorldProjection& projection, bool lightChanged) {
+    // Seen from the same camera, a solid where the same one was shown keeps its bounds.
     solidBounds_.clear();
-    for (const SolidDraw& solid : list.solids) solidBounds_.push_back(SolidBounds(solid, projection));
+    for (size_t i = 0; i < list.solids.size(); ++i) {
+        const bool same = i < shown_.solids.size() && SameSolid(list.solids[i], shown_.solids[i]);
+        solidBounds_.push_back(same ? shownSolidBounds_[i] : SolidBounds(list.solids[i], projection));
+    }
     particleBounds_ = ParticleBounds(list.particles, projection);
 
     bool worldChanged = false;
