@@ -1,6 +1,7 @@
 #include "engine/render/WorldPass.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render/FrameDiff.h"
 #include "engine/render/SdlColor.h"
@@ -204,6 +205,28 @@ using Lanes = float __attribute__((vector_size(16)));
 
 float Lane(float v, int) { return v; }
 float Lane(const Lanes& v, int lane) { return v[lane]; }
+
+// ToSdlColor(CombineShade(base, parts, light)) with the four channels side by side.
+static_assert(sizeof(Color) == sizeof(Lanes));
+SDL_Color ShadedColor(const Color& base, const Color& parts, const ViewLighting& light) {
+    using Ints = int __attribute__((vector_size(16)));
+    using Bytes = unsigned char __attribute__((vector_size(4)));
+    Lanes baseLanes, partLanes, pointColor;
+    std::memcpy(&baseLanes, &base, sizeof baseLanes);
+    std::memcpy(&partLanes, &parts, sizeof partLanes);
+    std::memcpy(&pointColor, &light.pointColor, sizeof pointColor);
+    const float point = light.pointIntensity > 0 ? light.pointIntensity * parts.a : 0.0f;
+    Lanes shade = baseLanes * (partLanes + pointColor * point);
+    shade[3] = base.a;
+    // Clamp01's own tests, so a channel that is not a number goes as it does there.
+    shade = shade < 0.0f ? Lanes{} : shade;
+    shade = 1.0f < shade ? Lanes{} + 1.0f : shade;
+    const Bytes bytes = __builtin_convertvector(__builtin_convertvector(shade * 255.0f + 0.5f, Ints), Bytes);
+    SDL_Color color;
+    static_assert(sizeof color == sizeof bytes);
+    std::memcpy(&color, &bytes, sizeof color);
+    return color;
+}
 bool LaneSet(bool v, int) { return v; }
 bool LaneSet(const decltype(Lanes{} < Lanes{})& v, int lane) { return v[lane] != 0; }
 
@@ -458,7 +481,7 @@ const Mesh& WorldPass::MeshFor(const SolidDraw& solid, const Mat4& modelView, co
 void WorldPass::Recolour(SolidTriangles& kept, const ViewLighting& light, std::vector<SDL_Vertex>& vertices) {
     kept.recolour = false;
     SDL_Vertex* own = vertices.data() + kept.base;
-    for (size_t i = 0; i < kept.count; ++i) own[i].color = ToSdlColor(CombineShade(kept.solid.color, kept.parts[i], light));
+    for (size_t i = 0; i < kept.count; ++i) own[i].color = ShadedColor(kept.solid.color, kept.parts[i], light);
 }
 
 void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light,
@@ -532,13 +555,13 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
 
         // Out of the point light's reach a flat face has one colour.
         const Color faceLight = FaceLight(normal, light);
-        const SDL_Color faceColor = ToSdlColor(CombineShade(solid.color, faceLight, light));
+        const SDL_Color faceColor = ShadedColor(solid.color, faceLight, light);
         auto partsAt = [&](size_t v) {
             if (!reached) return faceLight;
             if (shadedForFace_[v] != static_cast<long>(face)) {
                 // A corner shared by triangles of this face is shaded once.
                 shaded_[v] = AddPointReach(faceLight, normal, reaches_[v]);
-                shadedColors_[v] = shaded_[v].a == 0 ? faceColor : ToSdlColor(CombineShade(solid.color, shaded_[v], light));
+                shadedColors_[v] = shaded_[v].a == 0 ? faceColor : ShadedColor(solid.color, shaded_[v], light);
                 shadedForFace_[v] = static_cast<long>(face);
             }
             return shaded_[v];
@@ -572,7 +595,7 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
             SDL_Vertex screen[kMaxClippedPoints];
             for (int i = 0; i < count; ++i) {
                 Vec2 at = projection.ClipToScreen(polygon[i]);
-                screen[i] = SDL_Vertex{{at.x, at.y}, ToSdlColor(CombineShade(solid.color, polygon[i].color, light)), {0, 0}};
+                screen[i] = SDL_Vertex{{at.x, at.y}, ShadedColor(solid.color, polygon[i].color, light), {0, 0}};
             }
             for (int i = 1; i + 1 < count; ++i) {
                 for (const SDL_Vertex& at : {screen[0], screen[i], screen[i + 1]}) staged.push_back(at);
