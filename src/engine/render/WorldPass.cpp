@@ -73,6 +73,9 @@ float RoundRadiusInPixels(SolidShape shape, const Mat4& modelView, const WorldPr
     return radius * projection.PixelsPerUnitAt(nearest);
 }
 
+// Round solids smaller than this on screen take the point light by face.
+constexpr float kLitByFaceRadius = 8.0f;
+
 int CellsAlong(const Mat4& world, Vec3 axis) {
     float length = Length(world.TransformVector(axis));
     return std::clamp(static_cast<int>(std::ceil(length / kLightCell)), 1, kMaxCellsPerSide);
@@ -471,9 +474,9 @@ void WorldPass::OrderRuns(size_t solidCount) {
     }
 }
 
-const Mesh& WorldPass::MeshFor(const SolidDraw& solid, const Mat4& modelView, const WorldProjection& projection) {
+const Mesh& WorldPass::MeshFor(const SolidDraw& solid, float radiusPixels) {
     if (solid.shape != SolidShape::Box) {
-        const int segments = RoundSegmentsFor(RoundRadiusInPixels(solid.shape, modelView, projection), levels_.back().segments);
+        const int segments = RoundSegmentsFor(radiusPixels, levels_.back().segments);
         for (const RoundLevel& level : levels_)
             if (level.segments == segments) return level.meshes[static_cast<size_t>(solid.shape)];
     }
@@ -514,7 +517,14 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
     // A mirroring transform turns the winding inside out.
     float windingSign = det > 0 ? 1.0f : -1.0f;
 
-    const Mesh& mesh = MeshFor(solid, modelView, projection);
+    // A round solid this small on screen takes the point light at the middle of
+    // each face: a face is a few pixels across, too few to show the light
+    // changing over it.
+    const float radiusPixels =
+        solid.shape == SolidShape::Box ? 0.0f : RoundRadiusInPixels(solid.shape, modelView, projection);
+    const bool litByFace = reached && solid.shape != SolidShape::Box && radiusPixels < kLitByFaceRadius;
+    const bool litByCorner = reached && !litByFace;
+    const Mesh& mesh = MeshFor(solid, radiusPixels);
     const size_t vertexCount = mesh.positions.size();
     viewPositions_.resize(vertexCount);
     clipPositions_.resize(vertexCount);
@@ -523,7 +533,7 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
     shadedColors_.resize(vertexCount);
     insideView_.resize(vertexCount);
     shadedForFace_.assign(vertexCount, -1);
-    if (reached) {
+    if (litByCorner) {
         reaches_.resize(vertexCount);
         cornerPlaced_.assign(vertexCount, 0);
     }
@@ -532,7 +542,7 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
     // How the point light reaches a corner, once it is known to belong to a
     // face that shows.
     auto place = [&](size_t v) {
-        if (!reached || cornerPlaced_[v]) return;
+        if (!litByCorner || cornerPlaced_[v]) return;
         cornerPlaced_[v] = 1;
         reaches_[v] = PointReachAt(viewPositions_[v], light);
     };
@@ -558,19 +568,26 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
         if (!facesCamera) continue;
 
         float farthest = -1e30f, nearest = 1e30f, depthSum = 0;
+        Vec3 cornerSum;
         for (size_t i = first * 3; i < end * 3; ++i) {
-            float z = corner(i).z;
-            farthest = std::max(farthest, z);
-            nearest = std::min(nearest, z);
-            depthSum += z;
+            const Vec3 at = corner(i);
+            farthest = std::max(farthest, at.z);
+            nearest = std::min(nearest, at.z);
+            depthSum += at.z;
+            if (litByFace) cornerSum += at;
         }
         if (farthest < camera.nearPlane || nearest > camera.farPlane) continue;
 
-        // Out of the point light's reach a flat face has one colour.
-        const Color faceLight = FaceLight(normal, light);
+        // Out of the point light's reach a flat face has one colour, and so
+        // has a face lit at its middle.
+        Color faceLight = FaceLight(normal, light);
+        if (litByFace) {
+            const float corners = static_cast<float>((end - first) * 3);
+            faceLight = AddPointReach(faceLight, normal, PointReachAt(cornerSum / corners, light));
+        }
         const SDL_Color faceColor = ShadedColor(solid.color, faceLight, light);
         auto partsAt = [&](size_t v) {
-            if (!reached) return faceLight;
+            if (!litByCorner) return faceLight;
             if (shadedForFace_[v] != static_cast<long>(face)) {
                 // A corner shared by triangles of this face is shaded once.
                 shaded_[v] = AddPointReach(faceLight, normal, reaches_[v]);
@@ -585,9 +602,10 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
             const size_t v[3] = {static_cast<size_t>(indices[t * 3]), static_cast<size_t>(indices[t * 3 + 1]),
                                  static_cast<size_t>(indices[t * 3 + 2])};
             const bool whole = inside[v[0]] & inside[v[1]] & inside[v[2]];
-            if (whole && !reached) {
+            if (whole && !litByCorner) {
                 // One by one: a list insert of three goes through a copy call.
                 for (size_t k = 0; k < 3; ++k) staged.push_back(SDL_Vertex{screenAt[v[k]], faceColor, {0, 0}});
+                if (litByFace) stagedParts.insert(stagedParts.end(), 3, faceLight);
                 continue;
             }
             for (size_t k = 0; k < 3; ++k) place(v[k]);

@@ -165,7 +165,8 @@ private:
     // `reached`: whether the point light can reach any of the solid.
     void AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light, bool reached,
                   SolidTriangles& out, unsigned index, std::vector<SDL_Vertex>& staged);
-    const Mesh& MeshFor(const SolidDraw& solid, const Mat4& modelView, const WorldProjection& projection);
+    // `radiusPixels`: a round solid's radius on screen; boxes do without it.
+    const Mesh& MeshFor(const SolidDraw& solid, float radiusPixels);
     // Every corner of the frame, solids' first (in runs_ for their order),
     // then the particles' from particlesFrom_, already in draw order.
     WorldTriangles& BuildVertices(const DrawList& list, const WorldProjection& projection);

@@ -182,6 +182,8 @@ TEST(WorldPassTest, APointLightsNewStrengthColoursAsAFreshPassWould) {
     list.solids.push_back({SolidShape::Box, Mat4::TRS({1, 1, 0}, {}, {1, 1, 1}), {0.3f, 0.7f, 0.9f, 1}});
     list.solids.push_back({SolidShape::Sphere, Mat4::TRS({0, 1, 40}, {}, {2, 2, 2}), {0.9f, 0.9f, 0.9f, 1}});
     list.solids.push_back({SolidShape::Box, Mat4::TRS({0, 2, -6}, {}, {3, 3, 3}), {0.8f, 0.2f, 0.2f, 0.5f}});
+    // And a small sphere by the light, which takes it by face.
+    list.solids.push_back({SolidShape::Sphere, Mat4::TRS({-0.5f, 1, 0.5f}, {}, {0.1f, 0.1f, 0.1f}), {0.9f, 0.8f, 0.7f, 1}});
     const WorldProjection projection(list.camera, {0, 0, 540, 960});
 
     struct Change {
@@ -345,6 +347,35 @@ INSTANTIATE_TEST_SUITE_P(
                   {SolidShape::Capsule, Mat4::TRS({0, 0, 12}, Quat::Euler({90, 0, 0}), {1, 3, 1}), kGrey}, 12},
         RoundCase{"FarCylinder", {SolidShape::Cylinder, Mat4::TRS({0, 0, 30}, {}, {1, 1, 1}), kGrey}, 8}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// By the light, a round solid a few pixels across takes the light at the
+// middle of each face, so that each triangle is one colour; a near one is lit
+// at its corners, and the light changes along its triangles.
+TEST(WorldPassTest, OnlyASmallRoundSolidTakesThePointLightByFace) {
+    struct Case {
+        float scale;
+        bool oneColourEach;
+    };
+    for (const Case& c : {Case{0.1f, true}, Case{2.0f, false}}) {
+        DrawList list;
+        list.camera.view = Mat4::TRS({0, 2, -6}, {}, {1, 1, 1}).AffineInverse();
+        list.light.pointPosition = {0, 1, 0};
+        list.light.pointColor = {1, 0.6f, 0.3f, 1};
+        list.light.pointIntensity = 1.5f;
+        list.light.pointRange = 6;
+        list.solids.push_back(
+            {SolidShape::Sphere, Mat4::TRS({-0.3f, 1, 0.2f + c.scale}, {}, {c.scale, c.scale, c.scale}), {0.3f, 0.3f, 0.3f, 1}});
+        std::vector<SDL_Vertex> vertices;
+        WorldPass().Build(list, WorldProjection(list.camera, {0, 0, 540, 960}), vertices);
+        ASSERT_FALSE(vertices.empty());
+        auto sameColour = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+        bool oneColourEach = true;
+        for (size_t t = 0; t + 2 < vertices.size(); t += 3)
+            oneColourEach = oneColourEach && sameColour(vertices[t].color, vertices[t + 1].color) &&
+                            sameColour(vertices[t].color, vertices[t + 2].color);
+        EXPECT_EQ(oneColourEach, c.oneColourEach) << "scale " << c.scale;
+    }
+}
 
 struct EdgeCase {
     const char* name;
