@@ -306,6 +306,16 @@ TEST(WorldPassTest, BoxesOfManySizesAreCutAsAFreshPassCutsThem) {
     }
 }
 
+// A 90 degree view from the origin along +z, near 1; in a square viewport,
+// at depth z it spans -z..z.
+DrawList SquareViewFromTheOrigin(float farPlane) {
+    DrawList list;
+    list.camera.verticalFov = 90;
+    list.camera.nearPlane = 1;
+    list.camera.farPlane = farPlane;
+    return list;
+}
+
 struct RoundCase {
     const char* name;
     SolidDraw solid;  // before a camera at the origin looking along +z
@@ -315,15 +325,11 @@ void PrintTo(const RoundCase& c, std::ostream* out) { *out << c.name; }
 
 class WorldPassRoundTest : public testing::TestWithParam<RoundCase> {};
 
-// A 90 degree view 200 pixels square: one unit at depth z spans 100 / z
-// pixels. A round solid comes out as a pass made with its count of facets
+// 200 pixels square: one unit at depth z spans 100 / z pixels. A round solid comes out as a pass made with its count of facets
 // draws it: few for a small one, all for a near one, and by its nearest end
 // for one that points at the eye.
 TEST_P(WorldPassRoundTest, TakesAsManyFacetsAsItsSizeOnScreenNeeds) {
-    DrawList list;
-    list.camera.verticalFov = 90;
-    list.camera.nearPlane = 1;
-    list.camera.farPlane = 40;
+    DrawList list = SquareViewFromTheOrigin(40);
     list.solids.push_back(GetParam().solid);
     const WorldProjection projection(list.camera, {0, 0, 200, 200});
     std::vector<SDL_Vertex> chosen, expected;
@@ -386,14 +392,10 @@ void PrintTo(const EdgeCase& c, std::ostream* out) { *out << c.name; }
 
 class WorldPassEdgeTest : public testing::TestWithParam<EdgeCase> {};
 
-// A 90 degree square view, near 1, far 20: at depth z the view spans -z..z.
-// A box reaching a little way in past any edge still gives triangles; one
+// Far 20. A box reaching a little way in past any edge still gives triangles; one
 // wholly past an edge gives none.
 TEST_P(WorldPassEdgeTest, LeavesOutOnlyWhatLiesWhollyPastAnEdge) {
-    DrawList list;
-    list.camera.verticalFov = 90;
-    list.camera.nearPlane = 1;
-    list.camera.farPlane = 20;
+    DrawList list = SquareViewFromTheOrigin(20);
     list.solids.push_back({SolidShape::Box, Mat4::TRS(GetParam().position, {}, {1, 1, 1}), {0.5f, 0.5f, 0.5f, 1}});
     WorldPass pass;
     std::vector<SDL_Vertex> vertices;
