@@ -81,6 +81,37 @@ int CellsAlong(const Mat4& world, Vec3 axis) {
     return std::clamp(static_cast<int>(std::ceil(length / kLightCell)), 1, kMaxCellsPerSide);
 }
 
+// ToSdlColor(CombineShade(base, parts, light)), to the same bytes, with the
+// four channels side by side where the processor has the lanes for it.
+[[gnu::always_inline]] inline SDL_Color ShadedColor(const Color& base, const Color& parts, const ViewLighting& light) {
+#if defined(__SSE2__)
+    static_assert(sizeof(Color) == sizeof(__m128));
+    __m128 baseLanes, partLanes, pointColor;
+    std::memcpy(&baseLanes, &base, sizeof baseLanes);
+    std::memcpy(&partLanes, &parts, sizeof partLanes);
+    std::memcpy(&pointColor, &light.pointColor, sizeof pointColor);
+    const float point = light.pointIntensity > 0 ? light.pointIntensity * parts.a : 0.0f;
+    __m128 shade = _mm_mul_ps(baseLanes, _mm_add_ps(partLanes, _mm_mul_ps(pointColor, _mm_set1_ps(point))));
+    // Alpha is the base's own.
+    const __m128 colourLanes = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    shade = _mm_or_ps(_mm_and_ps(colourLanes, shade), _mm_andnot_ps(colourLanes, baseLanes));
+    // Clamp01's own tests, so a channel that is not a number goes as it does there.
+    shade = _mm_andnot_ps(_mm_cmplt_ps(shade, _mm_setzero_ps()), shade);
+    const __m128 one = _mm_set1_ps(1.0f), above = _mm_cmplt_ps(one, shade);
+    shade = _mm_or_ps(_mm_and_ps(above, one), _mm_andnot_ps(above, shade));
+    // Truncated as a cast truncates; 0..255 passes both packs unchanged.
+    const __m128i ints = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(shade, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+    const __m128i words = _mm_packs_epi32(ints, ints);
+    const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+    SDL_Color color;
+    static_assert(sizeof color == sizeof packed);
+    std::memcpy(&color, &packed, sizeof color);
+    return color;
+#else
+    return ToSdlColor(CombineShade(base, parts, light));
+#endif
+}
+
 }  // namespace
 
 WorldProjection::WorldProjection(const CameraView& camera, ViewportPixels viewport)
@@ -213,36 +244,6 @@ using Lanes = float __attribute__((vector_size(16)));
 float Lane(float v, int) { return v; }
 float Lane(const Lanes& v, int lane) { return v[lane]; }
 
-// ToSdlColor(CombineShade(base, parts, light)), to the same bytes, with the
-// four channels side by side where the processor has the lanes for it.
-[[gnu::always_inline]] inline SDL_Color ShadedColor(const Color& base, const Color& parts, const ViewLighting& light) {
-#if defined(__SSE2__)
-    static_assert(sizeof(Color) == sizeof(__m128));
-    __m128 baseLanes, partLanes, pointColor;
-    std::memcpy(&baseLanes, &base, sizeof baseLanes);
-    std::memcpy(&partLanes, &parts, sizeof partLanes);
-    std::memcpy(&pointColor, &light.pointColor, sizeof pointColor);
-    const float point = light.pointIntensity > 0 ? light.pointIntensity * parts.a : 0.0f;
-    __m128 shade = _mm_mul_ps(baseLanes, _mm_add_ps(partLanes, _mm_mul_ps(pointColor, _mm_set1_ps(point))));
-    // Alpha is the base's own.
-    const __m128 colourLanes = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-    shade = _mm_or_ps(_mm_and_ps(colourLanes, shade), _mm_andnot_ps(colourLanes, baseLanes));
-    // Clamp01's own tests, so a channel that is not a number goes as it does there.
-    shade = _mm_andnot_ps(_mm_cmplt_ps(shade, _mm_setzero_ps()), shade);
-    const __m128 one = _mm_set1_ps(1.0f), above = _mm_cmplt_ps(one, shade);
-    shade = _mm_or_ps(_mm_and_ps(above, one), _mm_andnot_ps(above, shade));
-    // Truncated as a cast truncates; 0..255 passes both packs unchanged.
-    const __m128i ints = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(shade, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
-    const __m128i words = _mm_packs_epi32(ints, ints);
-    const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
-    SDL_Color color;
-    static_assert(sizeof color == sizeof packed);
-    std::memcpy(&color, &packed, sizeof color);
-    return color;
-#else
-    return ToSdlColor(CombineShade(base, parts, light));
-#endif
-}
 bool LaneSet(bool v, int) { return v; }
 bool LaneSet(const decltype(Lanes{} < Lanes{})& v, int lane) { return v[lane] != 0; }
 
@@ -477,8 +478,9 @@ void WorldPass::OrderRuns(size_t solidCount) {
 const Mesh& WorldPass::MeshFor(const SolidDraw& solid, float radiusPixels) {
     if (solid.shape != SolidShape::Box) {
         const int segments = RoundSegmentsFor(radiusPixels, levels_.back().segments);
-        for (const RoundLevel& level : levels_)
-            if (level.segments == segments) return level.meshes[static_cast<size_t>(solid.shape)];
+        const auto level = std::find_if(levels_.begin(), levels_.end(),
+                                        [&](const RoundLevel& l) { return l.segments == segments; });
+        return (level != levels_.end() ? *level : levels_.back()).meshes[static_cast<size_t>(solid.shape)];
     }
 
     int cells[3] = {CellsAlong(solid.world, {1, 0, 0}), CellsAlong(solid.world, {0, 1, 0}),

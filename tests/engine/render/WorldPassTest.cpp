@@ -1,3 +1,4 @@
+#include "engine/render/SdlColor.h"
 #include "engine/render/WorldPass.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +315,30 @@ DrawList SquareViewFromTheOrigin(float farPlane) {
     list.camera.nearPlane = 1;
     list.camera.farPlane = farPlane;
     return list;
+}
+
+// A face's colour is its shade as ToSdlColor turns it to bytes: clamped,
+// rounded, alpha the solid's own.
+TEST(WorldPassTest, FaceColoursAreTheShadeAsBytes) {
+    const Color bases[] = {{1.2f, -0.3f, 0.5f, 0.25f}, {0, 1, 0.998f, 1}, {0.0019f, 0.0021f, 0.7f, 0.5f},
+                           {3, 0.25f, -2, 0.75f}};
+    for (const Color& base : bases) {
+        DrawList list = SquareViewFromTheOrigin(20);
+        list.light.ambient = {0.9f, 0.9f, 0.9f, 1};
+        list.light.directional = {0.3f, 0.3f, 0.3f, 1};
+        list.light.directionalDir = Normalized(Vec3{0, 0, 1});
+        list.solids.push_back({SolidShape::Box, Mat4::TRS({0, 0, 5}, {}, {1, 1, 1}), base});
+        const WorldProjection projection(list.camera, {0, 0, 200, 200});
+        std::vector<SDL_Vertex> vertices;
+        WorldPass().Build(list, projection, vertices);
+        const ViewLighting light = LightingInView(list.light, list.camera.view);
+        const SDL_Color expected = ToSdlColor(CombineShade(base, FaceLight({0, 0, -1}, light), light));
+        ASSERT_FALSE(vertices.empty());
+        for (const SDL_Vertex& v : vertices)
+            ASSERT_TRUE(v.color.r == expected.r && v.color.g == expected.g && v.color.b == expected.b &&
+                        v.color.a == expected.a)
+                << "base " << base.r << " " << base.g << " " << base.b << " " << base.a;
+    }
 }
 
 struct RoundCase {
