@@ -280,22 +280,8 @@ void Animator::OnDisable() {
 }
 
 void Animator::Bind(Binder<Animator> b) {
-    b.Property(
-        "speed", [](const Animator& a) { return Value{static_cast<double>(a.speed)}; },
-        [](Animator& a, const Value& v) {
-            float value = 0;
-            if (!detail::FromValue(v, value)) return false;
-            a.SetSpeed(value);
-            return true;
-        });
-    b.Property(
-        "absolutePosition", [](const Animator& a) { return Value{static_cast<bool>(a.absolutePosition)}; },
-        [](Animator& a, const Value& v) {
-            bool value = false;
-            if (!detail::FromValue(v, value)) return false;
-            a.SetAbsolutePosition(value);
-            return true;
-        });
+    b.Accessor("speed", &Animator::speed, &Animator::SetSpeed);
+    b.Accessor("absolutePosition", &Animator::absolutePosition, &Animator::SetAbsolutePosition);
     b.Getter("state", [](const Animator& a) { return Value{std::string(a.CurrentState(0))}; });
     // Layer 0; the driver's `animator` command shows every layer.
     b.Getter("normalizedTime", [](const Animator& a) {

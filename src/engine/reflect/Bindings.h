@@ -215,6 +215,24 @@ public:
     void Getter(std::string name, std::function<Value(const T&)> get) {
         table_.AddField({std::move(name), [get = std::move(get)](const Component& c) { return get(Self(c)); }, {}, {}});
     }
+    // A value read through a getter (or a member) and written through a setter
+    // of the component's own, converted as a field of the setter's type is:
+    //   b.Accessor("emitting", &WeaponTrail::Emitting, &WeaponTrail::SetEmitting);
+    template <class C, class G, class D, class V>
+        requires std::is_base_of_v<C, T> && std::is_base_of_v<D, T>
+    void Accessor(std::string name, G C::*get, void (D::*set)(V)) {
+        FieldBinding f;
+        f.name = std::move(name);
+        using Kind = std::remove_cvref_t<V>;
+        f.get = [get](const Component& c) { return detail::ToValue(static_cast<Kind>(std::invoke(get, Self(c)))); };
+        f.set = [set](Component& c, const Value& v) {
+            Kind value{};
+            if (!detail::FromValue(v, value)) return false;
+            (Self(c).*set)(value);
+            return true;
+        };
+        table_.AddField(std::move(f));
+    }
     // A value read and written through code of the component's own.
     void Property(std::string name, std::function<Value(const T&)> get, std::function<bool(T&, const Value&)> set) {
         table_.AddField({std::move(name), [get = std::move(get)](const Component& c) { return get(Self(c)); },
@@ -278,14 +296,7 @@ const ClassBindings& BindingsOf() {
     static const ClassBindings table = [] {
         ClassBindings t;
         Binder<T> b(t);
-        b.Property(
-            "enabled", [](const T& c) { return Value{c.Enabled()}; },
-            [](T& c, const Value& v) {
-                bool on;
-                if (!detail::ValueToBool(v, on)) return false;
-                c.SetEnabled(on);
-                return true;
-            });
+        b.Accessor("enabled", &T::Enabled, &T::SetEnabled);
         if constexpr (requires { T::Bind(b); }) T::Bind(b);
         return t;
     }();

@@ -98,14 +98,7 @@ void Button::RefreshLook() {
 }
 
 void Button::Bind(Binder<Button> b) {
-    b.Property(
-        "interactable", [](const Button& button) { return Value{button.interactable_}; },
-        [](Button& button, const Value& v) {
-            bool on;
-            if (!detail::ValueToBool(v, on)) return false;
-            button.SetInteractable(on);
-            return true;
-        });
+    b.Accessor("interactable", &Button::Interactable, &Button::SetInteractable);
     b.Field("targetImage", &Button::targetImage);
     b.References("boundTargets", [](Button& button, ReferenceVisitor& visitor) {
         for (auto& bound : button.bound_) visitor.Visit(bound.first.TargetSlot());

@@ -56,14 +56,7 @@ void ScrollView::Bind(Binder<ScrollView> b) {
     b.Field("content", &ScrollView::content);
     b.Field("verticalLocked", &ScrollView::verticalLocked);
     b.Field("wheelStep", &ScrollView::wheelStep);
-    b.Property(
-        "scrollPosition", [](const ScrollView& s) { return Value{static_cast<double>(s.scroll_)}; },
-        [](ScrollView& s, const Value& v) {
-            double p;
-            if (!detail::ValueToDouble(v, p)) return false;
-            s.SetScrollPosition(static_cast<float>(p));
-            return true;
-        });
+    b.Accessor("scrollPosition", &ScrollView::ScrollPosition, &ScrollView::SetScrollPosition);
     b.Getter("maxScroll", [](const ScrollView& s) { return Value{static_cast<double>(s.MaxScroll())}; });
 }
 

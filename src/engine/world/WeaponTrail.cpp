@@ -41,14 +41,7 @@ void WeaponTrail::Gather(std::vector<ParticleDraw>& out) const {
 }
 
 void WeaponTrail::Bind(Binder<WeaponTrail> b) {
-    b.Property(
-        "emitting", [](const WeaponTrail& t) { return Value{t.Emitting()}; },
-        [](WeaponTrail& t, const Value& v) {
-            bool on;
-            if (!detail::ValueToBool(v, on)) return false;
-            t.SetEmitting(on);
-            return true;
-        });
+    b.Accessor("emitting", &WeaponTrail::Emitting, &WeaponTrail::SetEmitting);
     b.Field("lifetime", &WeaponTrail::lifetime);
 }
 
