@@ -519,11 +519,12 @@ bool TweenRunner::Kill(TweenHandle handle) {
     return true;
 }
 
-size_t TweenRunner::KillOwner(uint64_t owner) {
+template <class Pick>
+size_t TweenRunner::KillWhere(Pick pick) {
     size_t killed = 0;
     for (size_t at = 0; at < inUse_.size();) {
         Entry& entry = *inUse_[at];
-        if (entry.killed || entry.owner != owner) {
+        if (entry.killed || !pick(entry)) {
             ++at;
             continue;
         }
@@ -534,19 +535,12 @@ size_t TweenRunner::KillOwner(uint64_t owner) {
     return killed;
 }
 
+size_t TweenRunner::KillOwner(uint64_t owner) {
+    return KillWhere([owner](const Entry& entry) { return entry.owner == owner; });
+}
+
 size_t TweenRunner::KillAll() {
-    size_t killed = 0;
-    for (size_t at = 0; at < inUse_.size();) {
-        Entry& entry = *inUse_[at];
-        if (entry.killed) {
-            ++at;
-            continue;
-        }
-        KillEntry(entry);
-        ++killed;
-        at = InUseFrom(entry.index + 1);
-    }
-    return killed;
+    return KillWhere([](const Entry&) { return true; });
 }
 
 bool TweenRunner::IsActive(TweenHandle handle) const { return Find(handle) != nullptr; }

@@ -215,6 +215,9 @@ private:
     // One pass over the steps at `time`; true when a callback killed the tween.
     bool RunStepsAt(Entry& entry, double time);
     void KillEntry(Entry& entry);
+    // Kills every live tween `pick` takes; how many.
+    template <class Pick>
+    size_t KillWhere(Pick pick);
     void Release(Entry& entry);
 
     // A deque, so entries stay put while callbacks start new tweens.
