@@ -19,6 +19,16 @@ namespace {
 constexpr uint64_t kOwner = 7;
 
 // One tweened float and one tweened scale, as a scene object would expose them.
+// `spec` alone, or in a sequence with an idle tween of `idleSeconds` joined beside it.
+TweenHandle StartAloneOrJoined(TweenRunner& runner, TweenSpec spec, bool joined, float idleSeconds) {
+    if (!joined) return runner.Start(kOwner, std::move(spec));
+    SequenceBuilder sequence;
+    TweenSpec idle;
+    idle.duration = idleSeconds;
+    sequence.Append(std::move(spec)).Join(std::move(idle));
+    return runner.Start(kOwner, std::move(sequence));
+}
+
 class TweenRunnerTest : public ::testing::Test {
 protected:
     TweenHandle TweenValue(float to, float duration, Ease ease = Ease::Linear, uint64_t owner = kOwner) {
@@ -312,15 +322,7 @@ TEST(TweenCallbackTest, LoneTweenCallsBackLikeTheSameTweenInASequence) {
                     runner.Start(kOwner, std::move(next));
                 }
             };
-            if (joined) {
-                SequenceBuilder sequence;
-                TweenSpec idle;
-                idle.duration = 0.1f;
-                sequence.Append(std::move(spec)).Join(std::move(idle));
-                self = runner.Start(kOwner, std::move(sequence));
-            } else {
-                self = runner.Start(kOwner, std::move(spec));
-            }
+            self = StartAloneOrJoined(runner, std::move(spec), joined, 0.1f);
             for (int frame = 0; frame < 12; ++frame) {
                 runner.Update(0.03f);
                 trace.push_back(runner.IsActive(self) ? "running" : "gone");
@@ -343,16 +345,7 @@ TEST_F(TweenRunnerTest, TweenWhoseApplyThrowsEndsThereAndDoesNotThrowAgain) {
             ++applies;
             if (t > 0.15f) throw std::runtime_error("broken target");
         };
-        TweenHandle handle;
-        if (inSequence) {
-            SequenceBuilder sequence;
-            TweenSpec idle;
-            idle.duration = 1.0f;
-            sequence.Append(std::move(spec)).Join(std::move(idle));
-            handle = runner.Start(kOwner, std::move(sequence));
-        } else {
-            handle = runner.Start(kOwner, std::move(spec));
-        }
+        const TweenHandle handle = StartAloneOrJoined(runner, std::move(spec), inSequence, 1.0f);
         runner.Update(0.1f);
         EXPECT_THROW(runner.Update(0.1f), std::runtime_error);
         EXPECT_FALSE(runner.IsActive(handle));
