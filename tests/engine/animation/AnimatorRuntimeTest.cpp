@@ -295,11 +295,6 @@ TEST_F(AnimatorTest, UnknownNamesAreRefusedWithoutHarm) {
     EXPECT_EQ(fighter.GetFloat("Speed"), 0.0f);
 }
 
-}  // namespace
-}  // namespace anvil
-
-namespace anvil {
-namespace {
 
 // A controller whose clips have all ended rests; whatever sets a state or a
 // parameter wakes it, and a pause (no time to spend) never counts as rest.
@@ -328,11 +323,6 @@ TEST(AnimatorRestTest, RestsWhenNothingCanMoveAndWakesOnAnyChange) {
     EXPECT_NE(fighter.PoseVersion(), still);
 }
 
-}  // namespace
-}  // namespace anvil
-
-namespace anvil {
-namespace {
 
 // A clip left to play frame after frame fires the same events, reaches its
 // end on the same frame and samples the same pose, bit for bit, as one whose
@@ -415,11 +405,6 @@ TEST(AnimatorPlayOnTest, ClipsLeftAlonePlayAsOnesAskedEveryFrame) {
     }
 }
 
-}  // namespace
-}  // namespace anvil
-
-namespace anvil {
-namespace {
 
 // Many frames glided at once land on the same time and pose, bit for bit, as
 // the same frames advanced one by one, through every pass end on the way.
@@ -471,11 +456,6 @@ TEST(AnimatorGlideRunTest, GlidedFramesLandWhereFrameByFrameDoes) {
     }
 }
 
-}  // namespace
-}  // namespace anvil
-
-namespace anvil {
-namespace {
 
 // Sampling one property gives that property exactly as a whole sample does,
 // through crossfades and layers, and leaves the others as they were.
