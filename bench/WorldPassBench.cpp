@@ -6,9 +6,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <string>
 
+#include "engine/render/SoftwareTriangles.h"
 #include "engine/render/WorldPass.h"
 
 namespace {
@@ -127,5 +130,38 @@ void BM_WorldPassFiguresInTheLight(benchmark::State& state) {
     state.counters["vertices"] = benchmark::Counter(static_cast<double>(drawn) / static_cast<double>(frame));
 }
 BENCHMARK(BM_WorldPassFiguresInTheLight)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Filling the corridor's triangles into a window-sized surface: through SDL's
+// software renderer (0) or the game's own fill for it (1), which draw the
+// same pixels.
+void BM_FillCorridor(benchmark::State& state) {
+    DrawList list = Corridor();
+    PlaceCamera(list, 0);
+    std::vector<SDL_Vertex> vertices;
+    WorldPass pass;
+    pass.Build(list, WorldProjection(list.camera, kViewport), vertices);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_XRGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    if (!surface || !sdl) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    const SDL_Rect all{0, 0, 540, 960};
+    constexpr size_t kBatch = 3 * 4096;
+    const bool own = state.range(0) == 1;
+    for (auto _ : state) {
+        for (size_t first = 0; first < vertices.size(); first += kBatch) {
+            const size_t count = std::min(kBatch, vertices.size() - first);
+            if (own) FillOpaqueTriangles(*surface, all, vertices.data() + first, count);
+            else SDL_RenderGeometry(sdl, nullptr, vertices.data() + first, static_cast<int>(count), nullptr, 0);
+        }
+        SDL_RenderFlush(sdl);
+    }
+    state.counters["triangles"] = benchmark::Counter(static_cast<double>(vertices.size() / 3));
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_FillCorridor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace

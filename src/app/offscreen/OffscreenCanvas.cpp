@@ -23,7 +23,9 @@ OffscreenCanvas::OffscreenCanvas(int width, int height) {
         throw std::runtime_error(std::string("cannot make a software renderer: ") + SDL_GetError());
     }
     fonts_ = std::make_unique<anvil::FontLibrary>();
-    renderer_ = std::make_unique<anvil::Renderer>(sdl_, *fonts_);
+    // The surface keeps what was drawn from one shot to the next.
+    renderer_ = std::make_unique<anvil::Renderer>(sdl_, *fonts_, anvil::Renderer::Output::Kept,
+                                                  [surface = surface_] { return surface; });
 }
 
 OffscreenCanvas::~OffscreenCanvas() {

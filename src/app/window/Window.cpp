@@ -76,8 +76,13 @@ Window::Window(const WindowSettings& settings, const anvil::FontSources& fonts) 
         TraceStart("renderer made");
         fonts_ = std::make_unique<anvil::FontLibrary>(fonts);
         TraceStart("fonts opened");
-        renderer_ = std::make_unique<anvil::Renderer>(
-            sdl_, *fonts_, surface_ ? anvil::Renderer::Output::Kept : anvil::Renderer::Output::Cleared);
+        if (surface_) {
+            // The software renderer draws into the window's own surface.
+            renderer_ = std::make_unique<anvil::Renderer>(sdl_, *fonts_, anvil::Renderer::Output::Kept,
+                                                          [window = window_] { return SDL_GetWindowSurface(window); });
+        } else {
+            renderer_ = std::make_unique<anvil::Renderer>(sdl_, *fonts_);
+        }
     } catch (...) {
         fonts_.reset();
         if (sdl_) SDL_DestroyRenderer(sdl_);

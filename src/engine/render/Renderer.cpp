@@ -8,6 +8,7 @@
 #include "engine/render/FrameDiff.h"
 #include "engine/render/SdlColor.h"
 #include "engine/render/SdlTime.h"
+#include "engine/render/SoftwareTriangles.h"
 #include "engine/render/TriangleDiff.h"
 
 namespace anvil {
@@ -57,8 +58,8 @@ void ForceOpaque(SDL_Surface* surface) {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, FontLibrary& fonts, Output output)
-    : renderer_(renderer), output_(output), texts_(renderer, fonts) {}
+Renderer::Renderer(SDL_Renderer* renderer, FontLibrary& fonts, Output output, OutputPixels pixels)
+    : renderer_(renderer), output_(output), findPixels_(std::move(pixels)), texts_(renderer, fonts) {}
 
 Renderer::~Renderer() {
     if (frame_) SDL_DestroyTexture(frame_);
@@ -82,7 +83,8 @@ bool Renderer::Geometry(const SDL_Vertex* vertices, size_t size) {
 }
 
 // Opaque triangles are drawn without blending, which a software renderer
-// does several times faster; runs of each kind keep the list's order.
+// does several times faster, or filled into the output's pixels here; runs
+// of each kind keep the list's order.
 void Renderer::WorldGeometry(const SDL_Vertex* vertices, size_t count) {
     auto opaque = [&](size_t i) {
         return vertices[i].color.a == 255 && vertices[i + 1].color.a == 255 && vertices[i + 2].color.a == 255;
@@ -91,8 +93,17 @@ void Renderer::WorldGeometry(const SDL_Vertex* vertices, size_t count) {
         const bool solid = opaque(first);
         size_t end = first + 3;
         while (end + 2 < count && opaque(end) == solid) end += 3;
-        SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        Geometry(vertices + first, end - first);
+        if (solid && pixels_) {
+            SdlTime timer(sdlSeconds_);
+            // Whatever SDL still holds queued lands underneath first.
+            SDL_RenderFlush(renderer_);
+            // In SDL's batches: it takes two triangles in a row for a rectangle within one call only.
+            for (size_t batch = first; batch < end; batch += kGeometryBatch)
+                FillOpaqueTriangles(*pixels_, region_, vertices + batch, std::min(kGeometryBatch, end - batch));
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            Geometry(vertices + first, end - first);
+        }
         first = end;
     }
 }
@@ -135,6 +146,12 @@ bool Renderer::Draw(const DrawList& list, int outputWidth, int outputHeight) {
     if (kept && frame_) {
         SdlTime timer(sdlSeconds_);
         SDL_SetRenderTarget(renderer_, frame_);
+    }
+    pixels_ = nullptr;
+    if (kept && output_ == Output::Kept && findPixels_) {
+        SDL_Surface* surface = findPixels_();
+        if (surface && surface->w == outputWidth && surface->h == outputHeight && CanFillTrianglesInto(*surface->format))
+            pixels_ = surface;
     }
     const bool whole = !kept || invalidated_ || !SameCamera(list.camera, shown_.camera);
     const bool lightChanged = !(list.light == shown_.light);

@@ -9,9 +9,13 @@
 // is then copied to the output. A new output size or camera draws
 // everything; a new light draws what it shades differently. An output that
 // keeps its pixels from one frame to the next (a window's own surface drawn
-// in software) is drawn into directly, with no texture and no copy.
+// in software) is drawn into directly, with no texture and no copy; when the
+// renderer also knows where that output's pixels live, it fills the world's
+// opaque triangles into them itself (SoftwareTriangles), pixel for pixel as
+// SDL would and several times faster.
 #include <SDL2/SDL_render.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,9 +34,13 @@ inline constexpr Color kLetterboxColor{0.04f, 0.035f, 0.05f, 1.0f};
 class Renderer {
 public:
     enum class Output { Cleared, Kept };
+    // The surface a software renderer's kept output draws into, asked for at
+    // each frame (a window's surface changes with its size); null when it is
+    // not at hand.
+    using OutputPixels = std::function<SDL_Surface*()>;
     // `Output::Cleared`: what is shown is lost at each present (a swap
     // chain); `Output::Kept`: the renderer's output holds what was drawn.
-    Renderer(SDL_Renderer* renderer, FontLibrary& fonts, Output output = Output::Cleared);
+    Renderer(SDL_Renderer* renderer, FontLibrary& fonts, Output output = Output::Cleared, OutputPixels pixels = {});
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -86,6 +94,8 @@ private:
 
     SDL_Renderer* renderer_;
     Output output_;
+    OutputPixels findPixels_;
+    SDL_Surface* pixels_ = nullptr;  // this frame's, when the world is filled into it here
     TextCache texts_;
     // What the output shows now, and what it was drawn from.
     SDL_Texture* frame_ = nullptr;

@@ -115,17 +115,20 @@ TEST(PartialRedrawTest, AChangedFrameMatchesTheSameFrameDrawnFromNothing) {
         change.setup(after);
         change.apply(after);
 
-        SoftwareTarget kept(kWidth, kHeight), fresh(kWidth, kHeight), direct(kWidth, kHeight);
+        SoftwareTarget kept(kWidth, kHeight), fresh(kWidth, kHeight), direct(kWidth, kHeight), filled(kWidth, kHeight);
         Renderer keeping(kept.Renderer(), fonts), fromNothing(fresh.Renderer(), fonts);
         // Drawn straight into an output that keeps its pixels, with no texture between.
         Renderer intoOutput(direct.Renderer(), fonts, Renderer::Output::Kept);
-        for (Renderer* r : {&keeping, &intoOutput}) {
+        // The same, with the world's opaque triangles filled into the output's pixels by the renderer itself.
+        Renderer intoPixels(filled.Renderer(), fonts, Renderer::Output::Kept, [&filled] { return filled.Surface(); });
+        for (Renderer* r : {&keeping, &intoOutput, &intoPixels}) {
             ASSERT_TRUE(r->Draw(before, kWidth, kHeight)) << r->LastError();
             ASSERT_TRUE(r->Draw(after, kWidth, kHeight)) << r->LastError();
         }
         ASSERT_TRUE(fromNothing.Draw(after, kWidth, kHeight)) << fromNothing.LastError();
         EXPECT_EQ(DifferentPixels(kept, fresh), 0) << change.what;
         EXPECT_EQ(DifferentPixels(direct, fresh), 0) << change.what << ", drawn into the output";
+        EXPECT_EQ(DifferentPixels(filled, fresh), 0) << change.what << ", filled into the output's pixels";
         if (!change.drawnWhole) {
             EXPECT_LT(keeping.LastDrawnArea(), kWidth * kHeight) << change.what << ": drawn again whole";
         }

@@ -26,6 +26,7 @@ public:
     SoftwareTarget& operator=(const SoftwareTarget&) = delete;
 
     SDL_Renderer* Renderer() const { return renderer_; }
+    SDL_Surface* Surface() const { return surface_; }
     int Width() const { return surface_->w; }
     int Height() const { return surface_->h; }
 
