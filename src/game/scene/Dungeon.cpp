@@ -333,7 +333,8 @@ DungeonPart BuildDungeon(Scene& scene, const GameContent& content, const Interfa
     ui::AddImage(fogTop, {0.02f, 0.02f, 0.04f, 0.4f}).raycastTarget = false;
     GameObject& fogBottom = ui::Rect(scene, "Bottom", &fog, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .size = {720, kRunBottomBand}});
     ui::AddImage(fogBottom, {0.02f, 0.02f, 0.04f, 0.45f}).raycastTarget = false;
-    GameObject& tapArea = ui::Rect(scene, "DungeonTapArea", &fog, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, kRunTopBand}, .size = {720, 1280 - kRunTopBand}});
+    // Down to the canvas's bottom, which a screen taller than 9:16 moves down.
+    GameObject& tapArea = ui::Fill(scene, "DungeonTapArea", &fog, 0, kRunTopBand);
     ui::AddImage(tapArea, {1, 1, 1, 0});
     Button& tapButton = ui::AddButton(tapArea);
     auto& tap = tapArea.AddComponent<TapDungeon>();
