@@ -345,8 +345,14 @@ void Renderer::DrawRegion(const DrawList& list, const WorldProjection& projectio
         SdlTime timer(sdlSeconds_);
         SDL_RenderSetClipRect(renderer_, &region_);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-        SDL_RenderFillRect(renderer_, &region_);
+        if (pixels_) {
+            // Whatever SDL still holds queued lands underneath first.
+            SDL_RenderFlush(renderer_);
+            FillOpaqueRect(*pixels_, region_, clear);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+            SDL_RenderFillRect(renderer_, &region_);
+        }
     }
 
     if (SameRect(region_, outputPixels_)) {

@@ -233,14 +233,18 @@ void FillTriangle(const Target& target, const SDL_Rect& clip, const Corner& c0, 
     }
 }
 
-// A rectangle given in output coordinates, cut as SDL cuts a filled one.
-void FillRect(const Target& target, const SDL_Rect& clip, SDL_FPoint at, float w, float h, SDL_Color color) {
-    const SDL_Rect rect{static_cast<int>(at.x), static_cast<int>(at.y), std::max(static_cast<int>(w), 1),
-                        std::max(static_cast<int>(h), 1)};
+void FillInside(const Target& target, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color) {
     SDL_Rect inside{};
     if (!SDL_IntersectRect(&rect, &clip, &inside)) return;
     const Uint32 packed = target.Pack(color);
     for (int y = inside.y; y < inside.y + inside.h; ++y) std::fill_n(target.Row(y) + inside.x, inside.w, packed);
+}
+
+// A rectangle given in output coordinates, cut as SDL cuts a filled one.
+void FillRect(const Target& target, const SDL_Rect& clip, SDL_FPoint at, float w, float h, SDL_Color color) {
+    FillInside(target, clip,
+               {static_cast<int>(at.x), static_cast<int>(at.y), std::max(static_cast<int>(w), 1), std::max(static_cast<int>(h), 1)},
+               color);
 }
 
 Uint32 ColorBits(const SDL_Vertex& v) {
@@ -348,6 +352,12 @@ void FillOpaqueTriangles(SDL_Surface& surface, const SDL_Rect& clip, const SDL_V
         }
     }
     if (previous[0] != -1) triangle(previous);
+    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+}
+
+void FillOpaqueRect(SDL_Surface& surface, const SDL_Rect& rect, SDL_Color color) {
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return;
+    FillInside(Target(surface), {0, 0, surface.w, surface.h}, rect, color);
     if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
 }
 

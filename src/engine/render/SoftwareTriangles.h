@@ -28,4 +28,10 @@ bool CanFillTrianglesInto(const SDL_PixelFormat& format);
 // need no lock, and of a format CanFillTrianglesInto accepts.
 void FillOpaqueTriangles(SDL_Surface& target, const SDL_Rect& clip, const SDL_Vertex* vertices, size_t count);
 
+// Fills `rect` (inside the target) with an opaque colour as SDL_FillRect
+// would, but through the cache: SDL's fill of a large rectangle writes
+// around it, and the triangles drawn over the fill next would then wait on
+// memory for every line of it.
+void FillOpaqueRect(SDL_Surface& target, const SDL_Rect& rect, SDL_Color color);
+
 }  // namespace anvil
