@@ -34,7 +34,7 @@ struct Target {
     int channelOfByte[4] = {-1, -1, -1, -1};
     Uint32 opaqueAlpha = 0;  // the alpha bits of an opaque pixel; none without an alpha channel
 
-    Target(SDL_Surface& surface) : pixels(static_cast<Uint8*>(surface.pixels)), pitch(surface.pitch) {
+    explicit Target(SDL_Surface& surface) : pixels(static_cast<Uint8*>(surface.pixels)), pitch(surface.pitch) {
         const SDL_PixelFormat& f = *surface.format;
         channelOfByte[f.Rshift / 8] = 0;
         channelOfByte[f.Gshift / 8] = 1;
