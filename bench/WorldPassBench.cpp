@@ -4,12 +4,12 @@
 // same one drew the same triangles.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/render/SoftwareTriangles.h"
 #include "engine/render/WorldPass.h"

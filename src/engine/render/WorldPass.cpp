@@ -243,7 +243,6 @@ using Lanes = float __attribute__((vector_size(16)));
 
 float Lane(float v, int) { return v; }
 float Lane(const Lanes& v, int lane) { return v[lane]; }
-
 bool LaneSet(bool v, int) { return v; }
 bool LaneSet(const decltype(Lanes{} < Lanes{})& v, int lane) { return v[lane] != 0; }
 

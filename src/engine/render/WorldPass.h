@@ -5,8 +5,9 @@
 // Faces are flat (one normal each); the point light is evaluated at the
 // corners, so its pool spreads smoothly over a face. Large boxes are cut into
 // cells for that. Round solids take fewer facets the smaller they are on
-// screen, and the smallest take the point light at each face's middle. Each flat face is ordered as one piece by its farthest
-// point, which keeps floors and walls behind what stands on or before them.
+// screen, and the smallest take the point light at each face's middle. Each
+// flat face is ordered as one piece by its farthest point, which keeps floors
+// and walls behind what stands on or before them.
 #include <SDL2/SDL_render.h>
 
 #include <algorithm>
