@@ -232,14 +232,17 @@ std::string PrepareStore(const Settings& s) {
 }
 
 int RunAll(const Settings& s) {
+    std::vector<Outcome> runs;
+    runs.push_back(RunChild("bare loop", FloorArgs(s, "bare")));
+    runs.push_back(RunChild("copy loop", FloorArgs(s, "copy")));
+    // Made just before the game starts: a store left a minute while the
+    // floors ran would greet the player with what the forge earned meanwhile,
+    // and the card would take the harness's first tap.
     const std::string store = PrepareStore(s);
     std::vector<std::string> game{s.game, "--frames", std::to_string(s.frames), "--store", store, "--quiet",
                                   "--seed", "1", "--width", std::to_string(s.width), "--height", std::to_string(s.height)};
     game.insert(game.end(), s.gameArgs.begin(), s.gameArgs.end());
-    std::vector<Outcome> runs;
     try {
-        runs.push_back(RunChild("bare loop", FloorArgs(s, "bare")));
-        runs.push_back(RunChild("copy loop", FloorArgs(s, "copy")));
         std::atomic<bool> done{false};
         std::thread player;
         if (s.dungeon) player = std::thread(PlayDungeon, std::cref(s), std::cref(done));
