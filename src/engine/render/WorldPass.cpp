@@ -351,44 +351,39 @@ bool SortNearlySorted(std::vector<WorldPass::SortedRun>& runs) {
 }  // namespace
 
 void WorldPass::Build(const DrawList& list, const WorldProjection& projection, std::vector<SDL_Vertex>& vertices) {
-    const WorldTriangles& out = BuildVertices(list, projection);
-    size_t total = out.vertices.size() - particlesFrom_;
+    Update(list, projection);
+    size_t total = particles_.size();
     for (const SortedRun& run : OrderedRuns()) total += run.count;
     vertices.resize(total);
     SDL_Vertex* to = vertices.data();
-    for (const SortedRun& run : OrderedRuns()) {
-        to = std::copy_n(out.vertices.data() + solids_[run.solid].base + run.first, run.count, to);
-    }
-    std::copy(out.vertices.begin() + static_cast<long>(particlesFrom_), out.vertices.end(), to);
+    for (const SortedRun& run : OrderedRuns()) to = std::copy_n(solids_[run.solid].vertices.data() + run.first, run.count, to);
+    std::copy(particles_.begin(), particles_.end(), to);
 }
 
 const WorldTriangles& WorldPass::Build(const DrawList& list, const WorldProjection& projection) {
-    WorldTriangles& out = BuildVertices(list, projection);
-    size_t total = out.vertices.size() - particlesFrom_;
-    for (const SortedRun& run : OrderedRuns()) total += run.count;
-    out.order.resize(total);
-    int* to = out.order.data();
-    for (const SortedRun& run : OrderedRuns()) {
-        const int first = static_cast<int>(solids_[run.solid].base + run.first);
-        for (unsigned i = 0; i < run.count; ++i) to[i] = first + static_cast<int>(i);
-        to += run.count;
+    Update(list, projection);
+    built_.Clear();
+    std::vector<int> base(list.solids.size());
+    for (size_t i = 0; i < list.solids.size(); ++i) {
+        base[i] = static_cast<int>(built_.vertices.size());
+        if (solids_[i].made) built_.vertices.insert(built_.vertices.end(), solids_[i].vertices.begin(), solids_[i].vertices.end());
     }
-    for (size_t i = particlesFrom_; i < out.vertices.size(); ++i) *to++ = static_cast<int>(i);
-    return out;
+    const int particlesFrom = static_cast<int>(built_.vertices.size());
+    built_.vertices.insert(built_.vertices.end(), particles_.begin(), particles_.end());
+    for (const SortedRun& run : OrderedRuns())
+        for (unsigned i = 0; i < run.count; ++i) built_.order.push_back(base[run.solid] + static_cast<int>(run.first + i));
+    for (size_t i = 0; i < particles_.size(); ++i) built_.order.push_back(particlesFrom + static_cast<int>(i));
+    return built_;
 }
 
-WorldTriangles& WorldPass::BuildVertices(const DrawList& list, const WorldProjection& projection) {
-    const WorldTriangles& before = built_[latest_];
-    latest_ = 1 - latest_;
-    WorldTriangles& out = built_[latest_];
-    out.Clear();
-    particlesFrom_ = 0;
+void WorldPass::Update(const DrawList& list, const WorldProjection& projection) {
+    particles_.clear();
     const ViewportPixels vp = projection.Viewport();
     if (vp.w <= 0 || vp.h <= 0) {
         // Nothing is carried over an empty result.
         for (SolidTriangles& kept : solids_) kept.made = false;
         orderedFor_ = kNotOrdered;
-        return out;
+        return;
     }
     const bool sameView = SameCamera(madeFor_, list.camera) && madeIn_.x == vp.x && madeIn_.y == vp.y &&
                           madeIn_.w == vp.w && madeIn_.h == vp.h;
@@ -409,25 +404,20 @@ WorldTriangles& WorldPass::BuildVertices(const DrawList& list, const WorldProjec
     for (unsigned i = 0; i < list.solids.size(); ++i) {
         SolidTriangles& kept = solids_[i];
         // Parts are kept only of what the point light reaches.
-        const bool recolourable = kept.parts.size() == kept.count;
+        const bool recolourable = kept.parts.size() == kept.vertices.size();
         if (!kept.made || !SameSolid(kept.solid, list.solids[i]) || (kept.recolour && !recolourable)) {
-            AddSolid(list.solids[i], projection, light, WithinReach(list.solids[i], list.light), kept, i, out.vertices);
+            AddSolid(list.solids[i], projection, light, WithinReach(list.solids[i], list.light), kept, i);
             remade = true;
-            continue;
+        } else if (kept.recolour) {
+            Recolour(kept, light);
         }
-        const auto from = before.vertices.begin() + kept.base;
-        kept.base = static_cast<unsigned>(out.vertices.size());
-        out.vertices.insert(out.vertices.end(), from, from + kept.count);
-        if (kept.recolour) Recolour(kept, light, out.vertices);
     }
     for (size_t i = list.solids.size(); i < solids_.size(); ++i) solids_[i].made = false;
 
     // Kept solids keep their runs, so with none made again the order stands.
     if (remade || orderedFor_ != list.solids.size()) OrderRuns(list.solids.size());
     orderedFor_ = list.solids.size();
-    particlesFrom_ = out.vertices.size();
-    AddParticles(list, projection, out);
-    return out;
+    AddParticles(list, projection);
 }
 
 // Last frame's order is where each face's run starts from: what was kept is
@@ -474,7 +464,7 @@ void WorldPass::OrderRuns(size_t solidCount) {
     }
 }
 
-const Mesh& WorldPass::MeshFor(const SolidDraw& solid, float radiusPixels) {
+const Mesh& WorldPass::MeshFor(const SolidDraw& solid, float radiusPixels, bool reached) {
     if (solid.shape != SolidShape::Box) {
         const int segments = RoundSegmentsFor(radiusPixels, levels_.back().segments);
         const auto level = std::find_if(levels_.begin(), levels_.end(),
@@ -482,6 +472,8 @@ const Mesh& WorldPass::MeshFor(const SolidDraw& solid, float radiusPixels) {
         return (level != levels_.end() ? *level : levels_.back()).meshes[static_cast<size_t>(solid.shape)];
     }
 
+    // Out of the point light's reach each side is one colour, and needs no cells.
+    if (!reached) return levels_.back().meshes[static_cast<size_t>(SolidShape::Box)];
     int cells[3] = {CellsAlong(solid.world, {1, 0, 0}), CellsAlong(solid.world, {0, 1, 0}),
                     CellsAlong(solid.world, {0, 0, 1})};
     if (cells[0] == 1 && cells[1] == 1 && cells[2] == 1) return levels_.back().meshes[static_cast<size_t>(SolidShape::Box)];
@@ -495,19 +487,19 @@ const Mesh& WorldPass::MeshFor(const SolidDraw& solid, float radiusPixels) {
     return made.mesh;
 }
 
-void WorldPass::Recolour(SolidTriangles& kept, const ViewLighting& light, std::vector<SDL_Vertex>& vertices) {
+void WorldPass::Recolour(SolidTriangles& kept, const ViewLighting& light) {
     kept.recolour = false;
-    SDL_Vertex* own = vertices.data() + kept.base;
-    for (size_t i = 0; i < kept.count; ++i) own[i].color = ShadedColor(kept.solid.color, kept.parts[i], light);
+    for (size_t i = 0; i < kept.vertices.size(); ++i)
+        kept.vertices[i].color = ShadedColor(kept.solid.color, kept.parts[i], light);
 }
 
 void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light,
-                         bool reached, SolidTriangles& out, unsigned index, std::vector<SDL_Vertex>& staged) {
+                         bool reached, SolidTriangles& out, unsigned index) {
     out.solid = solid;
     out.made = true;
     out.recolour = false;
-    out.base = static_cast<unsigned>(staged.size());
-    out.count = 0;
+    std::vector<SDL_Vertex>& staged = out.vertices;
+    staged.clear();
     out.parts.clear();
     out.runs.clear();
     std::vector<Color>& stagedParts = out.parts;
@@ -525,7 +517,7 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
         solid.shape == SolidShape::Box ? 0.0f : RoundRadiusInPixels(solid.shape, modelView, projection);
     const bool litByFace = reached && solid.shape != SolidShape::Box && radiusPixels < kLitByFaceRadius;
     const bool litByCorner = reached && !litByFace;
-    const Mesh& mesh = MeshFor(solid, radiusPixels);
+    const Mesh& mesh = MeshFor(solid, radiusPixels, reached);
     const size_t vertexCount = mesh.positions.size();
     viewPositions_.resize(vertexCount);
     clipPositions_.resize(vertexCount);
@@ -598,7 +590,7 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
             return shaded_[v];
         };
 
-        const unsigned runStart = static_cast<unsigned>(staged.size()) - out.base;
+        const unsigned runStart = static_cast<unsigned>(staged.size());
         for (size_t t = first; t < end; ++t) {
             const size_t v[3] = {static_cast<size_t>(indices[t * 3]), static_cast<size_t>(indices[t * 3 + 1]),
                                  static_cast<size_t>(indices[t * 3 + 2])};
@@ -634,15 +626,14 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
                 if (reached) stagedParts.insert(stagedParts.end(), {polygon[0].color, polygon[i].color, polygon[i + 1].color});
             }
         }
-        const unsigned runCount = static_cast<unsigned>(staged.size()) - out.base - runStart;
+        const unsigned runCount = static_cast<unsigned>(staged.size()) - runStart;
         if (runCount > 0)
             out.runs.push_back({farthest, depthSum / static_cast<float>((end - first) * 3), index, runStart, runCount,
                                 static_cast<unsigned>(face)});
     }
-    out.count = static_cast<unsigned>(staged.size()) - out.base;
 }
 
-void WorldPass::AddParticles(const DrawList& list, const WorldProjection& projection, WorldTriangles& out) {
+void WorldPass::AddParticles(const DrawList& list, const WorldProjection& projection) {
     particleOrder_.clear();
     const CameraView& camera = projection.Camera();
     for (unsigned i = 0; i < list.particles.size(); ++i) {
@@ -666,7 +657,7 @@ void WorldPass::AddParticles(const DrawList& list, const WorldProjection& projec
         SDL_Color color = ToSdlColor(particle.color);
         SDL_Vertex tl{{x0, y0}, color, {0, 0}}, tr{{x1, y0}, color, {0, 0}};
         SDL_Vertex br{{x1, y1}, color, {0, 0}}, bl{{x0, y1}, color, {0, 0}};
-        out.vertices.insert(out.vertices.end(), {tl, tr, br, tl, br, bl});
+        particles_.insert(particles_.end(), {tl, tr, br, tl, br, bl});
     }
 }
 

@@ -3,11 +3,11 @@
 // screen triangles; particles become camera-facing squares drawn after them.
 //
 // Faces are flat (one normal each); the point light is evaluated at the
-// corners, so its pool spreads smoothly over a face. Large boxes are cut into
-// cells for that. Round solids take fewer facets the smaller they are on
-// screen, and the smallest take the point light at each face's middle. Each
-// flat face is ordered as one piece by its farthest point, which keeps floors
-// and walls behind what stands on or before them.
+// corners, so its pool spreads smoothly over a face. Large boxes within its
+// reach are cut into cells for that. Round solids take fewer facets the
+// smaller they are on screen, and the smallest take the point light at each
+// face's middle. Each flat face is ordered as one piece by its farthest
+// point, which keeps floors and walls behind what stands on or before them.
 #include <SDL2/SDL_render.h>
 
 #include <algorithm>
@@ -155,25 +155,27 @@ public:
     };
 
 private:
+    // A solid's triangles stay where they were made until it changes.
     struct SolidTriangles {
         SolidDraw solid;
         bool made = false;
         bool recolour = false;  // made, but the point light's strength changed
-        unsigned base = 0, count = 0;  // its vertices in the latest built_
+        std::vector<SDL_Vertex> vertices;
         std::vector<Color> parts;  // ShadeParts of each vertex, when the point light reaches the solid
         std::vector<SortedRun> runs;
     };
-    static void Recolour(SolidTriangles& kept, const ViewLighting& light, std::vector<SDL_Vertex>& vertices);
+    static void Recolour(SolidTriangles& kept, const ViewLighting& light);
     // `reached`: whether the point light can reach any of the solid.
     void AddSolid(const SolidDraw& solid, const WorldProjection& projection, const ViewLighting& light, bool reached,
-                  SolidTriangles& out, unsigned index, std::vector<SDL_Vertex>& staged);
+                  SolidTriangles& out, unsigned index);
     // `radiusPixels`: a round solid's radius on screen; boxes do without it.
-    const Mesh& MeshFor(const SolidDraw& solid, float radiusPixels);
-    // Every corner of the frame, solids' first (in runs_ for their order),
-    // then the particles' from particlesFrom_, already in draw order.
-    WorldTriangles& BuildVertices(const DrawList& list, const WorldProjection& projection);
-    void AddParticles(const DrawList& list, const WorldProjection& projection, WorldTriangles& out);
-    size_t particlesFrom_ = 0;
+    // `reached`: whether the point light can reach the solid.
+    const Mesh& MeshFor(const SolidDraw& solid, float radiusPixels, bool reached);
+    // Brings every solid's triangles and runs_ up to date with the list, and
+    // makes the particles' corners, already in draw order.
+    void Update(const DrawList& list, const WorldProjection& projection);
+    void AddParticles(const DrawList& list, const WorldProjection& projection);
+    std::vector<SDL_Vertex> particles_;
 
     // The shapes at each count of facets around that round solids are drawn
     // with, fewest first; the last is the count the pass was made with.
@@ -214,10 +216,7 @@ private:
     std::vector<SortedRun> seeded_, newRuns_;
     std::vector<char> filled_;
     std::vector<std::pair<float, unsigned>> particleOrder_;
-    // The last two results; a kept solid's vertices are carried from the one
-    // before into the next.
-    WorldTriangles built_[2];
-    int latest_ = 0;
+    WorldTriangles built_;
 };
 
 }  // namespace anvil
