@@ -289,6 +289,10 @@ TEST(WorldPassTest, BoxesOfManySizesAreCutAsAFreshPassCutsThem) {
     };
     DrawList many;
     many.camera.view = Mat4::TRS({0, 0, -30}, {}, {1, 1, 1}).AffineInverse();
+    // Only what the point light reaches is cut.
+    many.light.pointPosition = {0, 0, 12};
+    many.light.pointRange = 4;
+    many.light.pointIntensity = 1;
     for (int size = 1; size <= 40; ++size) many.solids.push_back(boxOf(size));
     const ViewportPixels viewport{0, 0, 540, 960};
     const WorldProjection projection(many.camera, viewport);
@@ -304,6 +308,34 @@ TEST(WorldPassTest, BoxesOfManySizesAreCutAsAFreshPassCutsThem) {
         ASSERT_EQ(keptVertices.size(), fresh.size()) << "size " << size;
         for (size_t i = 0; i < fresh.size(); ++i)
             ASSERT_TRUE(SameVertex(keptVertices[i], fresh[i])) << "size " << size << ", vertex " << i;
+    }
+}
+
+// A box the point light cannot reach is one colour a side and is drawn whole;
+// one it reaches is cut into cells. A pass that keeps the box while the light
+// comes and goes draws it as a fresh pass does.
+TEST(WorldPassTest, OnlyABoxThePointLightReachesIsCutIntoCells) {
+    DrawList list;
+    list.camera.view = Mat4::TRS({0, 6, -6}, Quat::Euler({40, 0, 0}), {1, 1, 1}).AffineInverse();
+    list.light.pointColor = {1, 0.6f, 0.3f, 1};
+    list.light.pointIntensity = 1.5f;
+    list.light.pointRange = 4;
+    list.solids.push_back({SolidShape::Box, Mat4::TRS({0, 0, 0}, {}, {6, 1, 6}), {0.6f, 0.5f, 0.4f, 1}});
+    const WorldProjection projection(list.camera, {0, 0, 540, 960});
+    struct Case {
+        const char* name;
+        Vec3 light;
+        bool cut;
+    };
+    WorldPass kept;
+    std::vector<SDL_Vertex> keptVertices;
+    for (const Case& c : {Case{"over the box", {0, 1, 0}, true}, Case{"far away", {0, 1, 40}, false},
+                          Case{"back again", {1, 1, 1}, true}}) {
+        list.light.pointPosition = c.light;
+        kept.Build(list, projection, keptVertices);
+        // Whole, at most three sides show, two triangles each.
+        EXPECT_EQ(keptVertices.size() > 3 * 2 * 3, c.cut) << c.name << ": " << keptVertices.size() << " corners";
+        ASSERT_NO_FATAL_FAILURE(ExpectAsAFreshPass(list, projection, keptVertices, c.name));
     }
 }
 
