@@ -532,24 +532,33 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
     }
     ProjectCorners(mesh.positions, modelView, projection, viewPositions_.data(), clipPositions_.data(),
                    insideView_.data(), screenPositions_.data());
-    // How the point light reaches a corner, once it is known to belong to a
-    // face that shows.
-    auto place = [&](size_t v) {
-        if (!litByCorner || cornerPlaced_[v]) return;
-        cornerPlaced_[v] = 1;
-        reaches_[v] = PointReachAt(viewPositions_[v], light);
-    };
     // Read through pointers held here: a store of a corner's colour bytes
     // could otherwise be taken to change the vectors that hold them.
     const int* const indices = mesh.indices.data();
+    const int* const faceStarts = mesh.faceStarts.data();
+    const size_t faceCount = mesh.FaceCount(), triangleCount = mesh.TriangleCount();
     const Vec3* const viewAt = viewPositions_.data();
+    const ClipPoint* const clipAt = clipPositions_.data();
     const char* const inside = insideView_.data();
     const SDL_FPoint* const screenAt = screenPositions_.data();
+    Color* const shaded = shaded_.data();
+    SDL_Color* const shadedColors = shadedColors_.data();
+    long* const shadedForFace = shadedForFace_.data();
+    char* const cornerPlaced = cornerPlaced_.data();
+    PointReach* const reaches = reaches_.data();
     auto corner = [&](size_t index) { return viewAt[static_cast<size_t>(indices[index])]; };
+    // How the point light reaches a corner, once it is known to belong to a
+    // face that shows.
+    auto place = [&](size_t v) {
+        if (!litByCorner || cornerPlaced[v]) return;
+        cornerPlaced[v] = 1;
+        reaches[v] = PointReachAt(viewAt[v], light);
+    };
     if (reached) stagedParts.reserve(mesh.indices.size() / 2 + 16);
 
-    for (size_t face = 0; face < mesh.FaceCount(); ++face) {
-        size_t first = static_cast<size_t>(mesh.faceStarts[face]), end = mesh.FaceEnd(face);
+    for (size_t face = 0; face < faceCount; ++face) {
+        const size_t first = static_cast<size_t>(faceStarts[face]);
+        const size_t end = face + 1 < faceCount ? static_cast<size_t>(faceStarts[face + 1]) : triangleCount;
         Vec3 a = corner(first * 3), b = corner(first * 3 + 1), c = corner(first * 3 + 2);
         Vec3 normal = Cross(b - a, c - a) * windingSign;
         if (SurelyFacesAway(normal, a, camera.orthographic)) continue;
@@ -581,13 +590,13 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
         const SDL_Color faceColor = ShadedColor(solid.color, faceLight, light);
         auto partsAt = [&](size_t v) {
             if (!litByCorner) return faceLight;
-            if (shadedForFace_[v] != static_cast<long>(face)) {
+            if (shadedForFace[v] != static_cast<long>(face)) {
                 // A corner shared by triangles of this face is shaded once.
-                shaded_[v] = AddPointReach(faceLight, normal, reaches_[v]);
-                shadedColors_[v] = shaded_[v].a == 0 ? faceColor : ShadedColor(solid.color, shaded_[v], light);
-                shadedForFace_[v] = static_cast<long>(face);
+                shaded[v] = AddPointReach(faceLight, normal, reaches[v]);
+                shadedColors[v] = shaded[v].a == 0 ? faceColor : ShadedColor(solid.color, shaded[v], light);
+                shadedForFace[v] = static_cast<long>(face);
             }
-            return shaded_[v];
+            return shaded[v];
         };
 
         const unsigned runStart = static_cast<unsigned>(staged.size());
@@ -605,13 +614,13 @@ void WorldPass::AddSolid(const SolidDraw& solid, const WorldProjection& projecti
             if (whole) {
                 for (size_t k = 0; k < 3; ++k) {
                     stagedParts.push_back(partsAt(v[k]));
-                    staged.push_back(SDL_Vertex{screenAt[v[k]], shadedColors_[v[k]], {0, 0}});
+                    staged.push_back(SDL_Vertex{screenAt[v[k]], shadedColors[v[k]], {0, 0}});
                 }
                 continue;
             }
             ClipPoint polygon[kMaxClippedPoints];
             for (size_t k = 0; k < 3; ++k) {
-                polygon[k] = clipPositions_[v[k]];
+                polygon[k] = clipAt[v[k]];
                 polygon[k].color = partsAt(v[k]);
             }
             int count = 3;
