@@ -212,13 +212,27 @@ bool PointStrengthAloneDiffers(const LightingDraw& a, const LightingDraw& b) {
     return strengthOfA == a;
 }
 
-// Whether the point light can reach any corner of a unit solid (each fits in
-// the cube from -1 to 1) placed by `solid.world`.
+// Whether the point light can reach any point of `solid`. How far a point of
+// the unit shape can lie from its centre once placed is bounded two ways by
+// the transform's columns c: at most the sum of each half extent times its
+// column's length, and at most the shape's farthest point times the square
+// root of the sum of the columns' squared lengths.
 bool WithinReach(const SolidDraw& solid, const LightingDraw& light) {
+    const bool tall = solid.shape == SolidShape::Cylinder || solid.shape == SolidShape::Capsule;
+    const float halfHeight = tall ? 1.0f : 0.5f;
+    float farthest = 0;  // from the unit shape's centre
+    switch (solid.shape) {
+    case SolidShape::Box: farthest = std::sqrt(0.75f); break;
+    case SolidShape::Sphere: farthest = 0.5f; break;
+    case SolidShape::Cylinder: farthest = std::sqrt(1.25f); break;
+    case SolidShape::Capsule: farthest = 1.0f; break;
+    }
+    const Vec3 x = solid.world.TransformVector({1, 0, 0}), y = solid.world.TransformVector({0, 1, 0}),
+               z = solid.world.TransformVector({0, 0, 1});
+    const float bySides = 0.5f * Length(x) + halfHeight * Length(y) + 0.5f * Length(z);
+    const float byNorm = farthest * std::sqrt(Dot(x, x) + Dot(y, y) + Dot(z, z));
     const Vec3 centre = solid.world.TransformPoint({0, 0, 0});
-    const float radius = Length(solid.world.TransformVector({1, 0, 0})) + Length(solid.world.TransformVector({0, 1, 0})) +
-                         Length(solid.world.TransformVector({0, 0, 1}));
-    return Length(centre - light.pointPosition) < light.pointRange + radius;
+    return Length(centre - light.pointPosition) < light.pointRange + std::min(bySides, byNorm);
 }
 
 // Whether all of a unit solid lies on the far side of one edge of the view

@@ -339,6 +339,47 @@ TEST(WorldPassTest, OnlyABoxThePointLightReachesIsCutIntoCells) {
     }
 }
 
+// A point light just past a solid's outermost point, seen from beyond it,
+// must light it, however the solid is turned, stretched or slanted: the
+// pass's test of what the light can reach must never leave out what it does.
+TEST(WorldPassTest, ALightJustPastASolidsFarthestPointLightsIt) {
+    struct Case {
+        const char* name;
+        SolidShape shape;
+        Vec3 outermost;  // of the unit shape, before it is placed
+    };
+    const Case cases[] = {{"box corner", SolidShape::Box, {0.5f, 0.5f, 0.5f}},
+                          {"sphere side", SolidShape::Sphere, {0.5f, 0, 0}},
+                          {"cylinder rim", SolidShape::Cylinder, {0.5f, 1, 0}},
+                          {"capsule tip", SolidShape::Capsule, {0, 1, 0}}};
+    // Slanted: a stretch, then a turn, then another stretch.
+    const Mat4 place = Mat4::TRS({0.5f, 0.2f, 0}, Quat::Euler({0, 0, 0}), {1, 1.5f, 1}) *
+                       Mat4::TRS({0, 0, 0}, Quat::Euler({25, 40, 10}), {1, 1, 1}) *
+                       Mat4::TRS({0, 0, 0}, {}, {0.6f, 2.5f, 0.4f});
+    for (const Case& c : cases) {
+        DrawList list;
+        list.solids.push_back({c.shape, place, {0.5f, 0.5f, 0.5f, 1}});
+        const Vec3 centre = place.TransformPoint({0, 0, 0}), tip = place.TransformPoint(c.outermost);
+        const Vec3 out = Normalized(tip - centre);
+        list.light.pointPosition = tip + out * 0.3f;
+        list.light.pointRange = 0.6f;
+        list.light.pointColor = {1, 1, 1, 1};
+        list.light.pointIntensity = 3;
+        list.camera.nearPlane = 0.1f;
+        list.camera.view = Mat4::TRS(tip + out * 6.0f, Quat::LookRotation(-out), {1, 1, 1}).AffineInverse();
+        const WorldProjection projection(list.camera, {0, 0, 540, 960});
+        std::vector<SDL_Vertex> lit, dark;
+        WorldPass().Build(list, projection, lit);
+        list.light.pointIntensity = 0;
+        WorldPass().Build(list, projection, dark);
+        ASSERT_EQ(lit.size(), dark.size()) << c.name;
+        ASSERT_FALSE(lit.empty()) << c.name;
+        bool brighter = false;
+        for (size_t i = 0; i < lit.size(); ++i) brighter = brighter || lit[i].color.r > dark[i].color.r;
+        EXPECT_TRUE(brighter) << c.name << ": the light left it as dark as with the light off";
+    }
+}
+
 // A 90 degree view from the origin along +z, near 1; in a square viewport,
 // at depth z it spans -z..z.
 DrawList SquareViewFromTheOrigin(float farPlane) {
