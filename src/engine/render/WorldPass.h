@@ -216,7 +216,7 @@ private:
     std::vector<SortedRun> seeded_, newRuns_;
     std::vector<char> filled_;
     std::vector<std::pair<float, unsigned>> particleOrder_;
-    WorldTriangles built_;
+    WorldTriangles built_;  // what the indexed Build hands out
 };
 
 }  // namespace anvil
