@@ -51,9 +51,8 @@ DrawList Corridor() {
 }
 
 // Over the corners in the order they are handed to SDL.
-void Hash(std::uint64_t& h, const WorldTriangles& triangles) {
-    for (size_t i = 0; i < triangles.order.size(); ++i) {
-        const SDL_Vertex& v = triangles.Corner(i);
+void Hash(std::uint64_t& h, const std::vector<SDL_Vertex>& corners) {
+    for (const SDL_Vertex& v : corners) {
         unsigned char bytes[sizeof(SDL_FPoint) + sizeof(SDL_Color)];
         std::memcpy(bytes, &v.position, sizeof v.position);
         std::memcpy(bytes + sizeof v.position, &v.color, sizeof v.color);
@@ -74,18 +73,21 @@ constexpr ViewportPixels kViewport{0, 0, 540, 960};
 void BM_WorldPassMovingCamera(benchmark::State& state) {
     DrawList list = Corridor();
     std::uint64_t hash = 1469598103934665603ull;
+    std::vector<SDL_Vertex> corners;
     {
         WorldPass pass;
         for (long frame = 0; frame < 600; ++frame) {
             PlaceCamera(list, frame);
-            Hash(hash, pass.Build(list, WorldProjection(list.camera, kViewport)));
+            pass.Build(list, WorldProjection(list.camera, kViewport), corners);
+            Hash(hash, corners);
         }
     }
     WorldPass pass;
     long frame = 0, drawn = 0;
     for (auto _ : state) {
         PlaceCamera(list, frame++);
-        drawn += static_cast<long>(pass.Build(list, WorldProjection(list.camera, kViewport)).order.size());
+        pass.Build(list, WorldProjection(list.camera, kViewport), corners);
+        drawn += static_cast<long>(corners.size());
     }
     state.counters["vertices"] = benchmark::Counter(static_cast<double>(drawn) / static_cast<double>(frame));
     state.counters["per vertex"] = benchmark::Counter(static_cast<double>(drawn),
@@ -122,10 +124,12 @@ void BM_WorldPassFiguresInTheLight(benchmark::State& state) {
     const size_t firstPart = list.solids.size();
     list.solids.resize(firstPart + 4 * 10);
     WorldPass pass;
+    std::vector<SDL_Vertex> corners;
     long frame = 0, drawn = 0;
     for (auto _ : state) {
         PlaceFigures(list, firstPart, frame++);
-        drawn += static_cast<long>(pass.Build(list, WorldProjection(list.camera, kViewport)).order.size());
+        pass.Build(list, WorldProjection(list.camera, kViewport), corners);
+        drawn += static_cast<long>(corners.size());
     }
     state.counters["vertices"] = benchmark::Counter(static_cast<double>(drawn) / static_cast<double>(frame));
 }

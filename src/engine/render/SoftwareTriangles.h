@@ -29,9 +29,9 @@ bool CanFillTrianglesInto(const SDL_PixelFormat& format);
 void FillOpaqueTriangles(SDL_Surface& target, const SDL_Rect& clip, const SDL_Vertex* vertices, size_t count);
 
 // Fills `rect` (inside the target) with an opaque colour as SDL_FillRect
-// would, but through the cache: SDL's fill of a large rectangle writes
-// around it, and the triangles drawn over the fill next would then wait on
-// memory for every line of it.
+// would, but through the cache: SDL writes a large rectangle past the cache,
+// and the triangles drawn over the fill next would then wait on memory for
+// every line of it.
 void FillOpaqueRect(SDL_Surface& target, const SDL_Rect& rect, SDL_Color color);
 
 }  // namespace anvil

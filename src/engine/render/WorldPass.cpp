@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 #include "engine/render/FrameDiff.h"
 #include "engine/render/SdlColor.h"
@@ -375,18 +376,9 @@ void WorldPass::Build(const DrawList& list, const WorldProjection& projection, s
 }
 
 const WorldTriangles& WorldPass::Build(const DrawList& list, const WorldProjection& projection) {
-    Update(list, projection);
-    built_.Clear();
-    std::vector<int> base(list.solids.size());
-    for (size_t i = 0; i < list.solids.size(); ++i) {
-        base[i] = static_cast<int>(built_.vertices.size());
-        if (solids_[i].made) built_.vertices.insert(built_.vertices.end(), solids_[i].vertices.begin(), solids_[i].vertices.end());
-    }
-    const int particlesFrom = static_cast<int>(built_.vertices.size());
-    built_.vertices.insert(built_.vertices.end(), particles_.begin(), particles_.end());
-    for (const SortedRun& run : OrderedRuns())
-        for (unsigned i = 0; i < run.count; ++i) built_.order.push_back(base[run.solid] + static_cast<int>(run.first + i));
-    for (size_t i = 0; i < particles_.size(); ++i) built_.order.push_back(particlesFrom + static_cast<int>(i));
+    Build(list, projection, built_.vertices);
+    built_.order.resize(built_.vertices.size());
+    std::iota(built_.order.begin(), built_.order.end(), 0);
     return built_;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The world's triangles as they are handed to SDL: the corners where the 3D
-// pass wrote them, and three indices into them per triangle, in draw order.
+// The world's triangles as corners and three indices into them per
+// triangle, in draw order.
 #include <SDL2/SDL_render.h>
 
 #include <vector>
